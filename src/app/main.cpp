@@ -1,0 +1,43 @@
+// The flipline program: reads the command line and runs the game.
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+#include "flow/GameComponents.h"
+#include "platform/Application.h"
+
+int main(int argc, char** argv) {
+  CLI::App cli{"Flipline: a side-view stunt-motorbike game"};
+  fl::AppOptions opts;
+  std::string logLevel = "info";
+  std::string dataDir, playerDir;
+  bool version = false;
+  cli.add_flag("--headless", opts.headless, "Run without a display, as fast as possible (fixed 0.02 s steps)");
+  cli.add_option("--data-dir", playerDir, "The player's data folder (store, caches)")->capture_default_str();
+  cli.add_option("--game-data", dataDir, "The game's data folder (scenes, templates); found automatically");
+  cli.add_option("--scene", opts.scene, "First scene, by build-list index or name (default 0)");
+  auto* secs = cli.add_option("--seconds", opts.seconds, "Stop after this many seconds of game time");
+  cli.add_option("--frames", opts.frames, "Stop after this many frames")->excludes(secs);
+  cli.add_option("--input", opts.inputFile, "Input timeline (JSON Lines) to play");
+  cli.add_option("--dump", opts.dumpFile, "Write a JSON dump of the state at the end to FILE, or - for stdout");
+  cli.add_option("--log-level", logLevel, "Lowest level printed: debug, info, warning, error, off")
+      ->capture_default_str();
+  cli.add_flag("--version", version, "Print the version and stop");
+  CLI11_PARSE(cli, argc, argv);
+
+  if (version) {
+    std::cout << "flipline " << FLIPLINE_VERSION << "\n";
+    return 0;
+  }
+  if (!fl::DebugLog::ParseLevel(logLevel, opts.logLevel)) {
+    std::cerr << "flipline: unknown log level \"" << logLevel << "\"\n";
+    return 2;
+  }
+  opts.dataDir = dataDir;
+  opts.playerDir = playerDir;
+
+  fl::Application app(opts);
+  return app.Run([](fl::Runtime& rt, fl::InputTimeline&, const fl::AppOptions&) {
+    RegisterGameComponents(rt.Registry());
+  });
+}

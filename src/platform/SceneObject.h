@@ -1,0 +1,101 @@
+#pragma once
+// A named object of the running scene: tag, layer, active flag, a transform and components.
+// Objects are made and destroyed through the Runtime; destruction happens at the end of the frame.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+namespace fl {
+
+class Transform;
+class Runtime;
+
+class SceneObject final : public Tracked {
+ public:
+  SceneObject(Runtime& runtime, std::string name);
+  ~SceneObject() override;
+
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  const std::string& Tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  bool CompareTag(const std::string& tag) const { return tag_ == tag; }
+  int Layer() const { return layer_; }
+  void SetLayer(int layer) { layer_ = layer; }
+
+  bool ActiveSelf() const { return activeSelf_; }
+  bool ActiveInHierarchy() const { return activeInHierarchy_; }
+  void SetActive(bool active);
+
+  Transform& GetTransform() const { return *transform_; }
+  Runtime& Rt() const { return *runtime_; }
+
+  // Full path from the root, names joined with "/".
+  std::string Path() const;
+  bool IsBeingDestroyed() const { return destroyPending_; }
+  bool KeptAcrossLoads() const { return keepAcrossLoads_; }
+  // Fully made (fields set, references resolved) and brought to life by the runtime.
+  bool Born() const { return born_; }
+
+  template <class T>
+  T* AddComponent() {
+    auto c = std::make_unique<T>();
+    T* raw = c.get();
+    Attach(std::move(c));
+    return raw;
+  }
+  Component* AddComponent(std::unique_ptr<Component> c) { return Attach(std::move(c)); }
+
+  // The first component of type T (or a class derived from it); typeName narrows it by class name.
+  template <class T>
+  T* FindComponent(const std::string& typeName = {}) const {
+    for (const auto& c : components_) {
+      if (c->IsBeingDestroyed()) continue;
+      if (!typeName.empty() && c->Class().name != typeName) continue;
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
+    return nullptr;
+  }
+  template <class T>
+  T* GetComponent() const {
+    return FindComponent<T>();
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsBeingDestroyed()) out.push_back(t);
+    return out;
+  }
+  template <class T>
+  T* GetComponentInChildren() const;
+  const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+ private:
+  friend class Runtime;
+  Component* Attach(std::unique_ptr<Component> c);
+  void RefreshActive(bool parentActive);
+
+  Runtime* runtime_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;  // true once the runtime has brought the object to life
+  bool born_ = false;               // created completely (fields set, references resolved)
+  bool destroyPending_ = false;
+  bool keepAcrossLoads_ = false;
+  Transform* transform_ = nullptr;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <class T>
+inline T* Component::GetComponent() const {
+  return object_->FindComponent<T>();
+}
+
+}  // namespace fl
