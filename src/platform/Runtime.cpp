@@ -388,7 +388,10 @@ void Runtime::ResumeTasks(TaskWait kind) {
   const std::size_t n = tasks_.size();
   for (std::size_t i = 0; i < n; ++i) {
     TaskState* s = tasks_[i].state.get();
-    if (s->done || s->wait != kind || s->stamp >= phaseTick) continue;
+    // A wait for the end of the frame begun earlier in this frame ends now; the other waits
+    // end at the earliest in the frame after the one in which they began.
+    const unsigned long long limit = kind == TaskWait::EndOfFrame ? phaseTick : frameStartTick_;
+    if (s->done || s->wait != kind || s->stamp >= limit) continue;
     Behaviour* owner = tasks_[i].owner.Get();
     if (!owner || owner->IsBeingDestroyed() || owner->Object().IsBeingDestroyed()) continue;
     if (kind == TaskWait::Seconds && time_ + 1e-9 < s->until) continue;
@@ -465,6 +468,7 @@ void Runtime::RunStarts() {
 void Runtime::Frame(double realSeconds) {
   inFrame_ = true;
   ++frameCount_;
+  frameStartTick_ = ++tick_;
   realTime_ += realSeconds;
   const double dt = Paused() ? 0.0 : realSeconds;
   deltaTime_ = static_cast<float>(dt);

@@ -221,6 +221,7 @@ class Runtime {
   std::vector<RunningTask> tasks_;
   unsigned long long invokeSeq_ = 0;
   unsigned long long tick_ = 1;
+  unsigned long long frameStartTick_ = 0;
 
   double time_ = 0;
   double realTime_ = 0;
