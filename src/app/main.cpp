@@ -3,23 +3,29 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
-#include "flow/GameComponents.h"
+#include "flow/GameSetup.h"
 #include "platform/Application.h"
 
 int main(int argc, char** argv) {
   CLI::App cli{"Flipline: a side-view stunt-motorbike game"};
   fl::AppOptions opts;
+  GameOptions game;
   std::string logLevel = "info";
-  std::string dataDir, playerDir;
+  std::string dataDir, playerDir, size = "1280x720";
   bool version = false;
   cli.add_flag("--headless", opts.headless, "Run without a display, as fast as possible (fixed 0.02 s steps)");
-  cli.add_option("--data-dir", playerDir, "The player's data folder (store, caches)")->capture_default_str();
+  cli.add_option("--data-dir", playerDir, "The player's data folder (default $XDG_DATA_HOME/flipline)");
   cli.add_option("--game-data", dataDir, "The game's data folder (scenes, templates); found automatically");
-  cli.add_option("--scene", opts.scene, "First scene, by build-list index or name (default 0)");
+  cli.add_option("--scene", opts.scene, "First scene, by build-list index or name")->capture_default_str();
   auto* secs = cli.add_option("--seconds", opts.seconds, "Stop after this many seconds of game time");
   cli.add_option("--frames", opts.frames, "Stop after this many frames")->excludes(secs);
   cli.add_option("--input", opts.inputFile, "Input timeline (JSON Lines) to play");
   cli.add_option("--dump", opts.dumpFile, "Write a JSON dump of the state at the end to FILE, or - for stdout");
+  cli.add_option("--size", size, "Window size, WxH")->capture_default_str();
+  cli.add_option("--ads", game.ads, "Advertising network: fill, nofill or offline")
+      ->check(CLI::IsMember({"fill", "nofill", "offline"}))
+      ->capture_default_str();
+  cli.add_flag("--touch", game.touch, "Play with the on-screen touch controls");
   cli.add_option("--log-level", logLevel, "Lowest level printed: debug, info, warning, error, off")
       ->capture_default_str();
   cli.add_flag("--version", version, "Print the version and stop");
@@ -33,11 +39,16 @@ int main(int argc, char** argv) {
     std::cerr << "flipline: unknown log level \"" << logLevel << "\"\n";
     return 2;
   }
+  if (!ParseSize(size, game.width, game.height)) {
+    std::cerr << "flipline: --size takes WxH, for example 1280x720\n";
+    return 2;
+  }
   opts.dataDir = dataDir;
   opts.playerDir = playerDir;
+  game.headless = opts.headless;
 
   fl::Application app(opts);
-  return app.Run([](fl::Runtime& rt, fl::InputTimeline&, const fl::AppOptions&) {
-    RegisterGameComponents(rt.Registry());
+  return app.Run([&game](fl::Runtime& rt, fl::InputTimeline& timeline, const fl::AppOptions&) {
+    InstallGame(rt, &timeline, game);
   });
 }

@@ -1,19 +1,49 @@
 #include "flow/GameComponents.h"
 
+#include "course/BodyTrigger.h"
 #include "course/CameraFollow2D.h"
+#include "course/FinishedLine.h"
+#include "course/Checkpoint.h"
+#include "course/ResetDynamicObject.h"
 #include "course/SmoothFollow.h"
 #include "course/SplineAnimator.h"
+#include "flow/LevelButtonScript.h"
+#include "flow/LevelSelectButtonPress.h"
+#include "flow/MenuManager.h"
 #include "flow/Persistent.h"
 #include "flow/TimedSwitch.h"
 #include "flow/backGroundScript.h"
 #include "platform/ComponentRegistry.h"
+#include "ads/AdComponents.h"
+#include "platform/AudioComponents.h"
 #include "platform/CoreComponents.h"
+#include "platform/PhysicsComponents.h"
+#include "platform/PresentationComponents.h"
+#include "promo/PromoComponents.h"
+#include "promo/MoreGamesButton.h"
+#include "riding/Motorcycle_Controller.h"
+#include "riding/TouchControls.h"
 
 void RegisterGameComponents(fl::ComponentRegistry& registry) {
   fl::RegisterCoreComponents(registry);
+  fl::RegisterPhysicsComponents(registry);
+  RegisterPresentationComponents(registry);
+  fl::RegisterAudioComponents(registry);
+  RegisterAdComponents(registry);
+  RegisterPromoComponents(registry);
   registry.Register<SplineAnimator>();
   registry.Register<SmoothFollow>();
   registry.Register<CameraFollow2D>();
+  registry.Register<Motorcycle_Controller>();
+  registry.Register<TouchControls>();
+  registry.Register<BodyTrigger>();
+  registry.Register<Checkpoint>();
+  registry.Register<ResetDynamicObject>();
+  registry.Register<FinishedLine>();
+  registry.Register<MenuManager>();
+  registry.Register<LevelSelectButtonPress>();
+  registry.Register<LevelButtonScript>();
+  registry.Register<MoreGamesButton>();
   registry.Register<Persistent>();
   registry.Register<backGroundScript>();
   registry.Register<TimedSwitch>();

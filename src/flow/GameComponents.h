@@ -1,5 +1,6 @@
 #pragma once
-// Tells the engine about every component class of the game, so data files can name them.
+// Tells the engine about every component class (the engine's and the game's), so data files
+// can name them.
 
 namespace fl {
 class ComponentRegistry;

@@ -41,6 +41,19 @@ BuildList BuildList::Load(const std::filesystem::path& dataDir) {
       list.layers_[static_cast<std::size_t>(it.value().get<int>())] = it.key();
     }
   }
+  if (j.contains("ignoreLayerCollisions")) {
+    const Json& pairs = j["ignoreLayerCollisions"];
+    if (!pairs.is_array()) fail("ignoreLayerCollisions", "expected an array of [layer, layer] pairs");
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+      std::string where = "ignoreLayerCollisions[" + std::to_string(i) + "]";
+      const Json& p = pairs[i];
+      if (!p.is_array() || p.size() != 2 || !p[0].is_string() || !p[1].is_string())
+        fail(where, "expected a pair of layer names");
+      int a = list.LayerIndex(p[0].get<std::string>()), b = list.LayerIndex(p[1].get<std::string>());
+      if (a < 0 || b < 0) fail(where, "unknown layer");
+      list.ignoredPairs_.push_back({a, b});
+    }
+  }
   return list;
 }
 

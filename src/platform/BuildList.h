@@ -27,9 +27,12 @@ class BuildList {
   const std::array<std::string, 32>& Layers() const { return layers_; }
   void SetLayerName(int layer, std::string name) { layers_.at(static_cast<std::size_t>(layer)) = std::move(name); }
   int LayerIndex(const std::string& name) const;  // -1 when absent
+  // Pairs of layers that never collide, from the start ("ignoreLayerCollisions").
+  const std::vector<std::pair<int, int>>& IgnoredLayerPairs() const { return ignoredPairs_; }
 
  private:
   std::vector<SceneEntry> scenes_;
+  std::vector<std::pair<int, int>> ignoredPairs_;
   std::array<std::string, 32> layers_{"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"};
 };
 

@@ -20,6 +20,8 @@ class EngineModule {
   virtual void Render(Runtime&) {}
   // After the destroy queue and a scene load: forget what was destroyed.
   virtual void EndFrame(Runtime&) {}
+  // Drop cached assets (textures, clips) that nothing holds any more.
+  virtual void UnloadUnusedAssets(Runtime&) {}
 };
 
 }  // namespace fl

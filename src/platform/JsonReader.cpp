@@ -90,6 +90,17 @@ JsonNode JsonNode::Parse(std::string_view text, std::size_t maxBytes) {
   return JsonNode(std::move(doc), root);
 }
 
+JsonNode JsonNode::ObjectWithArray(std::string_view key, const std::vector<JsonNode>& elements) {
+  auto doc = std::make_shared<Document>();
+  nlohmann::json array = nlohmann::json::array();
+  for (const JsonNode& e : elements)
+    if (e.value_ != nullptr) array.push_back(*e.value_);
+  doc->root = nlohmann::json::object();
+  doc->root[std::string(key)] = std::move(array);
+  const nlohmann::json* root = &doc->root;
+  return JsonNode(std::move(doc), root);
+}
+
 bool JsonNode::IsValid() const {
   return doc_ != nullptr && doc_->error.empty();
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace fl {
 
@@ -31,6 +32,10 @@ class JsonNode {
   // Parses a whole document. Text longer than maxBytes, nested deeper than kMaxDepth or not valid
   // JSON gives a node with IsValid() false, IsAbsent() true and the reason in ParseError().
   static JsonNode Parse(std::string_view text, std::size_t maxBytes = kDefaultMaxBytes);
+
+  // A new document {key: [elements...]} holding copies of the given nodes (absent ones are left
+  // out), for keeping a feed rearranged (the main banners keep their entries reversed).
+  static JsonNode ObjectWithArray(std::string_view key, const std::vector<JsonNode>& elements);
 
   // Whether the document this node belongs to was parsed; true also for absent members of it.
   bool IsValid() const;

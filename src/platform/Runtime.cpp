@@ -443,6 +443,11 @@ void Runtime::DoSceneLoad(int index) {
   }
 }
 
+void Runtime::UnloadUnusedAssets() {
+  templates_.Clear();
+  for (auto& m : modules_) m->UnloadUnusedAssets(*this);
+}
+
 // --- The frame -------------------------------------------------------------------------------
 
 template <class F>

@@ -161,6 +161,9 @@ class Runtime {
   }
   const std::map<std::string, std::function<Json()>>& StateProviders() const { return stateProviders_; }
 
+  // Forgets stored templates and lets modules drop assets that nothing uses any more.
+  void UnloadUnusedAssets();
+
   // A layer index by its name in the build list (-1 when unknown).
   int NameToLayer(const std::string& name) const { return build_.LayerIndex(name); }
 

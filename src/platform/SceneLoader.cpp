@@ -41,6 +41,23 @@ class TreeContext final : public LoadContext {
   const std::vector<SceneObject*>* sceneRoots = nullptr;
 
   SceneObject* ResolveObject(const std::string& path) override {
+    // "./Flag" starts at the object whose field is being read, "../Rail" at its parent.
+    if (path.rfind("./", 0) == 0 || path.rfind("../", 0) == 0 || path == "..") {
+      SceneObject* at = current_;
+      std::string rest = path;
+      while (at) {
+        if (rest.rfind("./", 0) == 0) {
+          rest.erase(0, 2);
+        } else if (rest.rfind("../", 0) == 0 || rest == "..") {
+          Transform* parent = at->GetTransform().Parent();
+          at = parent ? &parent->Object() : nullptr;
+          rest.erase(0, std::min<std::size_t>(rest.size(), 3));
+        } else {
+          break;
+        }
+      }
+      return WalkPath(at, rest);
+    }
     if (sceneRoots) {
       std::string first = path.substr(0, path.find('/'));
       std::string rest = path.size() > first.size() ? path.substr(first.size() + 1) : "";
@@ -50,7 +67,7 @@ class TreeContext final : public LoadContext {
     }
     return WalkPath(root, path);
   }
-  void Defer(std::function<void()> fn) override { deferred_.push_back({Where(), std::move(fn)}); }
+  void Defer(std::function<void()> fn) override { deferred_.push_back({Where(), current_, std::move(fn)}); }
   std::string Where() const override {
     if (fixedWhere_) return *fixedWhere_;
     std::string w = file_;
@@ -71,11 +88,13 @@ class TreeContext final : public LoadContext {
   void RunDeferred() {
     // Deferred work may defer more; run until none is left.
     for (std::size_t i = 0; i < deferred_.size(); ++i) {
-      fixedWhere_ = deferred_[i].first;
-      auto fn = std::move(deferred_[i].second);
+      fixedWhere_ = deferred_[i].where;
+      current_ = deferred_[i].object;
+      auto fn = std::move(deferred_[i].fn);
       fn();
     }
     fixedWhere_.reset();
+    current_ = nullptr;
     deferred_.clear();
   }
   const std::string& File() const { return file_; }
@@ -86,8 +105,19 @@ class TreeContext final : public LoadContext {
   std::string file_;
   std::vector<std::string> templateStack_;
   std::vector<std::string> segments_;
-  std::vector<std::pair<std::string, std::function<void()>>> deferred_;
+  struct Deferred {
+    std::string where;
+    SceneObject* object;
+    std::function<void()> fn;
+  };
+  std::vector<Deferred> deferred_;
   std::optional<std::string> fixedWhere_;
+  SceneObject* current_ = nullptr;
+
+ public:
+  // The object whose components are being read.
+  void SetCurrent(SceneObject* o) { current_ = o; }
+  SceneObject* Current() const { return current_; }
 };
 
 struct Scope {
@@ -201,9 +231,6 @@ SceneObject* BuildInstance(Runtime& rt, const Json& node, Transform* parent, Tre
   if (auto it = node.find("overrides"); it != node.end()) {
     Scope so(ctx, "overrides");
     if (!it->is_array()) detail::FailType(ctx, "an array", *it);
-    // References in overrides name objects inside the instance.
-    TreeContext inner(rt, ctx.Where(), ctx.TemplateStack());
-    inner.root = inst;
     for (std::size_t i = 0; i < it->size(); ++i) {
       Scope si(ctx, Index(i));
       const Json& ov = (*it)[i];
@@ -231,11 +258,13 @@ SceneObject* BuildInstance(Runtime& rt, const Json& node, Transform* parent, Tre
           Scope sc(ctx, "component");
           ctx.Fail("object \"" + path + "\" has no " + type);
         }
+        // References in an override name objects of the tree that holds the instance, so a
+        // level can hand its bike the level's own controls.
         Scope sf(ctx, "fields");
-        TreeContext fieldCtx(rt, ctx.Where(), ctx.TemplateStack());
-        fieldCtx.root = inst;
-        SetFields(*comp, *f, fieldCtx, false);
-        fieldCtx.RunDeferred();
+        SceneObject* before = ctx.Current();
+        ctx.SetCurrent(target);
+        SetFields(*comp, *f, ctx, false);
+        ctx.SetCurrent(before);
       }
     }
   }
@@ -277,6 +306,7 @@ SceneObject* BuildObject(Runtime& rt, const Json& node, Transform* parent, TreeC
         Scope st(ctx, "type");
         ctx.Fail("unknown component type \"" + type + "\"");
       }
+      ctx.SetCurrent(o);
       Component* c = o->AddComponent(info->create());
       if (auto e = cj.find("enabled"); e != cj.end()) {
         Scope se(ctx, "enabled");

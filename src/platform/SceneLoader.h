@@ -10,7 +10,9 @@
 //   { "template": "Motorcycle", "name": "Motorcycle", "position": [2, 1, 0],
 //     "overrides": [ { "path": "Chassis", "component": "RigidBody", "fields": { "mass": 4 } },
 //                    { "path": "Rider/Head", "active": false } ] }
-// References in fields name an object by its path inside the template being read.
+// References in fields name an object by its path inside the template being read ("./Flag" starts
+// at the object that holds the component, "../Rail" at its parent); references in
+// an instance's overrides name objects of the tree that holds the instance ("Motorcycle/Chassis").
 
 #include <string>
 #include <vector>

@@ -19,7 +19,7 @@ bool TemplateLibrary::IsValidName(const std::string& name) {
 
 bool TemplateLibrary::Exists(const std::string& name) const {
   if (!IsValidName(name)) return false;
-  if (cache_.count("templates/" + name + ".json")) return true;
+  if (cache_.count("templates/" + name + ".json") || pinned_.count("templates/" + name + ".json")) return true;
   std::error_code ec;
   return std::filesystem::is_regular_file(dataDir_ / "templates" / (name + ".json"), ec);
 }
@@ -30,6 +30,7 @@ std::shared_ptr<const Json> TemplateLibrary::Get(const std::string& name) {
 }
 
 std::shared_ptr<const Json> TemplateLibrary::GetFile(const std::string& relativePath) {
+  if (auto p = pinned_.find(relativePath); p != pinned_.end()) return p->second;
   auto it = cache_.find(relativePath);
   if (it != cache_.end()) return it->second;
   std::filesystem::path file = dataDir_ / relativePath;
@@ -45,7 +46,7 @@ std::shared_ptr<const Json> TemplateLibrary::GetFile(const std::string& relative
 }
 
 void TemplateLibrary::Put(const std::string& name, Json tree) {
-  cache_["templates/" + name + ".json"] = std::make_shared<const Json>(std::move(tree));
+  pinned_["templates/" + name + ".json"] = std::make_shared<const Json>(std::move(tree));
 }
 
 }  // namespace fl

@@ -22,6 +22,7 @@ class TemplateLibrary {
   std::shared_ptr<const Json> GetFile(const std::string& relativePath);
   // Adds a template from memory (tests, tools); it hides a file of the same name.
   void Put(const std::string& name, Json tree);
+  // Forgets what was read from files; templates put from memory stay.
   void Clear() { cache_.clear(); }
 
   // Template names are plain names: letters, digits, '_', '-', ' ' and '.', never "..".
@@ -30,6 +31,7 @@ class TemplateLibrary {
  private:
   std::filesystem::path dataDir_;
   std::map<std::string, std::shared_ptr<const Json>> cache_;
+  std::map<std::string, std::shared_ptr<const Json>> pinned_;
 };
 
 }  // namespace fl

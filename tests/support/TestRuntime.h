@@ -3,14 +3,15 @@
 // makes), every game component registered, and helpers to build objects from JSON and run
 // frames or game seconds.
 
-#include <filesystem>
-#include <atomic>
-#include <chrono>
-#include <string>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <string>
+
 #include "flow/GameComponents.h"
-#include "platform/AudioComponents.h"
+#include "platform/PhysicsComponents.h"
 #include "platform/Runtime.h"
 #include "platform/SceneLoader.h"
 
@@ -32,7 +33,7 @@ class TestRuntime {
       : playerDir_(MakeTempDir("player")), rt_(MakeOptions(dataDir, playerDir_)) {
     rt_.Log().SetPrintLevel(fl::LogLevel::Off);
     RegisterGameComponents(rt_.Registry());
-    fl::RegisterAudioComponents(rt_.Registry());
+    fl::AddPhysicsModule(rt_);
     std::error_code ec;
     if (std::filesystem::exists(dataDir / "build.json", ec)) {
       try {

@@ -1,0 +1,44 @@
+#pragma once
+// A point along a level that the rider passes: it becomes the last checkpoint, lights up,
+// chimes and remembers the score, so that after a crash a fresh bike can start there.
+
+#include "platform/AudioSource.h"
+#include "platform/Behaviour.h"
+#include "platform/ClassBuilder.h"
+#include "platform/MeshRenderer.h"
+#include "platform/TemplateRef.h"
+#include "platform/Transform.h"
+
+class Checkpoint : public fl::Behaviour {
+  FL_COMPONENT(Checkpoint)
+
+ public:
+  static void Describe(fl::ClassBuilder<Checkpoint>& c);
+
+  fl::TemplateRef motorcyclePrefab;
+  std::string tagToCheck = "Player";
+  fl::Color activatedColor{0, 1, 0, 1};
+  fl::Ref<fl::MeshRenderer> objectToChangeColor;
+  static fl::Ref<fl::Transform> lastPoint;
+
+  void Start() override;
+  void OnTriggerEnter(fl::Collider& other) override;
+
+  // Puts a new bike at the last checkpoint, upright, and gives back the score held there.
+  // Does nothing when no checkpoint has been passed (or its level is gone).
+  static void Reset();
+
+  static int ScoreAtLastPoint() { return scoreAtLastPoint; }
+  static const fl::TemplateRef& Moto() { return moto; }
+  // For tests: a fresh run of the application.
+  static void ResetForTests() {
+    lastPoint.Reset();
+    moto = {};
+    scoreAtLastPoint = 0;
+  }
+
+ private:
+  fl::Ref<fl::AudioSource> audioSource;
+  static fl::TemplateRef moto;
+  static int scoreAtLastPoint;
+};

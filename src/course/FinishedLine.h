@@ -1,0 +1,18 @@
+#pragma once
+// The finish line of a level: any part of the bike (or the loose rider) crossing it ends the
+// run, raises the progress and tells the menu to show the win screen.
+
+#include "platform/Behaviour.h"
+#include "platform/ClassBuilder.h"
+
+class FinishedLine : public fl::Behaviour {
+  FL_COMPONENT(FinishedLine)
+
+ public:
+  static void Describe(fl::ClassBuilder<FinishedLine>& c);
+
+  void OnTriggerEnter(fl::Collider& other) override;
+
+ private:
+  void DisableGUI();
+};

@@ -1,0 +1,86 @@
+#include "flow/GameSetup.h"
+
+#include <cstdio>
+
+#include "flow/GameComponents.h"
+#include "platform/AdNetwork.h"
+#include "platform/AndroidBridgeModule.h"
+#include "platform/AudioComponents.h"
+#include "platform/Display.h"
+#include "platform/InputTimeline.h"
+#include "platform/LinkHandler.h"
+#include "platform/PhysicsComponents.h"
+#include "platform/PhysicsWorld.h"
+#include "platform/Runtime.h"
+#include "platform/WebModule.h"
+#include "riding/Motorcycle_Controller.h"
+
+namespace {
+
+void AddBikeState(fl::Runtime& rt) {
+  rt.AddStateProvider("Motorcycle_Controller", [&rt] {
+    fl::Json out = fl::Json::object();
+    Motorcycle_Controller* bike = rt.FindObjectOfType<Motorcycle_Controller>();
+    if (!bike || !bike->body) {
+      out["bike"] = nullptr;
+      return out;
+    }
+    fl::Vector3 p = bike->body->GetTransform().Position();
+    out["bike"] = {{"path", bike->Object().Path()},
+                   {"chassisAngle", bike->ChassisAngle()},
+                   {"chassisPosition", {p.x, p.y, p.z}},
+                   {"forMobile", bike->forMobile},
+                   {"onGround", bike->OnGround()},
+                   {"inAir", bike->InAir()}};
+    return out;
+  });
+}
+
+}  // namespace
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+  int w = 0, h = 0;
+  char x = 0, extra = 0;
+  if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X')) return false;
+  if (w < 160 || h < 120 || w > 8192 || h > 8192) return false;
+  width = w;
+  height = h;
+  return true;
+}
+
+void InstallGame(fl::Runtime& rt, fl::InputTimeline* timeline, const GameOptions& options) {
+  RegisterGameComponents(rt.Registry());
+
+  fl::PhysicsWorld& physics = fl::AddPhysicsModule(rt);
+  for (const auto& [a, b] : rt.Build().IgnoredLayerPairs()) physics.IgnoreLayerCollision(a, b, true);
+
+  fl::Display* display = nullptr;
+  if (options.display) {
+    fl::DisplaySettings ds;
+    ds.headless = options.headless;
+    ds.width = options.width;
+    ds.height = options.height;
+    display = &fl::AddDisplayModule(rt, ds);
+    if (timeline) display->AddTimelineHandlers(*timeline);
+  }
+  if (options.audio) fl::AddAudioModule(rt, options.headless);
+
+  fl::AdSettings ads;
+  fl::AdFillFromName(options.ads, ads.fill);
+  if (options.headless) ads.autoCloseSeconds = 1;
+  if (display) ads.attachOverlay = [display](fl::Overlay* o, bool add) {
+    if (add)
+      display->AddOverlay(o);
+    else
+      display->RemoveOverlay(o);
+  };
+  fl::AddAdModule(rt, ads);
+  if (timeline) fl::AddAdTimelineEvents(*timeline);
+
+  fl::AddWebModule(rt);
+  fl::AddAndroidBridgeModule(rt);
+  fl::LinkHandler::AddTo(rt, options.headless);
+
+  rt.GetInput().SetTouchSupported(options.touch);
+  AddBikeState(rt);
+}

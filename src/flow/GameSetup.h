@@ -1,0 +1,26 @@
+#pragma once
+// Puts the whole game on a runtime: every component class, the engine modules (physics,
+// drawing, audio, advertising, web requests, the Android bridge, links), the layer rules of
+// the build list, the dump's view of the live bike, and the timeline events the modules add.
+
+#include <string>
+
+namespace fl {
+class Runtime;
+class InputTimeline;
+}  // namespace fl
+
+struct GameOptions {
+  bool headless = false;
+  bool display = true;  // a window (offscreen when headless); tests may go without
+  int width = 1280;
+  int height = 720;
+  std::string ads = "fill";  // fill, nofill or offline
+  bool touch = false;        // play with the on-screen controls
+  bool audio = true;
+};
+
+void InstallGame(fl::Runtime& rt, fl::InputTimeline* timeline, const GameOptions& options);
+
+// Reads "WxH"; false for anything else.
+bool ParseSize(const std::string& text, int& width, int& height);

@@ -1,0 +1,224 @@
+#include "flow/MenuManager.h"
+
+#include "ads/AdmobManager.h"
+#include "course/SplineAnimator.h"
+#include "flow/StoredKeys.h"
+#include "platform/LinkHandler.h"
+#include "platform/Runtime.h"
+#include "promo/ZPX_Manager.h"
+#include "riding/Motorcycle_Controller.h"
+
+fl::Ref<MenuManager> MenuManager::Instance;
+
+void MenuManager::Describe(fl::ClassBuilder<MenuManager>& c) {
+  c.Field("LevelPage", &MenuManager::LevelPage)
+      .Field("LevelPage1", &MenuManager::LevelPage1)
+      .Field("LevelPage2", &MenuManager::LevelPage2)
+      .Field("LevelPage3", &MenuManager::LevelPage3)
+      .Field("_MainMenu", &MenuManager::_MainMenu)
+      .Field("_LevelSelect", &MenuManager::_LevelSelect)
+      .Field("_LoadScreen", &MenuManager::_LoadScreen)
+      .Field("_GameOverScreen", &MenuManager::_GameOverScreen)
+      .Field("_WinScreen", &MenuManager::_WinScreen)
+      .Field("_LevelNumber", &MenuManager::_LevelNumber)
+      .Field("premiumLink", &MenuManager::premiumLink)
+      .Method("LoadLevelSelect", &MenuManager::LoadLevelSelect)
+      .Method("NextPage", &MenuManager::NextPage)
+      .Method("LastPage", &MenuManager::LastPage)
+      .Method("AdjustLevelSelection", &MenuManager::AdjustLevelSelection)
+      .Method("LoadLevel", &MenuManager::LoadLevel)
+      .Method("Restart", &MenuManager::Restart)
+      .Method("LoadNextLevel", &MenuManager::LoadNextLevel)
+      .Method("Crashed", &MenuManager::Crashed)
+      .Method("Finished", &MenuManager::Finished)
+      .Method("ResetZPX", &MenuManager::ResetZPX)
+      .Method("PremiumLink", &MenuManager::PremiumLink)
+      .State([](fl::Json& out) {
+        MenuManager* m = Instance.Get();
+        out["instance"] = m != nullptr;
+        if (!m) return;
+        out["_LevelNumber"] = m->_LevelNumber;
+        out["LevelPage"] = m->LevelPage;
+        fl::Json screens = fl::Json::object();
+        auto put = [&](const char* name, const fl::Ref<fl::SceneObject>& o) {
+          screens[name] = o ? fl::Json(o->ActiveInHierarchy()) : fl::Json(nullptr);
+        };
+        put("_MainMenu", m->_MainMenu);
+        put("_LevelSelect", m->_LevelSelect);
+        put("_LoadScreen", m->_LoadScreen);
+        put("_GameOverScreen", m->_GameOverScreen);
+        put("_WinScreen", m->_WinScreen);
+        put("LevelPage1", m->LevelPage1);
+        put("LevelPage2", m->LevelPage2);
+        put("LevelPage3", m->LevelPage3);
+        out["screens"] = screens;
+        std::string placed = m->PlacedLevelName();
+        out["placedLevel"] = placed.empty() ? fl::Json(nullptr) : fl::Json(placed);
+      });
+}
+
+void MenuManager::SetActive(const fl::Ref<fl::SceneObject>& o, bool on) {
+  if (auto* obj = o.Get()) obj->SetActive(on);
+}
+
+void MenuManager::Awake() { Instance = this; }
+
+void MenuManager::Start() {
+  fl::KeyValueStore& store = Rt().Store();
+  if (!store.HasKey(keys::kLevelMax)) {
+    store.SetInt(keys::kLevelMax, 1);
+    store.Save();
+  }
+  PlayFirstTime = store.GetInt(keys::kPlayFirstTime, 0);
+  InvokeRepeating("ResetZPX", 5, 5);
+}
+
+void MenuManager::Update() {
+  if (!Rt().GetInput().GetKeyDown(fl::KeyCode::Escape)) return;
+  bool inMenus = (_LevelSelect && _LevelSelect->ActiveInHierarchy()) || (_MainMenu && _MainMenu->ActiveInHierarchy());
+  if (inMenus)
+    Rt().Quit();
+  else
+    Rt().LoadScene(Rt().ActiveSceneIndex());
+}
+
+void MenuManager::InterstitialOpportunity() { AdmobManager::ShowInterstitialOnInstance(Rt()); }
+
+void MenuManager::LoadLevelSelect() {
+  fl::KeyValueStore& store = Rt().Store();
+  if (store.HasKey(keys::kFirstLoad)) {
+    SetActive(_WinScreen, false);
+    SetActive(_GameOverScreen, false);
+    if (PlayFirstTime != 0) {
+      SetActive(_MainMenu, false);
+      SetActive(_LevelSelect, true);
+      return;
+    }
+    store.SetInt(keys::kPlayFirstTime, 1);
+    SetActive(_MainMenu, false);
+    SetActive(_LevelSelect, true);
+    InterstitialOpportunity();
+    return;
+  }
+  store.SetInt(keys::kFirstLoad, 1);
+  SetActive(_MainMenu, false);
+  SetActive(_LevelSelect, false);
+  InterstitialOpportunity();
+  LoadLevel(1);
+}
+
+void MenuManager::NextPage() {
+  if (LevelPage > 2) return;
+  ++LevelPage;
+  Rt().Store().SetInt(keys::kLevelPage, LevelPage);
+  AdjustLevelSelection();
+}
+
+void MenuManager::LastPage() {
+  if (LevelPage < 2) return;
+  --LevelPage;
+  Rt().Store().SetInt(keys::kLevelPage, LevelPage);
+  AdjustLevelSelection();
+}
+
+void MenuManager::AdjustLevelSelection() {
+  SetActive(LevelPage1, LevelPage == 1);
+  SetActive(LevelPage2, LevelPage == 2);
+  SetActive(LevelPage3, LevelPage != 1 && LevelPage != 2);
+}
+
+std::string MenuManager::PlacedLevelName() const {
+  fl::SceneObject* level = Rt().FindWithTag("Level");
+  return level ? level->Name() : std::string();
+}
+
+void MenuManager::SetSplinesPaused(bool paused) {
+  for (SplineAnimator* s : Rt().FindObjectsOfType<SplineAnimator>()) s->paused = paused;
+}
+
+bool MenuManager::PlaceLevel(const std::string& templateName) {
+  fl::Runtime& rt = Rt();
+  if (!rt.Templates().Exists(templateName)) {
+    rt.Log().Error("no level template \"" + templateName + "\"");
+    return false;
+  }
+  if (fl::SceneObject* old = rt.FindWithTag("Level")) rt.Destroy(old);
+  // A bike put at a checkpoint after a crash stands outside the level it belongs to; it goes
+  // with that level, or the new level's bike would share the course with it.
+  for (Motorcycle_Controller* bike : rt.FindObjectsOfType<Motorcycle_Controller>(true)) {
+    fl::SceneObject& root = bike->GetTransform().Root()->Object();
+    if (!root.CompareTag("Level")) rt.Destroy(&root);
+  }
+  if (!rt.Instantiate(templateName, {}, fl::Quaternion::Identity())) return false;
+  return true;
+}
+
+void MenuManager::LoadLevel(int levelNumber) {
+  SetActive(_LoadScreen, true);
+  _LevelNumber = levelNumber;
+  if (!PlaceLevel(TemplateName(levelNumber))) {
+    // Better the level select again than an empty world.
+    SetActive(_LoadScreen, false);
+    SetActive(_LevelSelect, true);
+    return;
+  }
+  SetActive(_LoadScreen, false);
+  SetActive(_LevelSelect, false);
+  SetSplinesPaused(false);
+}
+
+void MenuManager::Restart() {
+  SetActive(_LoadScreen, true);
+  fl::SceneObject* level = Rt().FindWithTag("Level");
+  std::string name = level ? level->Name() : std::string();
+  std::size_t paren = name.find('(');
+  if (!level || paren == std::string::npos) {
+    Rt().Log().Warning(level ? "Restart: \"" + name + "\" is not a placed level" : "Restart: no level is placed");
+    SetActive(_LoadScreen, false);
+    return;
+  }
+  PlaceLevel(name.substr(0, paren));
+  SetActive(_LoadScreen, false);
+  SetActive(_GameOverScreen, false);
+  SetSplinesPaused(false);
+}
+
+void MenuManager::LoadNextLevel() {
+  SetActive(_WinScreen, false);
+  ++_LevelNumber;
+  if (_LevelNumber <= 20) {
+    SetActive(_LoadScreen, true);
+    fl::Runtime& rt = Rt();
+    std::string name = TemplateName(_LevelNumber);
+    if (rt.Templates().Exists(name)) {
+      if (fl::SceneObject* old = rt.FindWithTag("Level")) rt.Destroy(old);
+      rt.UnloadUnusedAssets();
+      PlaceLevel(name);
+    } else {
+      rt.Log().Error("no level template \"" + name + "\"");
+      SetActive(_LevelSelect, true);
+    }
+    SetActive(_LoadScreen, false);
+    SetActive(_GameOverScreen, false);
+    SetSplinesPaused(false);
+  } else {
+    SetActive(_MainMenu, true);
+  }
+  InterstitialOpportunity();
+}
+
+void MenuManager::Crashed() {
+  SetSplinesPaused(true);
+  SetActive(_GameOverScreen, true);
+}
+
+void MenuManager::Finished() { SetActive(_WinScreen, true); }
+
+void MenuManager::ResetZPX() {
+  if (ZPX_Manager* promo = ZPX_Manager::Instance.Get()) {
+    promo->ResetMainBanners();
+    promo->ResetBackscreenBanners();
+  }
+}
+
+void MenuManager::PremiumLink() { fl::LinkHandler::Open(Rt(), premiumLink); }

@@ -1,0 +1,23 @@
+#pragma once
+// Every key the game keeps in the key-value store, in one place.
+
+#include <string>
+
+namespace keys {
+
+// The highest level number that is open (1 to 21); only grows.
+inline constexpr const char* kLevelMax = "levelMax";
+// Play has been pressed at least once on this device (tested for presence only).
+inline constexpr const char* kFirstLoad = "FirstLoad";
+// The level select has been opened after the first play.
+inline constexpr const char* kPlayFirstTime = "PlayFirstTime";
+// The level-select page chosen last (kept, never read back).
+inline constexpr const char* kLevelPage = "LevelPage";
+// Interstitial opportunities passed over since the last interstitial: 0, 1 or 2.
+inline constexpr const char* kShowAd = "showAd";
+// The rotation index of the main promotion banner of screen number n + 1.
+inline constexpr const char* kAdSlotPrefix = "ZPX_ADSlot_";
+
+inline std::string AdSlot(int n) { return kAdSlotPrefix + std::to_string(n); }
+
+}  // namespace keys

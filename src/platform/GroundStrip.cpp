@@ -1,0 +1,78 @@
+#include "platform/GroundStrip.h"
+
+#include <cmath>
+
+#include "platform/BulletScene.h"
+#include "platform/Transform.h"
+
+namespace fl {
+
+namespace {
+constexpr float kMargin = 0.01f;  // small: the margin lifts the surface above the line
+
+struct Slab {
+  Vector2 top0, top1, bottom1, bottom0;
+};
+
+// The slab under segment i, in the object's frame after scaling; false for a degenerate one.
+bool SlabOf(const std::vector<Vector2>& pts, std::size_t i, const Vector3& s, float thickness, Slab& out) {
+  const Vector2 p0{pts[i].x * s.x, pts[i].y * s.y};
+  const Vector2 p1{pts[i + 1].x * s.x, pts[i + 1].y * s.y};
+  const float dx = p1.x - p0.x, dy = p1.y - p0.y;
+  const float len = std::sqrt(dx * dx + dy * dy);
+  if (len < 1e-5f) return false;
+  // Left of the walking direction is up: the slab hangs on the right.
+  const Vector2 down{dy / len * thickness, -dx / len * thickness};
+  out = {p0, p1, {p1.x + down.x, p1.y + down.y}, {p0.x + down.x, p0.y + down.y}};
+  return true;
+}
+
+float Cross(const Vector2& a, const Vector2& b, const Vector2& p) {
+  return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+}
+}  // namespace
+
+void GroundStrip::Describe(ClassBuilder<GroundStrip>& c) {
+  c.Base<Collider>()
+      .Field("points", &GroundStrip::points)
+      .Field("depth", &GroundStrip::depth)
+      .Field("thickness", &GroundStrip::thickness);
+}
+
+void GroundStrip::AppendShapes(ShapeBuild& out, const Vector3& scale) const {
+  const float halfDepth = std::fabs(depth * scale.z) * 0.5f;
+  const float thick = thickness > 0.05f ? thickness : 0.05f;
+  if (points.size() < 2 || !(halfDepth > 0)) return;
+  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+    Slab slab;
+    if (!SlabOf(points, i, scale, thick, slab)) continue;
+    auto hull = std::make_unique<btConvexHullShape>();
+    for (const Vector2& p : {slab.top0, slab.top1, slab.bottom1, slab.bottom0}) {
+      hull->addPoint(btVector3(p.x, p.y, -halfDepth), false);
+      hull->addPoint(btVector3(p.x, p.y, halfDepth), false);
+    }
+    hull->recalcLocalAabb();
+    hull->setMargin(kMargin);
+    const float len = std::hypot(slab.top1.x - slab.top0.x, slab.top1.y - slab.top0.y);
+    out.Add(btTransform::getIdentity(), std::move(hull), len * thick * 2 * halfDepth);
+  }
+}
+
+bool GroundStrip::ContainsPoint(const Vector3& worldPoint) const {
+  const Vector3 scale = GetTransform().LossyScale();
+  const Vector3 p = ToLocalUnscaled(worldPoint);
+  if (std::fabs(p.z) >= std::fabs(depth * scale.z) * 0.5f) return false;
+  const float thick = thickness > 0.05f ? thickness : 0.05f;
+  const Vector2 q{p.x, p.y};
+  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+    Slab s;
+    if (!SlabOf(points, i, scale, thick, s)) continue;
+    // Clockwise corners: inside is right of every edge.
+    if (Cross(s.top0, s.top1, q) < 0 && Cross(s.top1, s.bottom1, q) < 0 && Cross(s.bottom1, s.bottom0, q) < 0 &&
+        Cross(s.bottom0, s.top0, q) < 0)
+      return true;
+  }
+  return false;
+}
+
+}  // namespace fl

@@ -1,0 +1,32 @@
+#pragma once
+// Level terrain: a polyline of points in the object's local x-y plane, extruded `depth` units
+// along z (centred on the object). Each segment becomes a solid convex slab `thickness` deep
+// below the line, so a fast wheel meets a volume rather than a thin sheet, and neighbouring
+// slabs share their top corners so nothing catches a rolling wheel at a joint.
+//
+// "Below" is the right-hand side of the walking direction: points go left to right for
+// ground under the bike, right to left for a ceiling.
+
+#include <vector>
+
+#include "platform/Collider.h"
+
+namespace fl {
+
+class GroundStrip final : public Collider {
+  FL_COMPONENT(GroundStrip)
+
+ public:
+  static void Describe(ClassBuilder<GroundStrip>& c);
+
+  std::vector<Vector2> points;
+  float depth = 4;
+  float thickness = 1;
+
+  bool ContainsPoint(const Vector3& worldPoint) const override;
+
+ private:
+  void AppendShapes(ShapeBuild& out, const Vector3& scale) const override;
+};
+
+}  // namespace fl

@@ -1,0 +1,8 @@
+#pragma once
+// The drawing and UI component classes that data files may name.
+
+namespace fl {
+class ComponentRegistry;
+}
+
+void RegisterPresentationComponents(fl::ComponentRegistry& registry);

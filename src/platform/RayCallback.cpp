@@ -1,0 +1,31 @@
+#include "platform/RayCallback.h"
+
+#include "platform/Collider.h"
+#include "platform/SceneObject.h"
+
+namespace fl {
+
+namespace {
+const Actor* ActorOf(const btCollisionObject* o) { return o ? static_cast<const Actor*>(o->getUserPointer()) : nullptr; }
+}  // namespace
+
+bool RayCallback::needsCollision(btBroadphaseProxy* proxy) const {
+  const Actor* a = ActorOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+  return a && a->kind != ActorKind::Trigger;
+}
+
+btScalar RayCallback::addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) {
+  const Actor* a = ActorOf(r.m_collisionObject);
+  // Compound children report their index as the "triangle" of the hit.
+  ColliderRecord* c = a ? a->ColliderAt(r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1) : nullptr;
+  if (!c || !((mask_ >> c->component->Object().Layer()) & 1) || c->component->ContainsPoint(origin_))
+    return m_closestHitFraction;
+  m_closestHitFraction = r.m_hitFraction;
+  m_collisionObject = r.m_collisionObject;
+  hit_ = c;
+  normal_ = normalInWorldSpace ? r.m_hitNormalLocal
+                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+  return r.m_hitFraction;
+}
+
+}  // namespace fl

@@ -1,0 +1,27 @@
+#pragma once
+// Private to the physics layer: the Bullet ray callback behind PhysicsWorld::Raycast. It keeps
+// the nearest hit on a collider of the layer mask, leaving out triggers and any collider that
+// contains the ray's origin (the bike's ground probe starts inside its rear wheel).
+
+#include "platform/BulletScene.h"
+
+namespace fl {
+
+class RayCallback final : public btCollisionWorld::RayResultCallback {
+ public:
+  RayCallback(const Vector3& origin, int layerMask) : origin_(origin), mask_(layerMask) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override;
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override;
+
+  ColliderRecord* Hit() const { return hit_; }
+  Vector3 Normal() const { return FromBt(normal_.normalized()); }
+
+ private:
+  Vector3 origin_;
+  int mask_;
+  ColliderRecord* hit_ = nullptr;
+  btVector3 normal_{0, 1, 0};
+};
+
+}  // namespace fl

@@ -1,0 +1,18 @@
+#include "platform/Screen.h"
+
+#include "platform/Display.h"
+#include "platform/Runtime.h"
+
+namespace fl {
+
+int Screen::Width(const Runtime& rt) {
+  const Display* d = rt.Module<Display>();
+  return d ? d->Width() : kDefaultWidth;
+}
+
+int Screen::Height(const Runtime& rt) {
+  const Display* d = rt.Module<Display>();
+  return d ? d->Height() : kDefaultHeight;
+}
+
+}  // namespace fl

@@ -1,0 +1,10 @@
+#include "promo/PromoComponents.h"
+
+#include "platform/ComponentRegistry.h"
+#include "promo/JarLoader.h"
+#include "promo/ZPX_Manager.h"
+
+void RegisterPromoComponents(fl::ComponentRegistry& registry) {
+  registry.Register<ZPX_Manager>();
+  registry.Register<JarLoader>();
+}

@@ -1,0 +1,135 @@
+#pragma once
+// The promotion manager: promotes the maker's other games on the menu screens. It reads the
+// promotion feed from the promotion server once per set, builds the main set (one banner per
+// screen number, rotating) and the backscreen set (up to Backscreen_AdLimit banners in random
+// order), leaving out this game and the games already installed, and serves them to the banner
+// slots. One manager per scene; a new scene's manager starts from nothing.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/Behaviour.h"
+#include "platform/ClassBuilder.h"
+#include "platform/JsonReader.h"
+#include "platform/Ref.h"
+
+namespace fl {
+class WebRequest;
+}
+
+// A decoded banner image; banner image loading defines it. Until a set's images are loaded its
+// texture lists hold nothing.
+struct ZPX_Image;
+using ZPX_ImageRef = std::shared_ptr<const ZPX_Image>;
+
+class ZPX_Manager : public fl::Behaviour {
+  FL_COMPONENT(ZPX_Manager)
+
+ public:
+  static void Describe(fl::ClassBuilder<ZPX_Manager>& c);
+
+  static constexpr const char* kDefaultFeedURL = "http://127.0.0.1:8642/ad/1.json";
+  static constexpr const char* kDefaultBundleID = "com.fliplinestudio.flipline";
+  static constexpr const char* kReRunNote = "(This is a re-run to include apps already installed)";
+
+  // The live manager: the last one created, none once it is gone.
+  static fl::Ref<ZPX_Manager> Instance;
+  // Where the diagnostic texts go. Nothing by default (they are discarded); a developer tool or
+  // a test may set it to read them.
+  static std::function<void(const std::string&)> DiagnosticSink;
+
+  // --- Designer fields and state, in the order the game has always kept them -----------------
+  std::string BundleID = kDefaultBundleID;
+  std::map<std::string, std::int32_t> CachedURLs;
+  std::map<std::string, ZPX_ImageRef> CachedTextures;
+
+ private:
+  bool _Main_ZPXReady = false;
+
+ public:
+  std::vector<std::int32_t> includedScreenIDs;
+  std::string ZPX_AdURL = kDefaultFeedURL;
+  std::string ZPX_AdURL_Backscreen = kDefaultFeedURL;
+  std::vector<std::string> Main_BannerURLs;
+  std::vector<std::string> Main_BannerImageURLs;
+  std::vector<ZPX_ImageRef> Main_BannerTextures;
+
+ private:
+  bool _Backscreen_ZPXReady = false;
+
+ public:
+  std::int32_t Backscreen_AdLimit = 3;
+  std::vector<std::string> Backscreen_BannerURLs;
+  std::vector<std::string> Backscreen_BannerImageURLs;
+  std::vector<ZPX_ImageRef> Backscreen_BannerTextures;
+
+ private:
+  std::vector<std::string> _InstalledApps;
+  float _MainLastUpdated = 0;
+  float _BackscreenLastUpdated = 0;
+
+ public:
+  bool UseCaching = true;
+  bool DebugLogging = false;  // kept for the designer; nothing reads it
+  bool CacheCleanedThisSession = false;
+  std::optional<fl::JsonNode> BackscreenRootNode;
+  std::optional<fl::JsonNode> MainRootNode;  // holds only "slots", last feed entry first
+  bool isAd1 = false;
+  bool isAd2 = false;
+  bool isAd3 = false;
+  bool isAd4 = false;
+  bool isAd5 = false;
+
+  // The maker's two application-id prefixes, asked of the Android side in this order.
+  std::string firstPackagePrefix = "com.fliplinestudio.";
+  std::string secondPackagePrefix = "com.fliplinegames.";
+  // Seed of the backscreen shuffle; 0 draws one from the device.
+  std::int64_t shuffleSeed = 0;
+
+  // --- Properties ---------------------------------------------------------------------------
+  bool Main_ZPXReady() const { return _Main_ZPXReady; }
+  bool Backscreen_ZPXReady() const { return _Backscreen_ZPXReady; }
+  float MainLastUpdated() const { return _MainLastUpdated; }
+  float BackscreenLastUpdated() const { return _BackscreenLastUpdated; }
+  const std::vector<std::string>& InstalledApps() const { return _InstalledApps; }
+  void SetInstalledApps(std::vector<std::string> apps) { _InstalledApps = std::move(apps); }
+
+  // --- Life cycle ---------------------------------------------------------------------------
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+  // --- Operations ---------------------------------------------------------------------------
+  // Rebuild a complete set (the main set moves on to the next banner of each screen, the
+  // backscreen set is drawn again); nothing while the set is being built or never completed.
+  void ResetMainBanners();
+  void ResetBackscreenBanners();
+
+  // The stepwise tasks that build the sets. skip: for a re-run, one flag per screen number
+  // (main) or one flag (backscreen) that lets installed games back in.
+  fl::Task FetchMainBanners(std::optional<std::vector<bool>> SkipInstalledCheck);
+  fl::Task FetchBackscreenBanners(bool SkipInstalledCheck);
+  void OnZPXComplete();
+
+  // Asks the Android side which of the maker's games are installed.
+  void UpdateInstalledPackages();
+
+  // The diagnostic hook.
+  void DebugLog(const std::string& Message);
+
+  void SeedShuffle(std::uint32_t seed) { shuffleRandom_.seed(seed); }
+
+ private:
+  // Starts the feed request of a set; null (with a log line) when there is no web module.
+  std::shared_ptr<fl::WebRequest> RequestFeed(const std::string& url, const char* set);
+  // One debug log line for a feed that cannot be used; the set stays incomplete.
+  void FeedUnusable(const char* set, const std::string& why);
+
+  std::mt19937 shuffleRandom_;
+};

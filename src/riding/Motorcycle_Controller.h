@@ -1,0 +1,113 @@
+#pragma once
+// The bike and its rider: wires the rig before the first frame, maps the player's input to
+// throttle, brake and lean every frame, scores flips, leans the rider, sets the engine's pitch,
+// turns the rider into a ragdoll after a crash, and pushes the bike every physics step. The
+// class-wide fields are the run's shared state, read and written by the course behaviours.
+
+#include "platform/AudioSource.h"
+#include "platform/Behaviour.h"
+#include "platform/ClassBuilder.h"
+#include "platform/DriveJoint.h"
+#include "platform/HingeJoint.h"
+#include "platform/ParticleSystem.h"
+#include "platform/PhysicsTypes.h"
+#include "platform/RigidBody.h"
+#include "platform/ScreenText.h"
+#include "platform/ScreenTexture.h"
+#include "platform/Transform.h"
+
+class Motorcycle_Controller : public fl::Behaviour {
+  FL_COMPONENT(Motorcycle_Controller)
+
+ public:
+  static void Describe(fl::ClassBuilder<Motorcycle_Controller>& c);
+
+  bool forMobile = false;
+  bool is2D = false;
+  bool usingAccelerometer = false;
+  fl::Ref<fl::Transform> mobileButtons;
+  fl::Ref<fl::ScreenTexture> throttleTexture, brakeTexture, leftTexture, rightTexture;
+  static bool crash, crashed, isControllable;
+  static int score;
+  fl::Ref<fl::RigidBody> body;
+  fl::Ref<fl::RigidBody> frontFork, rearFork;
+  fl::Ref<fl::RigidBody> frontWheel, rearWheel;
+  float speed = 60;
+  float groundedWeightFactor = 20;
+  float inAirRotationSpeed = 10;
+  float wheelieStrength = 15;
+  fl::Ref<fl::HingeJoint> leftHand, rightHand, leftFoot, rightFoot;
+  fl::Ref<fl::DriveJoint> hips;
+  fl::Vector3 leanBackwardTargetPosition, leanForwardTargetPosition;
+  float leanSpeed = 2;
+  fl::Ref<fl::ParticleSystem> dirt;
+  fl::Ref<fl::ParticleSystem> backflipParticle, frontflipParticle;
+  fl::Ref<fl::ScreenText> scoreText;
+  fl::Color scoreTextColor{1, 1, 1, 1};
+  fl::Ref<fl::SceneObject> MobileControls;
+  int thrust = 30;
+
+  void Start() override;
+  void Update() override;
+  void FixedUpdate() override;
+
+  // On-screen control handlers (bound by the scenes to the touch controls).
+  void MoveFarword(bool value);
+  void ApplyBreak(bool value);
+  void ApplyBreakStay();
+  void MoveLeft(bool value);
+  void MoveLeftStay();
+  void MoveRight(bool value);
+  void MoveRightStay();
+  void JumpFunction();
+  void EnableJumpAgain();
+
+  // The chassis's rotation about the world z axis, in degrees in [0, 360).
+  float ChassisAngle() const;
+  static std::string ScoreString();
+
+  // Read-only views of the private state, for tests, the autopilot and the dump.
+  bool Accelerating() const { return accelerate; }
+  bool Braking() const { return brake; }
+  bool LeaningBack() const { return left; }
+  bool LeaningForward() const { return right; }
+  bool LeanAsked() const { return leftORright; }
+  bool OnGround() const { return onGround; }
+  bool InAir() const { return inAir; }
+  bool Flip() const { return flip; }
+  bool JumpCoolingDown() const { return jumpAgian; }
+  bool AskedForAd() const { return showAd; }
+  float Pitch() const { return pitch; }
+  const fl::RaycastHit& LastHit() const { return hit; }
+
+  // The control flags as the keyboard mapping sets them; the autopilot drives through here.
+  void SetControlFlags(bool throttle, bool brakeOn, bool leanBack, bool leanForward);
+
+  // For tests: a fresh run of the application.
+  static void ResetRunState() {
+    crash = crashed = false;
+    isControllable = true;
+    score = 0;
+  }
+
+  // Flip scoring over one chassis angle; exposed so the rule can be checked without a ride.
+  void ScoreFlips(float chassisAngle);
+
+ private:
+  void ShowAdFunction();
+  void CrashReaction();
+  void RewriteScore();
+  fl::Behaviour* CameraFollower() const;
+  void SetFollowerTarget(fl::Transform* target) const;
+  fl::RigidBody* PushedBody(int childIndex) const;
+  void Push(int childIndex, const fl::Vector3& force) const;
+
+  fl::RaycastHit hit;
+  bool onGround = false, inAir = false;
+  fl::Ref<fl::AudioSource> audioSource;
+  float pitch = 0;
+  bool flip = false;
+  bool accelerate = false, brake = false, left = false, right = false, leftORright = false;
+  bool jumpAgian = false;
+  bool showAd = false;
+};

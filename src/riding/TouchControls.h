@@ -1,0 +1,37 @@
+#pragma once
+// The bike's on-screen controls for touch play, on the object "mobile buttons": its children
+// "throttle", "brake", "left", "right" (and an optional "jump") are screen textures. A touch or
+// a held mouse button on one presses it: the press and the release call the bike's handler
+// with true and false, and the …Stay handler runs every frame while the control is held.
+// The controls show only while the live bike plays for touch (forMobile).
+
+#include <array>
+
+#include "platform/Behaviour.h"
+#include "platform/ClassBuilder.h"
+#include "platform/ScreenTexture.h"
+
+class Motorcycle_Controller;
+
+class TouchControls : public fl::Behaviour {
+  FL_COMPONENT(TouchControls)
+
+ public:
+  static void Describe(fl::ClassBuilder<TouchControls>& c);
+
+  void Update() override;
+
+  struct Control {
+    const char* child;
+    const char* pressMethod;  // takes the held flag; empty: none
+    const char* stayMethod;   // every frame while held; empty: none
+    const char* tapMethod;    // on the press only, without argument; empty: none
+  };
+  static const std::array<Control, 5>& Controls();
+
+  bool Held(int index) const { return held_[static_cast<std::size_t>(index)]; }
+
+ private:
+  bool Pressed(const fl::ScreenTexture& control) const;
+  std::array<bool, 5> held_{};
+};

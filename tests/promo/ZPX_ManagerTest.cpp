@@ -1,0 +1,296 @@
+// The promotion manager against a promotion server on this machine: both sets are read once,
+// built and marked complete; bad feeds leave their set incomplete with one log line.
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "platform/AndroidBridgeModule.h"
+#include "platform/FakeAndroidBridge.h"
+#include "platform/StateDump.h"
+#include "platform/WebModule.h"
+#include "promo/JarLoader.h"
+#include "promo/PromoComponents.h"
+#include "promo/PromoFeeds.h"
+#include "promo/ZPX_Manager.h"
+#include "support/TestRuntime.h"
+
+namespace {
+
+using promotest::AppId;
+using promotest::Feed;
+using promotest::Link;
+
+const std::string kDescending = Feed({"3b:g3b", "3a:g3a", "2a:g2a", "1c:g1c", "1b:g1b", "1a:g1a"});
+
+class ZPX_ManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    JarLoader::ResetClassState();
+    server_.Get("/ad/1.json", [this](const httplib::Request&, httplib::Response& res) {
+      ++feedHits_;
+      std::lock_guard lock(mutex_);
+      res.status = status_;
+      res.set_content(body_, "application/json");
+    });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port_, 0);
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+
+    RegisterPromoComponents(T()->Registry());
+    fl::AddWebModule(T().rt());
+    auto fake = std::make_unique<fl::FakeAndroidBridge>(JarLoader::kPackageListerClass);
+    bridge_ = fake.get();
+    fl::AddAndroidBridgeModule(T().rt(), std::move(fake));
+    ZPX_Manager::DiagnosticSink = [this](const std::string& m) { diagnostics_.push_back(m); };
+  }
+  void TearDown() override {
+    ZPX_Manager::DiagnosticSink = nullptr;
+    JarLoader::ResetClassState();
+    runtime_.reset();
+    server_.stop();
+    if (thread_.joinable()) thread_.join();
+  }
+
+  void Serve(std::string body, int status = 200) {
+    std::lock_guard lock(mutex_);
+    body_ = std::move(body);
+    status_ = status;
+  }
+  std::string FeedUrl() const { return "http://127.0.0.1:" + std::to_string(port_) + "/ad/1.json"; }
+
+  ZPX_Manager& Manager(fl::Json extra = fl::Json::object()) {
+    fl::Json component = {{"type", "ZPX_Manager"},
+                          {"ZPX_AdURL", FeedUrl()},
+                          {"ZPX_AdURL_Backscreen", FeedUrl()},
+                          {"BundleID", AppId("flipline")},
+                          {"firstPackagePrefix", promotest::kAppPrefix},
+                          {"secondPackagePrefix", "net.fliplinestudio."},
+                          {"shuffleSeed", 5}};
+    component.update(extra);
+    fl::SceneObject* o = T().Build({{"name", "PromoManager"}, {"components", fl::Json::array({component})}});
+    return *o->GetComponent<ZPX_Manager>();
+  }
+
+  // Runs frames until the test holds, giving the server real time between frames.
+  bool FramesUntil(const std::function<bool()>& test, int maxFrames = 400) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (test()) return true;
+      T().Frames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return test();
+  }
+  // Runs frames until every request the manager started has finished, and a few more.
+  void SettleRequests() {
+    T().Frames(1);  // the managers' first frame starts their tasks
+    FramesUntil([this] { return T()->RunningTaskCount() == 0; });
+    T().Frames(3);
+  }
+  std::size_t Diagnostics(const std::string& text) const {
+    return static_cast<std::size_t>(std::count(diagnostics_.begin(), diagnostics_.end(), text));
+  }
+  std::size_t WarningsStartingWith(const std::string& prefix) const {
+    std::size_t n = 0;
+    for (const auto& l : T().rt().Log().Lines())
+      if (l.level == fl::LogLevel::Warning && l.text.rfind(prefix, 0) == 0) ++n;
+    return n;
+  }
+
+  // Made first and gone before the server stops, so no connection of its web client keeps the
+  // server waiting.
+  fltest::TestRuntime& T() const { return *runtime_; }
+  std::unique_ptr<fltest::TestRuntime> runtime_ = std::make_unique<fltest::TestRuntime>();
+  fl::FakeAndroidBridge* bridge_ = nullptr;
+  std::vector<std::string> diagnostics_;
+  httplib::Server server_;
+  std::thread thread_;
+  int port_ = 0;
+  std::atomic<int> feedHits_{0};
+  std::mutex mutex_;
+  std::string body_;
+  int status_ = 200;
+};
+
+TEST_F(ZPX_ManagerTest, BothSetsCompleteFromOneRequestEach) {
+  Serve(kDescending);
+  ZPX_Manager& m = Manager({{"isAd1", true}});
+  EXPECT_EQ(ZPX_Manager::Instance.Get(), &m);
+  ASSERT_TRUE(FramesUntil([&] { return m.Main_ZPXReady() && m.Backscreen_ZPXReady(); }));
+
+  EXPECT_EQ(m.Main_BannerURLs, (std::vector<std::string>{Link("g1b"), Link("g2a"), Link("g3b")}));
+  EXPECT_EQ(m.Main_BannerImageURLs.size(), 3u);
+  const std::set<std::string> all = {Link("g1a"), Link("g1b"), Link("g1c"), Link("g2a"), Link("g3a"), Link("g3b")};
+  EXPECT_EQ(std::set<std::string>(m.Backscreen_BannerURLs.begin(), m.Backscreen_BannerURLs.end()), all);
+  EXPECT_GT(m.MainLastUpdated(), 0.f);
+  EXPECT_EQ(T()->Store().GetInt("ZPX_ADSlot_0", -1), 1);
+  EXPECT_EQ(feedHits_.load(), 2);
+  for (const char* text : {"ZPX Manager is awake!", "Updating Installed packages!", "Fetching main banners..",
+                           "Fetching backscreen banners..", "Main ZPX marked as ready!", "Backscreen ZPX marked as ready!"})
+    EXPECT_EQ(Diagnostics(text), 1u) << text;
+  EXPECT_EQ(Diagnostics("A set of ZPX ads has completed loading!"), 2u);
+
+  const fl::Json state = fl::MakeStateDump(T().rt())["state"]["ZPX_Manager"];
+  EXPECT_EQ(state["Main_ZPXReady"], true);
+  EXPECT_EQ(state["Backscreen_ZPXReady"], true);
+  EXPECT_EQ(state["Main_BannerURLs"], fl::Json(m.Main_BannerURLs));
+  EXPECT_EQ(state["Backscreen_BannerURLs"].size(), 6u);
+  EXPECT_EQ(state["InstalledApps"], fl::Json::array());
+
+  // A refresh reuses the feed it read and moves screen 1 on.
+  const float before = m.MainLastUpdated();
+  m.ResetMainBanners();
+  m.ResetBackscreenBanners();
+  EXPECT_FALSE(m.Main_ZPXReady());
+  ASSERT_TRUE(FramesUntil([&] { return m.Main_ZPXReady() && m.Backscreen_ZPXReady(); }));
+  EXPECT_EQ(m.Main_BannerURLs.front(), Link("g1c"));
+  EXPECT_GT(m.MainLastUpdated(), before);
+  EXPECT_EQ(m.Backscreen_BannerURLs.size(), 6u);
+  EXPECT_EQ(feedHits_.load(), 2);
+  EXPECT_EQ(Diagnostics("Resetting main banners"), 1u);
+}
+
+TEST_F(ZPX_ManagerTest, InstalledGamesAreLeftOutUntilAScreenHasNothingElse) {
+  bridge_->installedPackages = {AppId("g2a"), AppId("g1a"), AppId("g3a"), AppId("g3b")};
+  Serve(kDescending);
+  ZPX_Manager& m = Manager();
+  ASSERT_TRUE(FramesUntil([&] { return m.Main_ZPXReady() && m.Backscreen_ZPXReady(); }));
+  EXPECT_EQ(m.InstalledApps().size(), 4u);
+
+  // Screens 2 and 3 had only installed games: their re-run offers them, screen 1 still leaves
+  // its installed game out (second of g1b, g1c).
+  EXPECT_EQ(T()->Log().Count("All games in slot installed (Main) Screen ID: 2"), 1u);
+  EXPECT_EQ(T()->Log().Count("All games in slot installed (Main) Screen ID: 3"), 1u);
+  EXPECT_EQ(m.Main_BannerURLs, (std::vector<std::string>{Link("g1c"), Link("g2a"), Link("g3b")}));
+  EXPECT_EQ(Diagnostics("Fetching main banners..(This is a re-run to include apps already installed)"), 1u);
+
+  // Two free games are fewer than three: the backscreen re-run adds the installed ones.
+  EXPECT_EQ(Diagnostics("Less than 3 games in slot installed (Backscreen)"), 1u);
+  EXPECT_EQ(Diagnostics("Fetching backscreen banners..(This is a re-run to include apps already installed)"), 1u);
+  EXPECT_EQ(m.Backscreen_BannerURLs.size(), 6u);
+  EXPECT_EQ(feedHits_.load(), 2);
+
+  // A refresh takes the same re-runs from the feed it kept.
+  m.ResetMainBanners();
+  m.ResetBackscreenBanners();
+  ASSERT_TRUE(FramesUntil([&] { return m.Main_ZPXReady() && m.Backscreen_ZPXReady(); }));
+  EXPECT_EQ(m.Main_BannerURLs, (std::vector<std::string>{Link("g1c"), Link("g2a"), Link("g3b")}));
+  EXPECT_EQ(m.Backscreen_BannerURLs.size(), 6u);
+  EXPECT_EQ(T()->Log().Count("All games in slot installed (Main) Screen ID: 2"), 2u);
+  EXPECT_EQ(feedHits_.load(), 2);
+}
+
+TEST_F(ZPX_ManagerTest, UnusableFeedsLeaveBothSetsIncompleteWithOneLineEach) {
+  struct Case {
+    const char* name;
+    std::string body;
+    int status;
+    const char* mainLine;  // start of the one line expected for the main set
+  };
+  const std::vector<Case> cases = {
+      {"not JSON", "{\"slots\": [", 200, "Promotion feed (main) unusable: not valid JSON"},
+      {"slots of the wrong type", R"({"slots": {"1a": "x"}})", 200, "Promotion feed (main) unusable"},
+      {"entry members of the wrong type", R"({"slots": [{"slotid": 1, "adurl": 2, "imgurl": 3}]})", 200,
+       "Promotion feed (main) unusable"},
+      {"screens ascending", Feed({"1a:g1a", "2a:g2a"}), 200, "Promotion feed (main) unusable"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Serve(c.body, c.status);
+    T()->Log().Clear();
+    ZPX_Manager& m = Manager();
+    SettleRequests();
+    EXPECT_FALSE(m.Main_ZPXReady());
+    EXPECT_EQ(WarningsStartingWith(c.mainLine), 1u);
+    EXPECT_EQ(WarningsStartingWith("Promotion feed (main)"), 1u);
+    if (std::string(c.name) == "screens ascending") {
+      EXPECT_TRUE(m.Backscreen_ZPXReady());  // nothing wrong with it for the backscreen set
+    } else {
+      EXPECT_FALSE(m.Backscreen_ZPXReady());
+      EXPECT_EQ(WarningsStartingWith("Promotion feed (backscreen)"), 1u);
+    }
+    // A refresh passes over an incomplete set and nothing asks for the feed again.
+    const int hits = feedHits_.load();
+    m.ResetMainBanners();
+    SettleRequests();
+    EXPECT_EQ(feedHits_.load(), hits);
+    EXPECT_FALSE(m.Main_ZPXReady());
+    T()->Destroy(&m.Object());
+    T().Frames(1);
+  }
+  EXPECT_TRUE(T()->Store().All().empty());
+}
+
+TEST_F(ZPX_ManagerTest, FailedRequestOrAMissingFeedGivesNoBanners) {
+  Serve("gone", 404);
+  ZPX_Manager& failed = Manager();
+  SettleRequests();
+  EXPECT_FALSE(failed.Main_ZPXReady());
+  EXPECT_FALSE(failed.Backscreen_ZPXReady());
+  EXPECT_EQ(T()->Log().Count("Promotion feed (main) request failed: HTTP 404"), 1u);
+  T()->Destroy(&failed.Object());
+  T().Frames(1);
+
+  Serve(R"({"slots": []})");
+  ZPX_Manager& empty = Manager();
+  ASSERT_TRUE(FramesUntil([&] { return empty.Main_ZPXReady() && empty.Backscreen_ZPXReady(); }));
+  EXPECT_TRUE(empty.Main_BannerURLs.empty());
+  EXPECT_TRUE(empty.Backscreen_BannerURLs.empty());
+}
+
+TEST_F(ZPX_ManagerTest, DebugKeyMovesOnlyACompleteMainSet) {
+  Serve(kDescending);
+  ZPX_Manager& m = Manager({{"isAd1", true}});
+  T()->GetInput().QueueKey(fl::KeyCode::G, true);  // while the feed is still being fetched
+  T().Frames(1);
+  T()->GetInput().QueueKey(fl::KeyCode::G, false);
+  ASSERT_TRUE(FramesUntil([&] { return m.Main_ZPXReady(); }));
+  EXPECT_EQ(Diagnostics("Resetting main banners"), 0u);
+  EXPECT_EQ(m.Main_BannerURLs.front(), Link("g1b"));
+
+  T()->GetInput().QueueKey(fl::KeyCode::G, true);
+  T().Frames(1);
+  EXPECT_EQ(Diagnostics("Resetting main banners"), 1u);
+  ASSERT_TRUE(FramesUntil([&] { return m.Main_ZPXReady(); }));
+  EXPECT_EQ(m.Main_BannerURLs.front(), Link("g1c"));
+}
+
+TEST_F(ZPX_ManagerTest, InstanceIsTheLatestManagerAndNoneOnceGone) {
+  Serve(kDescending);
+  ZPX_Manager& first = Manager();
+  ZPX_Manager& second = Manager();
+  EXPECT_EQ(ZPX_Manager::Instance.Get(), &second);
+  T().Frames(1);  // both ask for the feed
+  T()->Destroy(&second.Object());
+  T()->Destroy(&first.Object());
+  T().Frames(1);
+  EXPECT_TRUE(ZPX_Manager::Instance.IsNone());
+  SettleRequests();  // their requests finish with nobody to resume
+  EXPECT_EQ(fl::MakeStateDump(T().rt())["state"]["ZPX_Manager"]["Instance"], nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PromoManagerTemplateTest, TemplateCarriesTheManagerSettings) {
+  fltest::TestRuntime t;
+  RegisterPromoComponents(t->Registry());
+  fl::SceneObject* o = t->Instantiate("PromoManager");
+  ASSERT_NE(o, nullptr);
+  auto* m = o->GetComponent<ZPX_Manager>();
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->ZPX_AdURL, "http://127.0.0.1:8642/ad/1.json");
+  EXPECT_EQ(m->ZPX_AdURL_Backscreen, m->ZPX_AdURL);
+  EXPECT_EQ(m->BundleID, ZPX_Manager::kDefaultBundleID);
+  EXPECT_EQ(m->Backscreen_AdLimit, 3);
+  EXPECT_TRUE(m->UseCaching);
+  EXPECT_EQ(ZPX_Manager::Instance.Get(), m);
+}
+
+}  // namespace

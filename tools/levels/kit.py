@@ -1,0 +1,271 @@
+"""Building blocks for Flipline's level files: ground given as a polyline (with helpers for
+ramps, arcs and gaps), obstacles, checkpoints, props, moving obstacles, and the level kit.
+
+Every function returns a plain dict in the game's data format; a level script puts them in a
+tree and writes it with write_json."""
+import json
+import math
+import os
+
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
+PLANE = 56  # rigid-body constraints: freeze position z, rotation x and y
+
+
+def write_json(relpath, tree):
+    path = os.path.join(DATA, relpath)
+    with open(path, "w") as f:
+        json.dump(tree, f, indent=1)
+        f.write("\n")
+
+
+def r(v, nd=3):
+    return round(v, nd)
+
+
+# --- Terrain -----------------------------------------------------------------------------------
+
+class Terrain:
+    """A ground line built left to right. Each call continues from the last point."""
+
+    def __init__(self, x=-30.0, y=0.0):
+        self.points = [(x, y)]
+
+    @property
+    def end(self):
+        return self.points[-1]
+
+    def to(self, x, y):
+        self.points.append((float(x), float(y)))
+        return self
+
+    def flat(self, length):
+        x, y = self.end
+        return self.to(x + length, y)
+
+    def slope(self, length, rise):
+        x, y = self.end
+        return self.to(x + length, y + rise)
+
+    def arc(self, length, rise, steps=8, ease="in"):
+        """A curve over `length` that gains `rise`: ease "in" starts flat and ends steep (a
+        kicker's lip), "out" starts steep and ends flat (a landing), "both" is an S."""
+        x0, y0 = self.end
+        for i in range(1, steps + 1):
+            t = i / steps
+            if ease == "in":
+                f = 1 - math.cos(t * math.pi / 2)
+            elif ease == "out":
+                f = math.sin(t * math.pi / 2)
+            else:
+                f = (1 - math.cos(t * math.pi)) / 2
+            self.to(x0 + length * t, y0 + rise * f)
+        return self
+
+    def bump(self, length, height, steps=10):
+        x0, y0 = self.end
+        for i in range(1, steps + 1):
+            t = i / steps
+            self.to(x0 + length * t, y0 + height * math.sin(t * math.pi))
+        return self
+
+    def steps_up(self, count, rise, tread):
+        for _ in range(count):
+            x, y = self.end
+            self.to(x + 0.05, y + rise).flat(tread)
+        return self
+
+    def pieces(self):
+        return [[r(x), r(y)] for x, y in self.points]
+
+
+def ground(name, terrain, color, depth=5.0, thickness=30.0, tag="Ground", friction=0.9):
+    pts = terrain.pieces() if isinstance(terrain, Terrain) else terrain
+    return {"name": name, "tag": tag, "layer": "Ground",
+            "components": [
+                {"type": "GroundStrip", "points": pts, "depth": depth, "thickness": thickness, "friction": friction},
+                {"type": "MeshRenderer", "shape": "groundStrip", "points": pts, "depth": depth,
+                 "thickness": thickness, "color": color}]}
+
+
+# --- Solid things --------------------------------------------------------------------------------
+
+def block(name, x, y, w, h, color, rot=0.0, tag=None, depth=2.0, friction=0.8):
+    """A solid box standing with its bottom centre at (x, y) (before rotation)."""
+    node = {"name": name, "position": [r(x), r(y + h / 2), 0], "rotation": [0, 0, rot],
+            "components": [
+                {"type": "BoxCollider", "size": [w, h, depth], "friction": friction},
+                {"type": "MeshRenderer", "shape": "box", "size": [w, h, depth], "color": color}]}
+    if tag:
+        node["tag"] = tag
+    return node
+
+
+def ramp(name, x, y, length, angle, color, thickness=0.3, tag=None):
+    """A plank ramp rising at `angle` degrees from (x, y); untagged, so it is not ground."""
+    a = math.radians(angle)
+    cx = x + math.cos(a) * length / 2 + math.sin(a) * thickness / 2
+    cy = y + math.sin(a) * length / 2 - math.cos(a) * thickness / 2
+    node = {"name": name, "position": [r(cx), r(cy), 0], "rotation": [0, 0, angle],
+            "components": [
+                {"type": "BoxCollider", "size": [length, thickness, 2.5], "friction": 0.9},
+                {"type": "MeshRenderer", "shape": "box", "size": [length, thickness, 2.5], "color": color}]}
+    if tag:
+        node["tag"] = tag
+    return node
+
+
+def crate(name, x, y, size=0.8, mass=1.5, color="#b07a3c"):
+    """A loose prop that puts itself back every 5 seconds."""
+    return {"name": name, "position": [r(x), r(y + size / 2), 0], "layer": "Props",
+            "components": [
+                {"type": "RigidBody", "mass": mass, "constraints": PLANE},
+                {"type": "BoxCollider", "size": [size, size, size], "friction": 0.7},
+                {"type": "MeshRenderer", "shape": "box", "size": [size, size, size], "color": color},
+                {"type": "ResetDynamicObject"}]}
+
+
+def mover(name, points, mode, speed, w, h, color, offset=0.0, shape="box"):
+    """An obstacle on a spline: mode 2 loop, 4 ping-pong, 1 once. Kinematic, so it pushes."""
+    rail = {"name": name + "Rail", "components": [{"type": "Spline", "points": [[r(a), r(b), 0] for a, b in points],
+                                                  "faceAlongPath": False}]}
+    obstacle = {"name": name, "position": [points[0][0], points[0][1], 0],
+                "components": [
+                    {"type": "RigidBody", "isKinematic": True, "mass": 20, "constraints": PLANE},
+                    {"type": "BoxCollider", "size": [w, h, 2.0]},
+                    {"type": "MeshRenderer", "shape": shape, "size": [w, h, 2.0], "color": color},
+                    {"type": "SplineAnimator", "spline": "..",
+                     "wrapMode": mode, "speed": speed, "offSet": offset}]}
+    # The obstacle hangs below its rail, whose spline it follows.
+    rail["children"] = [obstacle]
+    return rail
+
+
+def checkpoint(name, x, y, color="#f0f0f0"):
+    """A gate the rider passes: a trigger tall enough for the whole bike, a post and a flag."""
+    return {"name": name, "tag": "Checkpoint", "position": [r(x), r(y), 0],
+            "components": [
+                {"type": "BoxCollider", "isTrigger": True, "center": [0, 2.0, 0], "size": [1.0, 4.0, 3.0]},
+                {"type": "AudioSource", "clip": "sounds/checkpoint.wav", "playOnAwake": False, "volume": 0.8},
+                {"type": "Checkpoint", "motorcyclePrefab": "Motorcycle", "objectToChangeColor": "./Flag"}],
+            "children": [
+                {"name": "Post", "position": [0, 1.6, 1.4],
+                 "components": [{"type": "MeshRenderer", "shape": "box", "size": [0.12, 3.2, 0.12], "color": "#3b3b3b"}]},
+                {"name": "Flag", "position": [0.45, 2.9, 1.4],
+                 "components": [{"type": "MeshRenderer", "shape": "box", "size": [0.8, 0.5, 0.05], "color": color}]}]}
+
+
+def finish_line(name, x, y):
+    """The finish: a trigger across the course under a chequered banner."""
+    squares = []
+    for i in range(8):
+        for j in range(2):
+            squares.append({"name": f"Square{i}{j}", "position": [-1.4 + i * 0.4, 4.3 + j * 0.4, 1.5],
+                            "components": [{"type": "MeshRenderer", "shape": "box", "size": [0.4, 0.4, 0.06],
+                                            "color": "#111111" if (i + j) % 2 else "#f5f5f5"}]})
+    return {"name": name, "tag": "Finish", "position": [r(x), r(y), 0],
+            "components": [
+                {"type": "BoxCollider", "isTrigger": True, "center": [0, 2.5, 0], "size": [1.0, 5.0, 3.0]},
+                {"type": "FinishedLine"}],
+            "children": [
+                {"name": "PostNear", "position": [-1.7, 2.4, 1.5],
+                 "components": [{"type": "MeshRenderer", "shape": "box", "size": [0.15, 4.8, 0.15], "color": "#d0d0d0"}]},
+                {"name": "PostFar", "position": [1.7, 2.4, 1.5],
+                 "components": [{"type": "MeshRenderer", "shape": "box", "size": [0.15, 4.8, 0.15], "color": "#d0d0d0"}]},
+            ] + squares}
+
+
+def sign(name, x, y, color="#ffcc33", h=1.4):
+    return {"name": name, "position": [r(x), r(y), 2.2],
+            "children": [
+                {"name": "Pole", "position": [0, h / 2, 0],
+                 "components": [{"type": "MeshRenderer", "shape": "box", "size": [0.1, h, 0.1], "color": "#555555"}]},
+                {"name": "Board", "position": [0, h, 0], "rotation": [0, 0, 45],
+                 "components": [{"type": "MeshRenderer", "shape": "box", "size": [0.6, 0.6, 0.05], "color": color}]}]}
+
+
+# --- The pieces every level carries -----------------------------------------------------------
+
+def screen_text(name, text, anchor, pivot, offset, size, color="#ffffff", bold=True, align=None, enabled=True):
+    c = {"type": "ScreenText", "text": text, "fontSize": size, "bold": bold, "color": color, "anchor": anchor,
+         "pivot": pivot, "pixelOffset": offset, "depth": 10}
+    if align is not None:
+        c["alignment"] = align
+    if not enabled:
+        c["enabled"] = False
+    return {"name": name, "components": [c]}
+
+
+def touch_control(name, texture, anchor, inset):
+    return {"name": name, "components": [{"type": "ScreenTexture", "texture": texture, "anchor": anchor,
+                                          "pixelInset": inset, "color": [1, 1, 1, 0.6], "depth": 5}]}
+
+
+def ui_button(name, texture, anchor, pivot, offset, size, label, on_press, tint=(255, 255, 255, 255), font=26):
+    return {"name": name,
+            "components": [{"type": "UITexture", "texture": texture, "tint": list(tint), "anchor": anchor,
+                            "pivot": pivot, "offset": offset, "size": size, "onPress": on_press}],
+            "children": [{"name": "Label", "components": [
+                {"type": "UILabel", "text": label, "fontSize": font, "bold": True, "color": "#ffffff", "anchor": anchor,
+                 "pivot": pivot, "offset": offset, "size": size, "depth": 1}]}]}
+
+
+def level_kit():
+    """The bike, its head-up display, its touch controls and the flip particles."""
+    hud = {"name": "InGameGUI",
+           "components": [{"type": "UICanvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 1},
+                          {"type": "LevelSelectButtonPress"}],
+           "children": [
+               screen_text("score text", "SCORE : 0", [0, 1], [0, 1], [24, -18], 34),
+               screen_text("win text", "LEVEL COMPLETE", [0.5, 0.5], [0.5, 0.5], [0, 150], 54, color="#ffe14d",
+                           enabled=False),
+               screen_text("crash text", "", [0.5, 0.5], [0.5, 0.5], [0, 150], 30, color="#ff5a4d", enabled=False),
+               ui_button("MenuButton", "textures/button.png", [1, 1], [1, 1], [-20, -16], [150, 56], "MENU",
+                         [{"object": "InGameGUI", "method": "ButtonPress"}], tint=(40, 48, 64, 220), font=24),
+               ui_button("RestartButton", "textures/button.png", [1, 1], [1, 1], [-180, -16], [150, 56], "RESTART",
+                         [{"object": "InGameGUI", "method": "RestartPress"}], tint=(40, 48, 64, 220), font=24),
+           ]}
+    controls = {"name": "mobile buttons", "components": [{"type": "TouchControls"}],
+                "children": [
+                    touch_control("left", "textures/touch_left.png", [0, 0], {"x": 30, "y": 30, "width": 120, "height": 120}),
+                    touch_control("right", "textures/touch_right.png", [0, 0], {"x": 170, "y": 30, "width": 120, "height": 120}),
+                    touch_control("brake", "textures/touch_brake.png", [1, 0], {"x": -290, "y": 30, "width": 120, "height": 120}),
+                    touch_control("throttle", "textures/touch_throttle.png", [1, 0], {"x": -150, "y": 30, "width": 120, "height": 120}),
+                    touch_control("jump", "textures/touch_ollie.png", [1, 0], {"x": -150, "y": 170, "width": 120, "height": 120}),
+                ]}
+
+    def burst(name, color):
+        return {"name": name, "components": [{"type": "ParticleSystem", "playOnAwake": False, "emissionRate": 0,
+                                               "lifetime": 1.2, "startSpeed": 0, "startSize": 2.2, "endSize": 4.0,
+                                               "startColor": color, "endColor": color[:3] + [0], "seed": 3}]}
+
+    return {"name": "LevelKit",
+            "children": [
+                {"template": "Motorcycle", "name": "Motorcycle",
+                 "overrides": [{"path": "", "component": "Motorcycle_Controller",
+                                "fields": {"MobileControls": "mobile buttons"}}]},
+                hud, controls,
+                burst("backflip particle", [0.3, 0.8, 1.0, 0.9]),
+                burst("frontflip particle", [1.0, 0.6, 0.2, 0.9]),
+            ]}
+
+
+def camera(x=0.0, y=1.5, z=-11.0):
+    return {"name": "Main Camera", "tag": "MainCamera", "position": [x, y, z],
+            "components": [{"type": "Camera", "fieldOfView": 50, "nearClip": 0.3, "farClip": 400},
+                           {"type": "CameraFollow2D"},
+                           {"type": "SmoothFollow", "distance": 11, "height": 2}]}
+
+
+LOOKS = {
+    # name: sky top, sky bottom, hills, ground, accent
+    "meadow": ("#5fa8e8", "#cfe8f7", "#6aa36b", "#4c8a3f", "#ffcc33"),
+    "desert": ("#e89a5f", "#f7dfb8", "#c9915a", "#c08646", "#ff6a3d"),
+    "night": ("#0d1330", "#3a3f78", "#262a52", "#3f4a6b", "#7df0ff"),
+    "snow": ("#7aa7d6", "#eef4fb", "#b9c9dd", "#e6edf5", "#ff4d6d"),
+}
+
+
+def sky(look, seed=1):
+    top, bottom, hills, _, _ = LOOKS[look]
+    return {"name": "Sky", "components": [{"type": "SkyBackdrop", "topColor": top, "bottomColor": bottom,
+                                           "hillColor": hills, "seed": seed}]}
