@@ -1,6 +1,7 @@
 #include "platform/GroundStrip.h"
 
 #include <cmath>
+#include <utility>
 
 #include "platform/BulletScene.h"
 #include "platform/Transform.h"
@@ -14,16 +15,16 @@ struct Slab {
   Vector2 top0, top1, bottom1, bottom0;
 };
 
-// The slab under segment i, in the object's frame after scaling; false for a degenerate one.
+// The slab under segment i, in the object's frame after scaling: the segment and the same line
+// `thickness` lower, so the ground is solid straight down, as it is drawn. A vertical segment has
+// no slab of its own: the slabs of its neighbours stand on either side of it. False when the
+// segment has none.
 bool SlabOf(const std::vector<Vector2>& pts, std::size_t i, const Vector3& s, float thickness, Slab& out) {
-  const Vector2 p0{pts[i].x * s.x, pts[i].y * s.y};
-  const Vector2 p1{pts[i + 1].x * s.x, pts[i + 1].y * s.y};
-  const float dx = p1.x - p0.x, dy = p1.y - p0.y;
-  const float len = std::sqrt(dx * dx + dy * dy);
-  if (len < 1e-5f) return false;
-  // Left of the walking direction is up: the slab hangs on the right.
-  const Vector2 down{dy / len * thickness, -dx / len * thickness};
-  out = {p0, p1, {p1.x + down.x, p1.y + down.y}, {p0.x + down.x, p0.y + down.y}};
+  Vector2 p0{pts[i].x * s.x, pts[i].y * s.y};
+  Vector2 p1{pts[i + 1].x * s.x, pts[i + 1].y * s.y};
+  if (p1.x < p0.x) std::swap(p0, p1);  // an overhang walks back; its slab is the same
+  if (p1.x - p0.x < 1e-4f) return false;
+  out = {p0, p1, {p1.x, p1.y - thickness}, {p0.x, p0.y - thickness}};
   return true;
 }
 

@@ -1,11 +1,10 @@
 #pragma once
 // Level terrain: a polyline of points in the object's local x-y plane, extruded `depth` units
-// along z (centred on the object). Each segment becomes a solid convex slab `thickness` deep
-// below the line, so a fast wheel meets a volume rather than a thin sheet, and neighbouring
-// slabs share their top corners so nothing catches a rolling wheel at a joint.
-//
-// "Below" is the right-hand side of the walking direction: points go left to right for
-// ground under the bike, right to left for a ceiling.
+// along z (centred on the object). Each segment becomes a solid convex slab reaching `thickness`
+// straight down from the line, so a fast wheel meets a volume rather than a thin sheet, the
+// solid is where the ground is drawn, and neighbouring slabs share their top corners so nothing
+// catches a rolling wheel at a joint. A vertical step has no slab of its own: the slabs on
+// either side of it make its face.
 
 #include <vector>
 

@@ -1,5 +1,6 @@
 #include "platform/HingeJoint.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/BulletScene.h"
@@ -7,6 +8,10 @@
 namespace fl {
 
 namespace {
+// The motor's target speed is measured the way the hinge angle is (checked by the spring tests;
+// flip this if a Bullet upgrade turns it round).
+constexpr float kMotorSign = 1.0f;
+
 btHingeConstraint* HingeOf(JointRecord* r) {
   return r && r->constraint ? static_cast<btHingeConstraint*>(r->constraint.get()) : nullptr;
 }
@@ -44,7 +49,7 @@ void HingeJoint::CreateConstraint(JointRecord& r) {
   r.constraint = std::make_unique<btHingeConstraint>(own, other, r.frameOwn, r.frameConnected, false);
 }
 
-void HingeJoint::BeforeStep(JointRecord& r, float /*dt*/) {
+void HingeJoint::BeforeStep(JointRecord& r, float dt) {
   btHingeConstraint* h = HingeOf(&r);
   if (!h) return;
   // A lower limit above the upper one leaves the hinge free.
@@ -52,19 +57,25 @@ void HingeJoint::BeforeStep(JointRecord& r, float /*dt*/) {
     h->setLimit(limits.min * kDegToRad, limits.max * kDegToRad);
   else
     h->setLimit(1, -1);
-  if (!useSpring || (spring.spring == 0 && spring.damper == 0)) return;
+  if (!useSpring || (spring.spring == 0 && spring.damper == 0)) {
+    h->enableMotor(false);
+    return;
+  }
+  // The spring works through the hinge's motor, which the solver treats implicitly: a stiff
+  // spring on a light part (a swingarm, a fork link) stays steady at the fixed step where an
+  // explicit torque would overshoot and blow up. The motor asks for the turning speed at which
+  // spring and damper balance, and may use no more than the torque they would exert.
   btRigidBody& own = h->getRigidBodyA();
   btRigidBody& other = h->getRigidBodyB();
   const btVector3 axisWorld = own.getCenterOfMassTransform().getBasis() * r.frameOwn.getBasis().getColumn(2);
-  const float angle = h->getHingeAngle();
+  const float error = WrapPi(h->getHingeAngle() - spring.targetPosition * kDegToRad);
   const float speed = (own.getAngularVelocity() - other.getAngularVelocity()).dot(axisWorld);
-  const float torque = spring.spring * WrapPi(spring.targetPosition * kDegToRad - angle) - spring.damper * speed;
-  own.applyTorque(axisWorld * torque);
+  const float k = std::max(0.0f, spring.spring), c = std::max(0.0f, spring.damper);
+  const float wanted = -k * error / std::max(1e-6f, c + k * dt);
+  const float maxTorque = k * std::fabs(error) + c * std::fabs(speed - wanted) + 1e-3f;
+  h->enableAngularMotor(true, kMotorSign * wanted, maxTorque * dt);
   own.activate();
-  if (r.connected) {
-    other.applyTorque(-axisWorld * torque);
-    other.activate();
-  }
+  other.activate();
 }
 
 float HingeJoint::Angle() const {
