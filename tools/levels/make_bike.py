@@ -91,7 +91,7 @@ def leg(name, z):
 chassis = {
     "name": "Chassis", "tag": "Player", "layer": MOTO, "position": [0, 0.72, 0],
     "components": [
-        {"type": "RigidBody", "mass": 4, "angularDrag": 0.05, "constraints": PLANE},
+        {"type": "RigidBody", "mass": 4, "angularDrag": 1.2, "constraints": PLANE},
         {"type": "BoxCollider", "size": [1.0, 0.28, 0.3], "friction": 0.6},
         {"type": "AudioSource", "clip": "sounds/engine.wav", "loop": True, "playOnAwake": True, "volume": 0.55,
          "spatial": True, "minDistance": 20, "maxDistance": 80},
