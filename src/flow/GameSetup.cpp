@@ -38,6 +38,11 @@ void AddBikeState(fl::Runtime& rt) {
 
 }  // namespace
 
+void AddGamePhysics(fl::Runtime& rt) {
+  fl::PhysicsWorld& physics = fl::AddPhysicsModule(rt);
+  for (const auto& [a, b] : rt.Build().IgnoredLayerPairs()) physics.IgnoreLayerCollision(a, b, true);
+}
+
 bool ParseSize(const std::string& text, int& width, int& height) {
   int w = 0, h = 0;
   char x = 0, extra = 0;
@@ -51,8 +56,7 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 void InstallGame(fl::Runtime& rt, fl::InputTimeline* timeline, const GameOptions& options) {
   RegisterGameComponents(rt.Registry());
 
-  fl::PhysicsWorld& physics = fl::AddPhysicsModule(rt);
-  for (const auto& [a, b] : rt.Build().IgnoredLayerPairs()) physics.IgnoreLayerCollision(a, b, true);
+  AddGamePhysics(rt);
 
   fl::Display* display = nullptr;
   if (options.display) {

@@ -22,5 +22,9 @@ struct GameOptions {
 
 void InstallGame(fl::Runtime& rt, fl::InputTimeline* timeline, const GameOptions& options);
 
+// The physics module with the build list's layer rules (the rider's parts never collide with
+// each other). Part of InstallGame; tests that need only physics call it alone.
+void AddGamePhysics(fl::Runtime& rt);
+
 // Reads "WxH"; false for anything else.
 bool ParseSize(const std::string& text, int& width, int& height);

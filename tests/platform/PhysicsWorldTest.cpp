@@ -347,7 +347,7 @@ TEST(PhysicsRepeatability, SameSceneGivesBitIdenticalPoses) {
   EXPECT_EQ(RunScene(3000), first);
   // Changes only when the physics set-up changes (the Bullet build, solver settings, how
   // shapes, bodies and joints are made, the order things join the world, this scene).
-  EXPECT_EQ(first, 0xf7c49f9609cdd0e6ull) << std::hex << first;
+  EXPECT_EQ(first, 0xf9e025052b0709f5ull) << std::hex << first;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "flow/GameComponents.h"
+#include "flow/GameSetup.h"
 #include "platform/PhysicsComponents.h"
 #include "platform/Runtime.h"
 #include "platform/SceneLoader.h"
@@ -33,7 +34,6 @@ class TestRuntime {
       : playerDir_(MakeTempDir("player")), rt_(MakeOptions(dataDir, playerDir_)) {
     rt_.Log().SetPrintLevel(fl::LogLevel::Off);
     RegisterGameComponents(rt_.Registry());
-    fl::AddPhysicsModule(rt_);
     std::error_code ec;
     if (std::filesystem::exists(dataDir / "build.json", ec)) {
       try {
@@ -41,6 +41,7 @@ class TestRuntime {
       } catch (...) {
       }
     }
+    AddGamePhysics(rt_);
   }
   ~TestRuntime() {
     std::error_code ec;
