@@ -1,8 +1,0 @@
-#include "riding/AutopilotComponents.h"
-
-#include "platform/ComponentRegistry.h"
-#include "riding/AutopilotHint.h"
-
-void RegisterAutopilotComponents(fl::ComponentRegistry& registry) {
-  registry.Register<AutopilotHint>();
-}
