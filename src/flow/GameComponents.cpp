@@ -11,6 +11,8 @@
 #include "flow/LevelSelectButtonPress.h"
 #include "flow/MenuManager.h"
 #include "flow/Persistent.h"
+#include "flow/SceneButton.h"
+#include "flow/ScreenSwitch.h"
 #include "flow/TimedSwitch.h"
 #include "flow/backGroundScript.h"
 #include "platform/ComponentRegistry.h"
@@ -44,6 +46,8 @@ void RegisterGameComponents(fl::ComponentRegistry& registry) {
   registry.Register<LevelSelectButtonPress>();
   registry.Register<LevelButtonScript>();
   registry.Register<MoreGamesButton>();
+  registry.Register<ScreenSwitch>();
+  registry.Register<SceneButton>();
   registry.Register<Persistent>();
   registry.Register<backGroundScript>();
   registry.Register<TimedSwitch>();

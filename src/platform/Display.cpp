@@ -367,8 +367,9 @@ void Display::DrawFrame() {
     world_.Begin(CameraProjection::Make(t.Position(), t.Rotation(), cam->fieldOfView, cam->nearClip, cam->farClip,
                                         m.width, m.height));
     const SkyBackdrop* sky = nullptr;
+    // The sky that came last wins: a placed level's own look over the menu's.
     for (const auto& s : lists_.Skies())
-      if (s && s->IsActiveAndEnabled()) sky = sky ? sky : s.Get();
+      if (s && s->IsActiveAndEnabled()) sky = s.Get();
     for (const auto& r : lists_.Meshes())
       if (MeshRenderer* mesh = r.Get()) world_.AddMesh(*mesh);
     world_.Finish();

@@ -1,0 +1,152 @@
+#!/usr/bin/env python3
+"""Writes the main scene: the menus of the single-scene screens (main menu, a level select of
+three pages, load, game-over and win screens) under "GUI", the camera, the ad and promotion
+managers. Levels are placed into this scene at the origin."""
+from kit import *
+
+NAVY = (32, 44, 70, 235)
+BLUE = (40, 120, 220, 255)
+GREEN = (48, 170, 90, 255)
+ORANGE = (240, 140, 40, 255)
+GREY = (90, 98, 112, 255)
+PANEL = (16, 22, 36, 200)
+
+
+def label(name, text, anchor, offset, size, font, color="#ffffff", bold=True, pivot=(0.5, 0.5)):
+    return {"name": name, "components": [{"type": "UILabel", "text": text, "fontSize": font, "bold": bold,
+                                          "color": color, "anchor": list(anchor), "pivot": list(pivot),
+                                          "offset": list(offset), "size": list(size), "depth": 3}]}
+
+
+def panel(name, anchor, offset, size, tint=PANEL, texture="textures/button.png", depth=0):
+    return {"name": name, "components": [{"type": "UITexture", "texture": texture, "tint": list(tint),
+                                          "anchor": list(anchor), "pivot": [0.5, 0.5], "offset": list(offset),
+                                          "size": list(size), "depth": depth, "onPress": []}]}
+
+
+def button(name, text, offset, size, press, tint=BLUE, font=30, anchor=(0.5, 0.5), extra=None, texture="textures/button_wide.png"):
+    b = {"name": name,
+         "components": [{"type": "UITexture", "texture": texture, "tint": list(tint), "anchor": list(anchor),
+                         "pivot": [0.5, 0.5], "offset": list(offset), "size": list(size), "depth": 2,
+                         "onPress": press}],
+         "children": [label("Label", text, anchor, offset, size, font)]}
+    if extra:
+        b["components"] += extra
+    return b
+
+
+def screen(name, children, active=False, dim=True):
+    kids = ([panel("Dim", (0.5, 0.5), (0, 0), (1600, 1000), tint=(8, 12, 20, 150), texture=None, depth=-5)]
+            if dim else []) + children
+    node = {"name": name, "children": kids}
+    if not active:
+        node["active"] = False
+    return node
+
+
+def level_button(n, col, row):
+    x = -330 + col * 165
+    y = 95 - row * 150
+    path = f"GUI/LevelSelect/Page{(n - 1) // 7 + 1}/Level{n}"
+    return {"name": f"Level{n}",
+            "components": [
+                {"type": "UITexture", "texture": "textures/button.png", "tint": list(BLUE), "anchor": [0.5, 0.5],
+                 "pivot": [0.5, 0.5], "offset": [x, y], "size": [130, 120], "depth": 2,
+                 "onPress": [{"object": path, "method": "LoadLevel"}]},
+                {"type": "LevelButtonScript", "LevelName": n, "Lock": "./Lock", "Label": "./Label"}],
+            "children": [
+                label("Label", str(n), (0.5, 0.5), (x, y + 8), (130, 90), 46),
+                {"name": "Lock", "components": [
+                    {"type": "UITexture", "texture": "textures/lock.png", "tint": [255, 255, 255, 255],
+                     "anchor": [0.5, 0.5], "pivot": [0.5, 0.5], "offset": [x + 38, y - 34], "size": [48, 48],
+                     "depth": 4, "onPress": []}]}]}
+
+
+def page(p, first, last):
+    buttons = []
+    for i, n in enumerate(range(first, last + 1)):
+        buttons.append(level_button(n, i % 5, i // 5))
+    node = {"name": f"Page{p}", "children": buttons + [
+        label("PageNumber", f"PAGE {p} / 3", (0.5, 0.5), (0, -250), (300, 40), 24, color="#c8d2e6")]}
+    if p != 1:
+        node["active"] = False
+    return node
+
+
+GUI = "GUI"
+main_menu = screen("MainMenu", [
+    {"name": "Logo", "components": [{"type": "UITexture", "texture": "textures/logo.png", "tint": [255, 255, 255, 255],
+                                     "anchor": [0.5, 0.5], "pivot": [0.5, 0.5], "offset": [0, 175],
+                                     "size": [520, 200], "depth": 1, "onPress": []}]},
+    label("Title", "FLIPLINE", (0.5, 0.5), (0, 40), (800, 90), 78, color="#ffe14d"),
+    label("Tagline", "stunts, flips and twenty courses", (0.5, 0.5), (0, -10), (800, 40), 26, color="#dfe8f7", bold=False),
+    button("Play", "PLAY", (0, -95), (360, 86), [{"object": GUI, "method": "LoadLevelSelect"}], tint=GREEN, font=40),
+    button("MoreGames", "MORE GAMES", (-200, -205), (300, 70), [{"object": "GUI/MainMenu/MoreGames", "method": "OpenStore"}],
+           tint=BLUE, font=26,
+           extra=[{"type": "MoreGamesButton", "Platform": 0, "googlePlayDeveloperId": "Flipline+Games",
+                   "amazonDeveloperName": "Flipline Games", "iTunesArtistName": "flipline-games",
+                   "iTunesArtistId": "1000000000", "webSiteHost": "www.example.com", "webSiteTag": "flipline",
+                   "windowsPhonePublisherName": "Flipline Games"}]),
+    button("Premium", "PREMIUM", (200, -205), (300, 70), [{"object": GUI, "method": "PremiumLink"}], tint=ORANGE, font=26),
+    label("Keys", "ARROWS: throttle, brake, lean     R: restart     C: last checkpoint     ESC: back",
+          (0.5, 0), (0, 34), (1100, 30), 18, color="#dfe8f7", bold=False),
+], active=True, dim=False)
+
+level_select = screen("LevelSelect", [
+    panel("Panel", (0.5, 0.5), (0, -10), (940, 600)),
+    label("Heading", "CHOOSE A LEVEL", (0.5, 0.5), (0, 245), (700, 60), 44, color="#ffe14d"),
+    page(1, 1, 7), page(2, 8, 14), page(3, 15, 20),
+    button("Previous", "", (-540, -10), (90, 90), [{"object": GUI, "method": "LastPage"}], tint=NAVY,
+           texture="textures/arrow_left.png"),
+    button("Next", "", (540, -10), (90, 90), [{"object": GUI, "method": "NextPage"}], tint=NAVY,
+           texture="textures/arrow_right.png"),
+    button("Back", "BACK", (0, -310), (220, 60), [{"object": "GUI/LevelSelect/Back", "method": "Switch"}], tint=GREY,
+           font=24, extra=[{"type": "ScreenSwitch", "show": "GUI/MainMenu", "hide": "GUI/LevelSelect"}]),
+])
+
+load_screen = screen("LoadScreen", [label("Loading", "LOADING...", (0.5, 0.5), (0, 0), (600, 80), 54)])
+
+win_screen = screen("WinScreen", [
+    panel("Panel", (0.5, 0.5), (0, 0), (640, 380)),
+    label("Heading", "LEVEL COMPLETE!", (0.5, 0.5), (0, 110), (600, 70), 52, color="#ffe14d"),
+    label("Hint", "nice riding", (0.5, 0.5), (0, 45), (600, 40), 26, color="#dfe8f7", bold=False),
+    button("NextLevel", "NEXT LEVEL", (0, -35), (340, 80), [{"object": GUI, "method": "LoadNextLevel"}], tint=GREEN, font=32),
+    button("Levels", "LEVELS", (0, -130), (260, 64), [{"object": "GUI/WinScreen", "method": "ButtonPress"}], tint=GREY, font=26),
+])
+win_screen["components"] = [{"type": "LevelSelectButtonPress"}]
+
+game_over = screen("GameOverScreen", [
+    panel("Panel", (0.5, 0.5), (0, -40), (600, 300)),
+    label("Heading", "CRASHED!", (0.5, 0.5), (0, 60), (600, 70), 56, color="#ff6a5a"),
+    button("Restart", "RESTART", (0, -30), (320, 78), [{"object": "GUI/GameOverScreen", "method": "RestartPress"}],
+           tint=ORANGE, font=32),
+    button("Levels", "LEVELS", (0, -125), (260, 64), [{"object": "GUI/GameOverScreen", "method": "ButtonPress"}], tint=GREY, font=26),
+], dim=False)
+game_over["components"] = [{"type": "LevelSelectButtonPress"}]
+
+gui = {"name": "GUI",
+       "components": [
+           {"type": "UICanvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5},
+           {"type": "MenuManager", "LevelPage1": "GUI/LevelSelect/Page1", "LevelPage2": "GUI/LevelSelect/Page2",
+            "LevelPage3": "GUI/LevelSelect/Page3", "_MainMenu": "GUI/MainMenu", "_LevelSelect": "GUI/LevelSelect",
+            "_LoadScreen": "GUI/LoadScreen", "_GameOverScreen": "GUI/GameOverScreen", "_WinScreen": "GUI/WinScreen",
+            "premiumLink": "https://play.google.com/store/apps/details?id=com.fliplinegames.flipline.premium"}],
+       # The game-over screen is the first child: a crash shows it.
+       "children": [game_over, main_menu, level_select, load_screen, win_screen]}
+
+# Behind the menu: a stretch of meadow, far from where levels are placed.
+backdrop_ground = Terrain(-1060, -0.5).flat(20).bump(12, 1.2).flat(8).arc(10, 1.5, ease="both").flat(20).arc(12, -1.5, ease="both").flat(40)
+top, bottom, hills, ground_color, accent = LOOKS["meadow"]
+scene = {"objects": [
+    camera(x=-1000, y=2.2),
+    sky("meadow", seed=5),
+    gui,
+    {"template": "AdManager", "name": "AdManager"},
+    {"template": "PromoManager", "name": "PromoManager"},
+    {"name": "MenuBackdrop", "children": [
+        ground("Meadow", backdrop_ground, ground_color, tag="Untagged"),
+        sign("Sign", -990, 0.7, accent),
+        block("Crate", -1006, -0.4, 0.8, 0.8, "#b07a3c"),
+    ]},
+]}
+write_json("scenes/Main.json", scene)
