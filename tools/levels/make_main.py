@@ -18,7 +18,7 @@ def label(name, text, anchor, offset, size, font, color="#ffffff", bold=True, pi
                                           "offset": list(offset), "size": list(size), "depth": 3}]}
 
 
-def panel(name, anchor, offset, size, tint=PANEL, texture="textures/button.png", depth=0):
+def panel(name, anchor, offset, size, tint=PANEL, texture=None, depth=0):
     return {"name": name, "components": [{"type": "UITexture", "texture": texture, "tint": list(tint),
                                           "anchor": list(anchor), "pivot": [0.5, 0.5], "offset": list(offset),
                                           "size": list(size), "depth": depth, "onPress": []}]}
@@ -96,9 +96,9 @@ level_select = screen("LevelSelect", [
     panel("Panel", (0.5, 0.5), (0, -10), (940, 600)),
     label("Heading", "CHOOSE A LEVEL", (0.5, 0.5), (0, 245), (700, 60), 44, color="#ffe14d"),
     page(1, 1, 7), page(2, 8, 14), page(3, 15, 20),
-    button("Previous", "", (-540, -10), (90, 90), [{"object": GUI, "method": "LastPage"}], tint=NAVY,
+    button("Previous", "", (-540, -10), (90, 90), [{"object": GUI, "method": "LastPage"}], tint=(210, 225, 255, 255),
            texture="textures/arrow_left.png"),
-    button("Next", "", (540, -10), (90, 90), [{"object": GUI, "method": "NextPage"}], tint=NAVY,
+    button("Next", "", (540, -10), (90, 90), [{"object": GUI, "method": "NextPage"}], tint=(210, 225, 255, 255),
            texture="textures/arrow_right.png"),
     button("Back", "BACK", (0, -310), (220, 60), [{"object": "GUI/LevelSelect/Back", "method": "Switch"}], tint=GREY,
            font=24, extra=[{"type": "ScreenSwitch", "show": "GUI/MainMenu", "hide": "GUI/LevelSelect"}]),
