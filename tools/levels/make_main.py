@@ -88,8 +88,11 @@ main_menu = screen("MainMenu", [
                    "iTunesArtistId": "1000000000", "webSiteHost": "www.example.com", "webSiteTag": "flipline",
                    "windowsPhonePublisherName": "Flipline Games"}]),
     button("Premium", "PREMIUM", (200, -205), (300, 70), [{"object": GUI, "method": "PremiumLink"}], tint=ORANGE, font=26),
+    # The classic screens: one scene per level, their own level select is scene 21.
+    button("Classic", "CLASSIC", (0, -290), (240, 56), [{"object": "GUI/MainMenu/Classic", "method": "LoadScene"}],
+           tint=GREY, font=22, extra=[{"type": "SceneButton", "sceneIndex": 21}]),
     label("Keys", "ARROWS: throttle, brake, lean     R: restart     C: last checkpoint     ESC: back",
-          (0.5, 0), (0, 34), (1100, 30), 18, color="#dfe8f7", bold=False),
+          (0.5, 0), (0, 22), (1100, 30), 18, color="#dfe8f7", bold=False),
 ], active=True, dim=False)
 
 level_select = screen("LevelSelect", [
