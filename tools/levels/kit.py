@@ -250,7 +250,9 @@ def level_kit():
 
 
 def camera(x=0.0, y=1.5, z=-11.0):
-    return {"name": "Main Camera", "tag": "MainCamera", "position": [x, y, z],
+    # Turned a little up and ahead, so the rider sits low and left of the centre and the
+    # player sees more of the course coming.
+    return {"name": "Main Camera", "tag": "MainCamera", "position": [x, y, z], "rotation": [-5, 6, 0],
             "components": [{"type": "Camera", "fieldOfView": 50, "nearClip": 0.3, "farClip": 400},
                            {"type": "CameraFollow2D"},
                            {"type": "SmoothFollow", "distance": 11, "height": 2}]}
