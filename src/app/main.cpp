@@ -28,6 +28,10 @@ int main(int argc, char** argv) {
   cli.add_flag("--touch", game.touch, "Play with the on-screen touch controls");
   cli.add_option("--log-level", logLevel, "Lowest level printed: debug, info, warning, error, off")
       ->capture_default_str();
+  cli.add_option("--level", game.level, "Put this level in play once the first scene is up")->check(CLI::Range(1, 999));
+  cli.add_flag("--autopilot", game.autopilot, "Ride with the autopilot and print how it went");
+  cli.add_option("--autopilot-shots", game.autopilotShots, "Folder for the autopilot's screenshots");
+  cli.add_flag("--autopilot-trace", game.autopilotTrace, "Print what the autopilot sees and does, every frame");
   cli.add_flag("--version", version, "Print the version and stop");
   CLI11_PARSE(cli, argc, argv);
 
@@ -46,6 +50,7 @@ int main(int argc, char** argv) {
   opts.dataDir = dataDir;
   opts.playerDir = playerDir;
   game.headless = opts.headless;
+  game.reportOnStderr = opts.dumpFile == "-";
 
   fl::Application app(opts);
   return app.Run([&game](fl::Runtime& rt, fl::InputTimeline& timeline, const fl::AppOptions&) {

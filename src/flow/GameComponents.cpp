@@ -23,6 +23,7 @@
 #include "platform/PresentationComponents.h"
 #include "promo/PromoComponents.h"
 #include "promo/MoreGamesButton.h"
+#include "riding/AutopilotComponents.h"
 #include "riding/Motorcycle_Controller.h"
 #include "riding/TouchControls.h"
 
@@ -36,6 +37,7 @@ void RegisterGameComponents(fl::ComponentRegistry& registry) {
   registry.Register<SplineAnimator>();
   registry.Register<SmoothFollow>();
   registry.Register<CameraFollow2D>();
+  RegisterAutopilotComponents(registry);
   registry.Register<Motorcycle_Controller>();
   registry.Register<TouchControls>();
   registry.Register<BodyTrigger>();

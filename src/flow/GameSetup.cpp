@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "flow/GameComponents.h"
+#include "flow/LevelPlacer.h"
 #include "platform/AdNetwork.h"
 #include "platform/AndroidBridgeModule.h"
 #include "platform/AudioComponents.h"
@@ -13,6 +14,7 @@
 #include "platform/PhysicsWorld.h"
 #include "platform/Runtime.h"
 #include "platform/WebModule.h"
+#include "riding/Autopilot.h"
 #include "riding/Motorcycle_Controller.h"
 
 namespace {
@@ -87,4 +89,18 @@ void InstallGame(fl::Runtime& rt, fl::InputTimeline* timeline, const GameOptions
 
   rt.GetInput().SetTouchSupported(options.touch);
   AddBikeState(rt);
+
+  if (options.level > 0) AddLevelPlacer(rt, options.level);
+  if (options.autopilot) {
+    AutopilotOptions ao;
+    ao.level = options.level;
+    ao.shotsDir = options.autopilotShots;
+    ao.trace = options.autopilotTrace;
+    Autopilot& pilot = AddAutopilot(rt, ao);
+    std::FILE* out = options.reportOnStderr ? stderr : stdout;
+    pilot.onDone = [out](const Autopilot& a) {
+      std::fprintf(out, "%s\n", a.ReportLine().c_str());
+      std::fflush(out);
+    };
+  }
 }

@@ -18,6 +18,11 @@ struct GameOptions {
   std::string ads = "fill";  // fill, nofill or offline
   bool touch = false;        // play with the on-screen controls
   bool audio = true;
+  int level = 0;               // a level to put in play once the first scene is up (0: none)
+  bool autopilot = false;      // ride with the autopilot and print how it went
+  std::string autopilotShots;  // folder for the autopilot's screenshots (empty: none)
+  bool autopilotTrace = false; // the autopilot's per-frame lines on stderr
+  bool reportOnStderr = false; // the autopilot's report line goes to stderr (stdout carries the dump)
 };
 
 void InstallGame(fl::Runtime& rt, fl::InputTimeline* timeline, const GameOptions& options);

@@ -1,0 +1,29 @@
+#pragma once
+// Puts one level in play for a run started on the command line with a level number: once the
+// first scene is up, the menu manager places it (as a level button would), or, in a scene
+// without one, the template "Level<N>" is placed at the origin. When the running scene is
+// loaded again (R after a crash) and no level is placed any more, it places the level again,
+// so a restart is a restart of that level.
+
+#include "platform/EngineModule.h"
+
+namespace fl {
+class Runtime;
+}
+
+class LevelPlacer final : public fl::EngineModule {
+ public:
+  explicit LevelPlacer(int level) : level_(level) {}
+
+  void BeginFrame(fl::Runtime& rt) override;
+
+  int Level() const { return level_; }
+  int Placements() const { return placements_; }
+
+ private:
+  int level_;
+  int placements_ = 0;
+  bool failed_ = false;
+};
+
+LevelPlacer& AddLevelPlacer(fl::Runtime& rt, int level);

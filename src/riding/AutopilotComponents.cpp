@@ -1,0 +1,8 @@
+#include "riding/AutopilotComponents.h"
+
+#include "platform/ComponentRegistry.h"
+#include "riding/AutopilotHint.h"
+
+void RegisterAutopilotComponents(fl::ComponentRegistry& registry) {
+  registry.Register<AutopilotHint>();
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The checks of a level template: what the game and the menu rely on finding in every level.
+
+#include <string>
+#include <vector>
+
+#include "platform/ClassInfo.h"
+
+namespace fl {
+class Runtime;
+}
+
+struct LevelFault {
+  std::string path;     // the object, by its path in the level ("Level4/Course/Crate2")
+  std::string message;  // what is wrong with it
+};
+
+// Builds the template tree (without bringing it to life) in a runtime whose data folder holds
+// the templates it refers to, and lists its faults. A tree that does not build is one fault.
+std::vector<LevelFault> CheckLevel(fl::Runtime& rt, const fl::Json& tree, const std::string& name);
