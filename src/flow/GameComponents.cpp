@@ -26,6 +26,7 @@
 #include "riding/AutopilotComponents.h"
 #include "riding/Motorcycle_Controller.h"
 #include "riding/TouchControls.h"
+#include "screens/ScreenComponents.h"
 
 void RegisterGameComponents(fl::ComponentRegistry& registry) {
   fl::RegisterCoreComponents(registry);
@@ -34,6 +35,7 @@ void RegisterGameComponents(fl::ComponentRegistry& registry) {
   fl::RegisterAudioComponents(registry);
   RegisterAdComponents(registry);
   RegisterPromoComponents(registry);
+  RegisterScreenComponents(registry);
   registry.Register<SplineAnimator>();
   registry.Register<SmoothFollow>();
   registry.Register<CameraFollow2D>();

@@ -1,0 +1,30 @@
+#include "screens/menu_bg_resize.h"
+
+#include "platform/Runtime.h"
+#include "platform/Screen.h"
+#include "platform/ScreenTexture.h"
+#include "screens/inGameMenuManager.h"
+
+void menu_bg_resize::Describe(fl::ClassBuilder<menu_bg_resize>& c) {
+  c.Field("buttonActive", &menu_bg_resize::buttonActive);
+}
+
+void menu_bg_resize::Start() {
+  fl::Runtime& rt = Rt();
+  fl::ScreenTexture* e = GetComponent<fl::ScreenTexture>();
+  if (!e) return;
+  fl::Rect r = e->GetPixelInset();
+  r.width = static_cast<float>(fl::Screen::Width(rt));
+  e->SetPixelInset(r);
+  r = e->GetPixelInset();
+  r.height = static_cast<float>(fl::Screen::Height(rt));
+  e->SetPixelInset(r);
+}
+
+void menu_bg_resize::Update() {
+  pointer_.Track(*this);
+  fl::Runtime& rt = Rt();
+  const fl::Input& in = rt.GetInput();
+  if (buttonActive && in.GetButtonDown("Fire1")) rt.LoadScene(inGameMenuManager::kLevelSelectScene);
+  if (in.GetKeyDown(fl::KeyCode::Escape)) rt.Quit();
+}
