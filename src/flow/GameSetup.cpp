@@ -4,7 +4,6 @@
 
 #include "flow/GameComponents.h"
 #include "flow/LevelPlacer.h"
-#include "flow/SettingsService.h"
 #include "platform/AdNetwork.h"
 #include "platform/AndroidBridgeModule.h"
 #include "platform/AudioComponents.h"
@@ -14,7 +13,6 @@
 #include "platform/PhysicsComponents.h"
 #include "platform/PhysicsWorld.h"
 #include "platform/Runtime.h"
-#include "platform/Settings.h"
 #include "platform/WebModule.h"
 #include "riding/Autopilot.h"
 #include "riding/Motorcycle_Controller.h"
@@ -62,20 +60,12 @@ void InstallGame(fl::Runtime& rt, fl::InputTimeline* timeline, const GameOptions
 
   AddGamePhysics(rt);
 
-  const fl::Settings settings =
-      options.settingsFile.empty() ? fl::Settings{} : fl::Settings::Load(options.settingsFile, &rt.Log());
-
   fl::Display* display = nullptr;
   if (options.display) {
     fl::DisplaySettings ds;
     ds.headless = options.headless;
     ds.width = options.width;
     ds.height = options.height;
-    if (!options.headless && !options.sizeGiven) {
-      ds.width = settings.windowWidth;
-      ds.height = settings.windowHeight;
-    }
-    ds.fullscreen = !options.headless && settings.fullscreen;
     display = &fl::AddDisplayModule(rt, ds);
     if (timeline) display->AddTimelineHandlers(*timeline);
   }
@@ -97,9 +87,7 @@ void InstallGame(fl::Runtime& rt, fl::InputTimeline* timeline, const GameOptions
   fl::AddAndroidBridgeModule(rt);
   fl::LinkHandler::AddTo(rt, options.headless);
 
-  AddSettingsService(rt, settings, options.settingsFile);
-  // --touch turns the touch controls on for this run whatever the settings say.
-  if (options.touch) rt.GetInput().SetTouchSupported(true);
+  rt.GetInput().SetTouchSupported(options.touch);
   AddBikeState(rt);
 
   if (options.level > 0) AddLevelPlacer(rt, options.level);

@@ -24,8 +24,6 @@ struct GameOptions {
   bool autopilotTrace = false; // the autopilot's per-frame lines on stderr
   bool autopilotStay = false;  // keep running once the autopilot is done (a timeline goes on)
   bool reportOnStderr = false; // the autopilot's report line goes to stderr (stdout carries the dump)
-  std::string settingsFile;    // the player's settings file (empty: defaults, changes kept for this run)
-  bool sizeGiven = false;      // width and height came from the command line, over the settings
 };
 
 void InstallGame(fl::Runtime& rt, fl::InputTimeline* timeline, const GameOptions& options);
