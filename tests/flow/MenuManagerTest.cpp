@@ -316,7 +316,7 @@ TEST_F(MenuFlow, StoreLinksOpenThroughTheLinkHandler) {
   }
 }
 
-TEST(LinkHandlerTest, OnlyWebAndStoreLinksAreOpened) {
+TEST(LinkAllowList, OnlyWebAndStoreLinksAreOpened) {
   for (const char* ok : {"https://example.com/a?b=c", "http://x.y/z", "market://details?id=a.b", "amzn://apps/android?s=a%20b",
                          "itms-apps://itunes.apple.com/app/id1"})
     EXPECT_TRUE(fl::LinkHandler::IsAllowed(ok)) << ok;
