@@ -13,6 +13,8 @@
 #include "flow/Persistent.h"
 #include "flow/SceneButton.h"
 #include "flow/ScreenSwitch.h"
+#include "flow/SettingsMenu.h"
+#include "flow/StoreTicker.h"
 #include "flow/TimedSwitch.h"
 #include "flow/backGroundScript.h"
 #include "platform/ComponentRegistry.h"
@@ -51,8 +53,10 @@ void RegisterGameComponents(fl::ComponentRegistry& registry) {
   registry.Register<LevelButtonScript>();
   registry.Register<MoreGamesButton>();
   registry.Register<ScreenSwitch>();
+  registry.Register<SettingsMenu>();
   registry.Register<SceneButton>();
   registry.Register<Persistent>();
   registry.Register<backGroundScript>();
   registry.Register<TimedSwitch>();
+  registry.Register<StoreTicker>();
 }

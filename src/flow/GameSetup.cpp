@@ -4,6 +4,7 @@
 
 #include "flow/GameComponents.h"
 #include "flow/LevelPlacer.h"
+#include "flow/SettingsService.h"
 #include "platform/AdNetwork.h"
 #include "platform/AndroidBridgeModule.h"
 #include "platform/AudioComponents.h"
@@ -11,8 +12,10 @@
 #include "platform/InputTimeline.h"
 #include "platform/LinkHandler.h"
 #include "platform/PhysicsComponents.h"
+#include "platform/PhysicsStepClock.h"
 #include "platform/PhysicsWorld.h"
 #include "platform/Runtime.h"
+#include "platform/Settings.h"
 #include "platform/WebModule.h"
 #include "riding/Autopilot.h"
 #include "riding/Motorcycle_Controller.h"
@@ -58,7 +61,13 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 void InstallGame(fl::Runtime& rt, fl::InputTimeline* timeline, const GameOptions& options) {
   RegisterGameComponents(rt.Registry());
 
+  // The debug overlay's physics time: clocks on either side of the physics world.
+  auto physicsClock = fl::AddPhysicsClockStart(rt);
   AddGamePhysics(rt);
+  fl::AddPhysicsClockStop(rt, physicsClock);
+
+  const fl::Settings settings =
+      options.settingsFile.empty() ? fl::Settings{} : fl::Settings::Load(options.settingsFile, &rt.Log());
 
   fl::Display* display = nullptr;
   if (options.display) {
@@ -66,8 +75,22 @@ void InstallGame(fl::Runtime& rt, fl::InputTimeline* timeline, const GameOptions
     ds.headless = options.headless;
     ds.width = options.width;
     ds.height = options.height;
+    ds.drawEveryFrame = options.drawEveryFrame;
+    if (!options.headless && !options.sizeGiven) {
+      ds.width = settings.windowWidth;
+      ds.height = settings.windowHeight;
+    }
+    ds.fullscreen = !options.headless && settings.fullscreen;
     display = &fl::AddDisplayModule(rt, ds);
     if (timeline) display->AddTimelineHandlers(*timeline);
+    // A game controller steers the menus' focus while no ride is under way.
+    display->SetMenusUp([&rt] {
+      Motorcycle_Controller* bike = rt.FindObjectOfType<Motorcycle_Controller>();
+      if (!bike || !bike->IsActiveAndEnabled()) return true;
+      for (const char* screen : {"GUI/GameOverScreen", "GUI/WinScreen"})
+        if (fl::SceneObject* s = rt.FindAny(screen); s && s->ActiveInHierarchy()) return true;
+      return false;
+    });
   }
   if (options.audio) fl::AddAudioModule(rt, options.headless);
 
@@ -87,7 +110,9 @@ void InstallGame(fl::Runtime& rt, fl::InputTimeline* timeline, const GameOptions
   fl::AddAndroidBridgeModule(rt);
   fl::LinkHandler::AddTo(rt, options.headless);
 
-  rt.GetInput().SetTouchSupported(options.touch);
+  AddSettingsService(rt, settings, options.settingsFile);
+  // --touch turns the touch controls on for this run whatever the settings say.
+  if (options.touch) rt.GetInput().SetTouchSupported(true);
   AddBikeState(rt);
 
   if (options.level > 0) AddLevelPlacer(rt, options.level);

@@ -15,6 +15,7 @@ struct GameOptions {
   bool display = true;  // a window (offscreen when headless); tests may go without
   int width = 1280;
   int height = 720;
+  bool drawEveryFrame = false;  // headless runs draw every frame too (for measuring drawing)
   std::string ads = "fill";  // fill, nofill or offline
   bool touch = false;        // play with the on-screen controls
   bool audio = true;
@@ -24,6 +25,8 @@ struct GameOptions {
   bool autopilotTrace = false; // the autopilot's per-frame lines on stderr
   bool autopilotStay = false;  // keep running once the autopilot is done (a timeline goes on)
   bool reportOnStderr = false; // the autopilot's report line goes to stderr (stdout carries the dump)
+  std::string settingsFile;    // the player's settings file (empty: defaults, changes kept for this run)
+  bool sizeGiven = false;      // width and height came from the command line, over the settings
 };
 
 void InstallGame(fl::Runtime& rt, fl::InputTimeline* timeline, const GameOptions& options);

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/DataPaths.h"
 #include "platform/SceneLoader.h"
@@ -87,6 +88,9 @@ int Application::Run(const Setup& setup) {
 
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
+  const bool timeFrames = !options_.frameTimesFile.empty();
+  std::vector<float> frameMicros;
+  if (timeFrames) frameMicros.reserve(1 << 16);  // grown before the ride, not during it
   while (!rt.QuitRequested() && !ReachedEnd(rt)) {
     timeline.ApplyDue(rt, rt.Time());
     if (rt.QuitRequested()) break;
@@ -102,10 +106,25 @@ int Application::Run(const Setup& setup) {
       dt = std::min(0.1, std::chrono::duration<double>(now - last).count());
       last = now;
     }
-    rt.Frame(dt);
+    if (timeFrames) {
+      const auto start = Clock::now();
+      rt.Frame(dt);
+      frameMicros.push_back(std::chrono::duration<float, std::micro>(Clock::now() - start).count());
+    } else {
+      rt.Frame(dt);
+    }
   }
 
   rt.Store().Save();
+
+  if (timeFrames) {
+    std::ofstream out(options_.frameTimesFile);
+    for (float us : frameMicros) out << us << "\n";
+    if (!out) {
+      std::cerr << "flipline: cannot write the frame times to " << options_.frameTimesFile << "\n";
+      return 1;
+    }
+  }
 
   if (!options_.dumpFile.empty()) {
     std::string text = MakeStateDump(rt).dump(2, ' ', false, Json::error_handler_t::replace) + "\n";

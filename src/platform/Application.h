@@ -23,6 +23,9 @@ struct AppOptions {
   std::optional<long long> frames;  // frames to run
   std::string inputFile;
   std::string dumpFile;             // "-" for stdout
+  // When set, the wall time of every frame (microseconds, one a line) is written here at the
+  // end, for the benchmarks; nothing is timed otherwise.
+  std::filesystem::path frameTimesFile;
   LogLevel logLevel = LogLevel::Info;
 };
 

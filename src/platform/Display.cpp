@@ -4,17 +4,23 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <ctime>
 #include <unordered_map>
 
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
+#include "platform/DebugOverlay.h"
 #include "platform/InputTimeline.h"
+#include "platform/MenuFocus.h"
 #include "platform/MeshRenderer.h"
+#include "platform/PhysicsStepClock.h"
+#include "platform/PhysicsWorld.h"
 #include "platform/PointerRouter.h"
 #include "platform/Runtime.h"
 #include "platform/ScreenText.h"
 #include "platform/ScreenTexture.h"
 #include "platform/SdlCanvas.h"
+#include "platform/ScreenshotFolder.h"
 #include "platform/SdlInputFeed.h"
 #include "platform/SkyBackdrop.h"
 #include "platform/SkyPainter.h"
@@ -96,7 +102,9 @@ Display::Display(Runtime& rt, DisplaySettings settings)
       settings_(std::move(settings)),
       textures_(std::make_unique<TextureCache>(rt.Options().dataDir)),
       router_(std::make_unique<PointerRouter>(rt, lists_)),
-      impl_(std::make_unique<Impl>()) {
+      impl_(std::make_unique<Impl>()),
+      debug_(std::make_unique<DebugOverlay>()),
+      focus_(std::make_unique<MenuFocus>(lists_)) {
   settings_.width = std::clamp(settings_.width, 1, 16384);
   settings_.height = std::clamp(settings_.height, 1, 16384);
   Impl& m = *impl_;
@@ -181,6 +189,22 @@ void Display::SetFullscreen(bool on) {
   m.RefreshSize();
 }
 
+void Display::SetWindowSize(int width, int height) {
+  Impl& m = *impl_;
+  if (!m.window || settings_.headless || m.fullscreen || width <= 0 || height <= 0) return;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(m.window), &usable) == 0) {
+    width = std::min(width, usable.w);
+    height = std::min(height, usable.h);
+  }
+  int w = 0, h = 0;
+  SDL_GetWindowSize(m.window, &w, &h);
+  if (w == width && h == height) return;
+  SDL_SetWindowSize(m.window, width, height);
+  SDL_SetWindowPosition(m.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  m.RefreshSize();
+}
+
 void Display::AddOverlay(Overlay* overlay) { router_->AddOverlay(overlay); }
 void Display::RemoveOverlay(Overlay* overlay) { router_->RemoveOverlay(overlay); }
 
@@ -236,6 +260,8 @@ void Display::FeedTouch(int fingerId, TouchPhase phase, Vector2 position) {
 }
 
 void Display::FeedKey(KeyCode key, bool down) {
+  if (down && key == KeyCode::F3) ToggleDebugOverlay();
+  if (down && key == KeyCode::F12) TakeScreenshot();
   if (key == KeyCode::Escape) {
     if (down && router_->Escape()) {
       escapeSwallowed_ = true;
@@ -247,6 +273,44 @@ void Display::FeedKey(KeyCode key, bool down) {
     }
   }
   rt_.GetInput().QueueKey(key, down);
+}
+
+void Display::ToggleDebugOverlay() {
+  debugShown_ = !debugShown_;
+  rt_.Log().Info(debugShown_ ? "debug overlay on" : "debug overlay off");
+}
+
+std::filesystem::path Display::TakeScreenshot() {
+  std::filesystem::path dir = ScreenshotFolder::Choose(rt_.Options().playerDir);
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  std::filesystem::path file = dir / ScreenshotFolder::FileName(std::time(nullptr));
+  return SaveScreenshot(file) ? file : std::filesystem::path();
+}
+
+bool Display::ControllerNavigate(int dx, int dy) {
+  if (!MenusUp() || router_->TopModal()) return false;
+  focus_->Move(dx, dy);
+  return true;
+}
+
+bool Display::ControllerButton(int button, bool down) {
+  if (button == 1) {
+    // B leaves like Escape in menus (and closes a full-screen advertisement); on the bike it
+    // stays the brake.
+    if (down && !MenusUp() && !router_->TopModal()) return false;
+    if (!down && !escapeFromController_) return false;
+    escapeFromController_ = down;
+    FeedKey(KeyCode::Escape, down);
+    return true;
+  }
+  if (button == 0) {
+    if (!MenusUp() || router_->TopModal()) return false;
+    // The first A with nothing focused only shows the focus.
+    if (down && !focus_->Press()) focus_->Move(0, 0);
+    return true;
+  }
+  return false;
 }
 
 bool Display::PressObject(const std::string& path) {
@@ -289,6 +353,11 @@ void Display::AddTimelineHandlers(InputTimeline& timeline) {
 
 void Display::BeginFrame(Runtime&) {
   Impl& m = *impl_;
+  // Wall time from frame to frame, for the debug overlay.
+  auto now = std::chrono::steady_clock::now();
+  if (lastFrame_.time_since_epoch().count() != 0)
+    frameMs_ = std::chrono::duration<double, std::milli>(now - lastFrame_).count();
+  lastFrame_ = now;
   m.RefreshSize();
   router_->SetScreenHeight(m.height);
   if (!m.video) return;
@@ -458,10 +527,26 @@ void Display::DrawWidgets() {
 
 void Display::DrawOverlays() {
   Impl& m = *impl_;
-  if (router_->Overlays().empty()) return;
+  const bool focus = focus_->Focused() != nullptr && MenusUp();
+  if (router_->Overlays().empty() && !focus && !debugShown_) return;
   SdlCanvas canvas(m.renderer, *m.text, m.width, m.height);
   std::vector<Overlay*> overlays = router_->Overlays();
   for (Overlay* o : overlays) o->DrawOverlay(canvas);
+  if (focus) focus_->Draw(canvas, m.height);
+  if (debugShown_) {
+    DebugOverlay::Numbers n;
+    n.frameMs = frameMs_;
+    if (const PhysicsStepClock* clock = rt_.Module<PhysicsStepClock>()) {
+      n.physicsMs = clock->Last().frameMs;
+      n.physicsSteps = clock->Last().steps;
+    }
+    if (const PhysicsWorld* physics = rt_.Module<PhysicsWorld>()) n.bodies = physics->BodyCount();
+    n.meshes = world_.GetStats().meshes;
+    n.triangles = world_.GetStats().trianglesDrawn;
+    n.widgets = static_cast<int>(lists_.WidgetsInDrawOrder().size());
+    debug_->Set(n);
+    debug_->DrawOverlay(canvas);
+  }
 }
 
 bool Display::Capture(std::vector<std::uint8_t>& rgba, int& width, int& height) {

@@ -8,8 +8,10 @@
 // Pointer enter/leave on colliders is not cast here: the code that needs it casts the main
 // camera's ray (Camera::ScreenPointToRay) into the physics world itself.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +25,8 @@ namespace fl {
 
 class Runtime;
 class Overlay;
+class DebugOverlay;
+class MenuFocus;
 class InputTimeline;
 class PointerRouter;
 class TextureCache;
@@ -57,6 +61,8 @@ class Display final : public EngineModule {
   bool CanDraw() const;
   bool Fullscreen() const;
   void SetFullscreen(bool on);
+  // Resizes the window (not in full screen, not headless); the size is kept within the screen.
+  void SetWindowSize(int width, int height);
 
   // Draws the current state of the scene now (without showing it) and writes it as a PNG.
   // False, with a warning in the log, when it cannot.
@@ -69,6 +75,24 @@ class Display final : public EngineModule {
   // Lines of text rendered with the font so far (unchanged texts are drawn from the cache).
   long long TextLinesRendered() const;
   const WorldRenderer::Stats& LastWorldStats() const;
+
+  // F3 shows and hides the debug overlay (frame and physics times, bodies, what was drawn).
+  void ToggleDebugOverlay();
+  bool DebugOverlayShown() const { return debugShown_; }
+  DebugOverlay& Debug() { return *debug_; }
+  // F12: a screenshot in the player's pictures folder; its path, or empty when none was written.
+  std::filesystem::path TakeScreenshot();
+
+  // A game controller in the menus: the d-pad or stick moves a focus between the buttons on
+  // screen, A presses the focused one and B works as Escape. menusUp tells whether menus are
+  // what the player is looking at (not riding); without it they always are.
+  void SetMenusUp(std::function<bool()> menusUp) { menusUp_ = std::move(menusUp); }
+  bool MenusUp() const { return !menusUp_ || menusUp_(); }
+  // A push of the d-pad or stick (dx, dy of -1, 0 or 1; dy up); true when the menus took it.
+  bool ControllerNavigate(int dx, int dy);
+  // A controller button as its joystick number; true when the menus took it.
+  bool ControllerButton(int button, bool down);
+  MenuFocus& Focus() { return *focus_; }
 
   // Overlays draw over everything in the order added and see presses first.
   void AddOverlay(Overlay* overlay);
@@ -122,6 +146,13 @@ class Display final : public EngineModule {
   bool mouseSwallowed_[Input::kMouseButtons] = {};
   bool escapeSwallowed_ = false;
   bool hidden_ = false, minimised_ = false, focused_ = true;
+  std::unique_ptr<DebugOverlay> debug_;
+  std::unique_ptr<MenuFocus> focus_;
+  bool debugShown_ = false;
+  bool escapeFromController_ = false;
+  std::function<bool()> menusUp_;
+  std::chrono::steady_clock::time_point lastFrame_;
+  double frameMs_ = 0;
 };
 
 // Adds the display to a runtime (once) and returns it.

@@ -73,7 +73,11 @@ class Input {
   void QueueTouch(int fingerId, TouchPhase phase, Vector2 position);
   void QueueJoystickButton(int button, bool down);
   void SetJoystickAxes(float horizontal, float vertical) { stickX_ = horizontal; stickY_ = vertical; }
-  void SetAcceleration(Vector3 a) { acceleration_ = a; }
+  // The accelerometer as the device reports it, times the player's tilt sensitivity.
+  void SetAcceleration(Vector3 a) { acceleration_ = a * tiltScale_; }
+  // The player's tilt sensitivity: 1 leaves the device's reading unchanged.
+  void SetTiltScale(float scale) { tiltScale_ = scale; }
+  float TiltScale() const { return tiltScale_; }
   // Lets go of everything (focus lost): queued as ups so game code sees them.
   void ReleaseAll();
 
@@ -99,6 +103,7 @@ class Input {
   std::vector<Event> queue_;
   float stickX_ = 0, stickY_ = 0;
   Vector3 acceleration_;
+  float tiltScale_ = 1.0f;
   bool multiTouch_ = false;
   bool touchSupported_ = false;
 };

@@ -44,8 +44,12 @@ void SdlInputFeed::CloseController() {
   dpadLeft_ = dpadRight_ = dpadUp_ = dpadDown_ = false;
   for (int b = 0; b < Input::kJoystickButtons; ++b) {
     if (joyHeld_[b]) input_.QueueJoystickButton(b, false);
-    joyHeld_[b] = false;
+    if (menuHeld_[b]) display_.ControllerButton(b, false);
+    joyHeld_[b] = menuHeld_[b] = false;
   }
+  stickStepX_ = stickStepY_ = 0;
+  // The game is left with no stick pushed (AfterEvents only feeds while a controller is open).
+  input_.SetJoystickAxes(0, 0);
 }
 
 KeyCode SdlInputFeed::MapKey(std::int32_t k) {
@@ -152,13 +156,25 @@ bool SdlInputFeed::Handle(const SDL_Event& e) {
       if (openDevices_ && !controller_) OpenController(e.cdevice.which);
       return true;
     case SDL_CONTROLLERDEVICEREMOVED:
-      if (e.cdevice.which == controllerId_) CloseController();
+      if (e.cdevice.which == controllerId_) {
+        CloseController();
+        // Another controller still plugged in takes over.
+        for (int i = 0; i < SDL_NumJoysticks() && !controller_ && openDevices_; ++i)
+          if (SDL_IsGameController(i) && SDL_JoystickGetDeviceInstanceID(i) != e.cdevice.which) OpenController(i);
+      }
       return true;
     case SDL_CONTROLLERAXISMOTION: {
       if (e.caxis.which != controllerId_) return true;
       float v = std::clamp(static_cast<float>(e.caxis.value) / 32767.0f, -1.0f, 1.0f);
       if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stickX_ = v;
       if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) stickY_ = -v;  // the window system's y points down
+      // In menus a push of the stick past half way is one step of the focus.
+      int sx = stickX_ > 0.5f ? 1 : stickX_ < -0.5f ? -1 : 0;
+      int sy = stickY_ > 0.5f ? 1 : stickY_ < -0.5f ? -1 : 0;
+      if ((sx != 0 && sx != stickStepX_) || (sy != 0 && sy != stickStepY_))
+        display_.ControllerNavigate(sx != stickStepX_ ? sx : 0, sy != stickStepY_ ? sy : 0);
+      stickStepX_ = sx;
+      stickStepY_ = sy;
       return true;
     }
     case SDL_CONTROLLERBUTTONDOWN:
@@ -166,17 +182,22 @@ bool SdlInputFeed::Handle(const SDL_Event& e) {
       if (e.cbutton.which != controllerId_) return true;
       bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
       switch (e.cbutton.button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: dpadLeft_ = down; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: dpadRight_ = down; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: dpadUp_ = down; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: dpadDown_ = down; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: dpadLeft_ = down; if (down) display_.ControllerNavigate(-1, 0); return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: dpadRight_ = down; if (down) display_.ControllerNavigate(1, 0); return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: dpadUp_ = down; if (down) display_.ControllerNavigate(0, 1); return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: dpadDown_ = down; if (down) display_.ControllerNavigate(0, -1); return true;
         default: break;
       }
       int b = MapControllerButton(e.cbutton.button);
-      if (b >= 0) {
-        joyHeld_[b] = down;
-        input_.QueueJoystickButton(b, down);
+      if (b < 0) return true;
+      // A press the menus took stays theirs until it is let go, so the bike never sees half of it.
+      if (down ? display_.ControllerButton(b, true) : menuHeld_[b]) {
+        if (!down) display_.ControllerButton(b, false);
+        menuHeld_[b] = down;
+        return true;
       }
+      joyHeld_[b] = down;
+      input_.QueueJoystickButton(b, down);
       return true;
     }
     case SDL_SENSORUPDATE: {

@@ -52,6 +52,8 @@ class SdlInputFeed {
   float stickX_ = 0, stickY_ = 0;
   bool dpadLeft_ = false, dpadRight_ = false, dpadUp_ = false, dpadDown_ = false;
   bool joyHeld_[Input::kJoystickButtons] = {};
+  bool menuHeld_[Input::kJoystickButtons] = {};  // went down into the menus, not the game
+  int stickStepX_ = 0, stickStepY_ = 0;          // the stick's last push, for menu steps
 };
 
 }  // namespace fl

@@ -91,6 +91,8 @@ main_menu = screen("MainMenu", [
     # The classic screens: one scene per level, their own level select is scene 21.
     button("Classic", "CLASSIC", (0, -290), (240, 56), [{"object": "GUI/MainMenu/Classic", "method": "LoadScene"}],
            tint=GREY, font=22, extra=[{"type": "SceneButton", "sceneIndex": 21}]),
+    button("Settings", "SETTINGS", (-120, -45), (200, 56), [{"object": "GUI/Settings", "method": "Open"}],
+           tint=GREY, font=22, anchor=(1, 1)),
     label("Keys", "ARROWS: throttle, brake, lean     R: restart     C: last checkpoint     ESC: back",
           (0.5, 0), (0, 22), (1100, 30), 18, color="#dfe8f7", bold=False),
 ], active=True, dim=False)
@@ -127,6 +129,78 @@ game_over = screen("GameOverScreen", [
 ], dim=False)
 game_over["components"] = [{"type": "LevelSelectButtonPress"}]
 
+# The settings screen: a page of values (each change applies and saves at once) and a page
+# that lists the controls.
+S = "GUI/Settings"
+ROWS = [170, 105, 40, -25, -90, -155]
+
+
+def setting_label(name, text, y):
+    return label(name, text, (0.5, 0.5), (-190, y), (380, 50), 28, pivot=(0.5, 0.5))
+
+
+def stepper(name, text, y, down, up):
+    return {"name": name, "children": [
+        setting_label("Name", text, y),
+        button("Down", "-", (70, y), (64, 54), [{"object": S, "method": down}], tint=GREY, font=34),
+        label("Value", "", (0.5, 0.5), (180, y), (150, 50), 28, color="#ffe14d"),
+        button("Up", "+", (290, y), (64, 54), [{"object": S, "method": up}], tint=GREY, font=34)]}
+
+
+def toggle(name, text, y, method, width=220):
+    return {"name": name, "children": [
+        setting_label("Name", text, y),
+        button("Button", "", (180, y), (width, 54), [{"object": S, "method": method}], tint=BLUE, font=26)]}
+
+
+settings_page = {"name": "Page", "children": [
+    label("Heading", "SETTINGS", (0.5, 0.5), (0, 250), (700, 60), 44, color="#ffe14d"),
+    stepper("Music", "MUSIC", ROWS[0], "MusicDown", "MusicUp"),
+    stepper("Effects", "EFFECTS", ROWS[1], "EffectsDown", "EffectsUp"),
+    toggle("Fullscreen", "FULL SCREEN", ROWS[2], "ToggleFullscreen"),
+    toggle("WindowSize", "WINDOW SIZE", ROWS[3], "NextWindowSize"),
+    toggle("Touch", "TOUCH CONTROLS", ROWS[4], "ToggleTouch"),
+    stepper("Tilt", "TILT SENSITIVITY", ROWS[5], "TiltDown", "TiltUp"),
+    button("Controls", "CONTROLS", (-270, -250), (240, 62), [{"object": S, "method": "ShowControls"}], tint=BLUE, font=26),
+    button("Defaults", "DEFAULTS", (0, -250), (240, 62), [{"object": S, "method": "ResetDefaults"}], tint=ORANGE, font=26),
+    button("Back", "BACK", (270, -250), (240, 62), [{"object": S, "method": "Close"}], tint=GREEN, font=26),
+]}
+
+CONTROLS = [
+    ("ACTION", "KEYBOARD", "GAME CONTROLLER"),
+    ("Throttle", "Up arrow, W", "Stick / d-pad up, X"),
+    ("Brake", "Down arrow, S", "Stick / d-pad down, B"),
+    ("Lean", "Left / Right arrows, A / D", "Stick / d-pad left / right"),
+    ("Restart", "R", "-"),
+    ("Last checkpoint", "C", "-"),
+    ("Back, in-game menu", "Esc", "B (in menus)"),
+    ("Menu buttons", "Mouse, touch", "D-pad to choose, A to press"),
+    ("Full screen", "F11", "-"),
+    ("Debug overlay, screenshot", "F3, F12", "-"),
+]
+
+
+def controls_row(i, row):
+    y = 200 - i * 44
+    head = i == 0
+    color = "#ffe14d" if head else "#ffffff"
+    return {"name": f"Row{i}", "children": [
+        label(name, text, (0.5, 0.5), (x, y), (w, 40), 22, color=color, bold=head)
+        for name, text, x, w in zip(("Action", "Keyboard", "Gamepad"), row, (-290, 0, 290), (300, 300, 300))]}
+
+
+controls_page = {"name": "Controls", "active": False, "children": [
+    label("Heading", "CONTROLS", (0.5, 0.5), (0, 250), (700, 60), 44, color="#ffe14d")] +
+    [controls_row(i, row) for i, row in enumerate(CONTROLS)] + [
+    button("Back", "BACK", (0, -250), (240, 62), [{"object": S, "method": "HideControls"}], tint=GREEN, font=26)]}
+
+settings_screen = screen("Settings", [panel("Panel", (0.5, 0.5), (0, 0), (960, 640)), settings_page, controls_page])
+settings_screen["components"] = [{
+    "type": "SettingsMenu", "mainMenu": "GUI/MainMenu", "settingsPage": S + "/Page", "controlsPage": S + "/Controls",
+    "musicValue": S + "/Page/Music/Value", "effectsValue": S + "/Page/Effects/Value",
+    "fullscreenValue": S + "/Page/Fullscreen/Button/Label", "windowSizeValue": S + "/Page/WindowSize/Button/Label",
+    "touchValue": S + "/Page/Touch/Button/Label", "tiltValue": S + "/Page/Tilt/Value"}]
+
 gui = {"name": "GUI",
        "components": [
            {"type": "UICanvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5},
@@ -135,7 +209,7 @@ gui = {"name": "GUI",
             "_LoadScreen": "GUI/LoadScreen", "_GameOverScreen": "GUI/GameOverScreen", "_WinScreen": "GUI/WinScreen",
             "premiumLink": "https://play.google.com/store/apps/details?id=com.fliplinegames.flipline.premium"}],
        # The game-over screen is the first child: a crash shows it.
-       "children": [game_over, main_menu, level_select, load_screen, win_screen]}
+       "children": [game_over, main_menu, level_select, load_screen, win_screen, settings_screen]}
 
 # Behind the menu: a stretch of meadow, far from where levels are placed.
 backdrop_ground = Terrain(-1060, -0.5).flat(20).bump(12, 1.2).flat(8).arc(10, 1.5, ease="both").flat(20).arc(12, -1.5, ease="both").flat(40)

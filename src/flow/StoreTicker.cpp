@@ -1,0 +1,23 @@
+#include "flow/StoreTicker.h"
+
+#include "platform/Runtime.h"
+
+void StoreTicker::Describe(fl::ClassBuilder<StoreTicker>& c) {
+  c.Field("key", &StoreTicker::key).Field("everyFrames", &StoreTicker::everyFrames).Field("spreadKeys", &StoreTicker::spreadKeys);
+}
+
+void StoreTicker::Start() { counter = Rt().Store().GetInt(key, 0); }
+
+void StoreTicker::Update() {
+  if (++framesSinceSave_ < everyFrames) return;
+  framesSinceSave_ = 0;
+  fl::KeyValueStore& store = Rt().Store();
+  ++counter;
+  store.SetInt(key, counter);
+  if (spreadKeys > 0) store.SetInt(key + "_" + std::to_string(counter % spreadKeys), counter);
+  // Only a save that returned true may be announced: the watcher treats the line as a promise.
+  if (store.Save())
+    Rt().Log().Info("StoreTicker: saved " + std::to_string(counter));
+  else
+    Rt().Log().Warning("StoreTicker: save of " + std::to_string(counter) + " failed");
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The player's preferences for this machine: volumes, the window, touch controls and tilt. They
+// live in a small TOML file in the player's config folder (not in the game's key-value store,
+// which travels with saves), so a packager or a player can read and edit them by hand.
+
+#include <filesystem>
+#include <string>
+
+namespace fl {
+
+class DebugLog;
+
+class Settings {
+ public:
+  static constexpr int kMinWidth = 640, kMinHeight = 360, kMaxSide = 8192;
+  static constexpr float kMinTilt = 0.25f, kMaxTilt = 3.0f;
+
+  float musicVolume = 1.0f;    // 0..1
+  float effectsVolume = 1.0f;  // 0..1
+  bool fullscreen = false;
+  int windowWidth = 1280;
+  int windowHeight = 720;
+  bool touchControls = false;
+  float tiltSensitivity = 1.0f;  // a scale on the accelerometer; 1 leaves it as the device reports
+
+  // $XDG_CONFIG_HOME/flipline/settings.toml, else ~/.config/flipline/settings.toml; empty when
+  // neither variable is set.
+  static std::filesystem::path DefaultPath();
+
+  // A missing file gives the defaults quietly. A damaged file, or one with values of the wrong
+  // kind, gives the defaults for what cannot be read and a warning in the log. Values out of
+  // range are brought into range.
+  static Settings Load(const std::filesystem::path& path, DebugLog* log);
+  // Writes the file (through a temporary file, so a crash never leaves half a file). False,
+  // with a warning, when it cannot.
+  bool Save(const std::filesystem::path& path, DebugLog* log) const;
+
+  // Brings every value into its range.
+  void Clamp();
+  std::string ToToml() const;
+
+  bool operator==(const Settings&) const = default;
+};
+
+}  // namespace fl
