@@ -109,14 +109,20 @@ class Runtime {
     std::vector<T*> out;
     for (const auto& o : objects_) {
       if (o->destroyPending_ || !o->born_ || (!includeInactive && !o->activeInHierarchy_)) continue;
-      for (T* c : o->GetComponents<T>()) out.push_back(c);
+      for (const auto& c : o->components_)
+        if (auto* t = ComponentCast<T>(c.get()); t && !c->IsBeingDestroyed()) out.push_back(t);
     }
     return out;
   }
+  // The first of FindObjectsOfType, without gathering the rest: it runs every frame.
   template <class T>
   T* FindObjectOfType() const {
-    auto all = FindObjectsOfType<T>();
-    return all.empty() ? nullptr : all.front();
+    for (const auto& o : objects_) {
+      if (o->destroyPending_ || !o->born_ || !o->activeInHierarchy_) continue;
+      for (const auto& c : o->components_)
+        if (auto* t = ComponentCast<T>(c.get()); t && !c->IsBeingDestroyed()) return t;
+    }
+    return nullptr;
   }
   std::vector<SceneObject*> Roots() const;
   const std::vector<std::unique_ptr<SceneObject>>& AllObjects() const { return objects_; }

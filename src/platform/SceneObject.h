@@ -4,12 +4,32 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Component.h"
 #include "platform/Ref.h"
 
 namespace fl {
+
+// dynamic_cast<T*> of a component, remembering per concrete class whether it is a T at all.
+// Components are looked up by type every frame (the bike, the course's hints and movers), and a
+// dynamic_cast that fails walks the class tree comparing type names; the remembered "no" skips
+// that. The key is the object's own type_info, so a subclass never shares its base's answer.
+template <class T>
+T* ComponentCast(Component* c) {
+  if constexpr (std::is_same_v<T, Component>) {
+    return c;
+  } else {
+    thread_local std::unordered_map<const std::type_info*, bool> isA;
+    const std::type_info* type = &typeid(*c);
+    auto it = isA.find(type);
+    if (it == isA.end()) it = isA.emplace(type, dynamic_cast<T*>(c) != nullptr).first;
+    return it->second ? dynamic_cast<T*>(c) : nullptr;
+  }
+}
 
 class Transform;
 class Runtime;
@@ -56,7 +76,7 @@ class SceneObject final : public Tracked {
     for (const auto& c : components_) {
       if (c->IsBeingDestroyed()) continue;
       if (!typeName.empty() && c->Class().name != typeName) continue;
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = ComponentCast<T>(c.get())) return t;
     }
     return nullptr;
   }
@@ -68,7 +88,7 @@ class SceneObject final : public Tracked {
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsBeingDestroyed()) out.push_back(t);
+      if (auto* t = ComponentCast<T>(c.get()); t && !c->IsBeingDestroyed()) out.push_back(t);
     return out;
   }
   template <class T>

@@ -1,6 +1,7 @@
 #include "platform/Transform.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace fl {
 
@@ -84,7 +85,8 @@ Transform* Transform::Find(const std::string& path) const {
   std::size_t start = 0;
   while (cur && start <= path.size()) {
     std::size_t slash = path.find('/', start);
-    std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    // A view, not a copy: touch controls look their buttons up by name every frame.
+    std::string_view part = std::string_view(path).substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     const Transform* next = nullptr;
     for (Transform* c : cur->children_) {
       if (!c->Object().IsBeingDestroyed() && c->Object().Name() == part) {
