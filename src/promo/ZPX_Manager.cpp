@@ -1,8 +1,13 @@
 #include "promo/ZPX_Manager.h"
 
+#include <algorithm>
+
+#include "platform/ImageRequest.h"
 #include "platform/Input.h"
+#include "platform/LocalFiles.h"
 #include "platform/Runtime.h"
 #include "platform/WebModule.h"
+#include "promo/BannerCache.h"
 #include "promo/BannerSelection.h"
 #include "promo/InstalledPackages.h"
 #include "promo/JarLoader.h"
@@ -11,9 +16,61 @@
 fl::Ref<ZPX_Manager> ZPX_Manager::Instance;
 std::function<void(const std::string&)> ZPX_Manager::DiagnosticSink;
 
+// The texts one banner image load gives out; the two sets word them a little differently.
+struct ZPX_ImageTexts {
+  const char* set;
+  bool fileTextsAreDiagnostics;  // the main set's file name texts go to the diagnostic hook
+  const char* redownloading;
+  const char* localFileFound;
+  const char* fromUrl;
+  const char* error;
+  const char* corrupt;
+  const char* writing;
+  const char* settingTime;
+  const char* ioException;
+};
+
 namespace {
 constexpr const char* kMain = "main";
 constexpr const char* kBackscreen = "backscreen";
+
+constexpr ZPX_ImageTexts kMainTexts{
+    kMain,
+    true,
+    "Re-downloading (main) ",
+    "A local file was found and caching is enabled! (Main)",
+    "Re-downloading (main) banner from URL: ",
+    "ZPX Image (Main) Error: ",
+    "ZPX Image (Main) is corrupt and will be deleted!",
+    "ZPX Image (Main) WritingAllBytes!",
+    "ZPX Image (Main) SettingLastWriteTime!",
+    "ZPX Image (Main) File IO Exception with set last write time: ",
+};
+constexpr ZPX_ImageTexts kBackscreenTexts{
+    kBackscreen,
+    false,
+    "Re-downloading (backscreen) ",
+    "A local file was found and caching is enabled!",
+    "Re-downloading banner from URL: ",
+    "ZPX Image (Backscreen) Error: ",
+    "ZPX Image (Backscreen) is corrupt and will be deleted!",
+    "ZPX Image (Backscreen) WritingAllBytes!",
+    "ZPX Image (Backscreen) SettingLastWriteTime!",
+    "ZPX Image (Backscreen) File IO Exception with set last write time: ",
+};
+
+const char* TrueFalse(bool b) { return b ? "True" : "False"; }
+
+std::vector<std::string> SplitAt(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t at = text.find(separator, from);
+    parts.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
+    if (at == std::string::npos) return parts;
+    from = at + 1;
+  }
+}
 }  // namespace
 
 void ZPX_Manager::Describe(fl::ClassBuilder<ZPX_Manager>& c) {
@@ -30,6 +87,7 @@ void ZPX_Manager::Describe(fl::ClassBuilder<ZPX_Manager>& c) {
       .Field("firstPackagePrefix", &ZPX_Manager::firstPackagePrefix)
       .Field("secondPackagePrefix", &ZPX_Manager::secondPackagePrefix)
       .Field("shuffleSeed", &ZPX_Manager::shuffleSeed)
+      .Field("UseCaching", &ZPX_Manager::UseCaching)
       .Method("ResetMainBanners", &ZPX_Manager::ResetMainBanners)
       .Method("ResetBackscreenBanners", &ZPX_Manager::ResetBackscreenBanners);
   c.State([](fl::Json& j) {
@@ -44,6 +102,14 @@ void ZPX_Manager::Describe(fl::ClassBuilder<ZPX_Manager>& c) {
     j["Backscreen_BannerURLs"] = list(m ? m->Backscreen_BannerURLs : none);
     j["Backscreen_BannerImageURLs"] = list(m ? m->Backscreen_BannerImageURLs : none);
     j["InstalledApps"] = list(m ? m->_InstalledApps : none);
+    auto images = [](const std::vector<ZPX_ImageRef>& v) {
+      fl::Json out = fl::Json::array();
+      for (const auto& t : v) out.push_back(t && !t->IsEmpty() ? fl::Json::array({t->Width(), t->Height()}) : fl::Json(nullptr));
+      return out;
+    };
+    j["Main_BannerTextures"] = m ? images(m->Main_BannerTextures) : fl::Json::array();
+    j["Backscreen_BannerTextures"] = m ? images(m->Backscreen_BannerTextures) : fl::Json::array();
+    j["CachedURLs"] = m ? fl::Json(m->CachedURLs) : fl::Json::object();
   });
 }
 
@@ -90,8 +156,7 @@ void ZPX_Manager::ResetBackscreenBanners() {
 
 void ZPX_Manager::OnZPXComplete() {
   DebugLog("A set of ZPX ads has completed loading!");
-  // BANNER CACHE: once both sets are first complete and CacheCleanedThisSession is false, the
-  // cache cleanup (CleanOldCacheData) runs here; it arrives with the banner image cache.
+  if (_Main_ZPXReady && _Backscreen_ZPXReady && !CacheCleanedThisSession) CleanOldCacheData();
 }
 
 void ZPX_Manager::UpdateInstalledPackages() {
@@ -177,9 +242,17 @@ fl::Task ZPX_Manager::FetchMainBanners(std::optional<std::vector<bool>> SkipInst
   Main_BannerURLs.insert(Main_BannerURLs.end(), chosen.bannerURLs.begin(), chosen.bannerURLs.end());
   Main_BannerImageURLs.insert(Main_BannerImageURLs.end(), chosen.imageURLs.begin(), chosen.imageURLs.end());
 
-  // BANNER IMAGES: the images of the chosen banners load here, one position after another, into
-  // Main_BannerTextures (an empty placeholder first for every position; positions left out by
-  // includedScreenIDs keep it). Until then the set completes without images.
+  for (std::size_t i = 0; i < Main_BannerURLs.size(); ++i) {
+    Main_BannerTextures.push_back(EmptyPlaceholder());
+    const auto screen = static_cast<std::int32_t>(i + 1);
+    if (!includedScreenIDs.empty() &&
+        std::find(includedScreenIDs.begin(), includedScreenIDs.end(), screen) == includedScreenIDs.end())
+      continue;
+    ImageLoad load;
+    co_await LoadBannerImage(Main_BannerImageURLs[i], kMainTexts, load);
+    if (load.endsTask) co_return;
+    Main_BannerTextures[i] = load.ReadyZPXTexture;
+  }
 
   co_await fl::EndOfFrame();
   _Main_ZPXReady = true;
@@ -230,13 +303,197 @@ fl::Task ZPX_Manager::FetchBackscreenBanners(bool SkipInstalledCheck) {
     co_return;
   }
 
-  // BANNER IMAGES: the images of the first Backscreen_AdLimit banners (or all, when fewer) load
-  // here, one after another, appended to Backscreen_BannerTextures. Until then the set completes
-  // without images.
+  for (std::size_t i = 0; static_cast<std::int64_t>(i) < Backscreen_AdLimit && i < Backscreen_BannerImageURLs.size();
+       ++i) {
+    ImageLoad load;
+    co_await LoadBannerImage(Backscreen_BannerImageURLs[i], kBackscreenTexts, load);
+    if (load.endsTask) co_return;
+    Backscreen_BannerTextures.push_back(load.ReadyZPXTexture);
+    Rt().Log().Debug("test>>>>>>" + std::to_string(Backscreen_BannerTextures.size()));
+  }
 
   co_await fl::EndOfFrame();
   _Backscreen_ZPXReady = true;
   _BackscreenLastUpdated = static_cast<float>(Rt().Time());
   DebugLog("Backscreen ZPX marked as ready!");
   OnZPXComplete();
+}
+
+// --- Serving ------------------------------------------------------------------------------------
+
+ZPX_ImageRef ZPX_Manager::GetAdTexture(std::int32_t bannerIndex, bool isBackscreen) {
+  Rt().Log().Debug("GetAdTexture requested! bannerIndex:" + std::to_string(bannerIndex) +
+                   ", isBackscreen:" + TrueFalse(isBackscreen));
+  Rt().Log().Debug("COUNT IS>>>>>>>>>>>>>>" + std::to_string(Backscreen_BannerTextures.size()));
+  const std::vector<ZPX_ImageRef>& list = isBackscreen ? Backscreen_BannerTextures : Main_BannerTextures;
+  if (bannerIndex < 1 || static_cast<std::size_t>(bannerIndex) > list.size()) return nullptr;
+  return list[static_cast<std::size_t>(bannerIndex) - 1];
+}
+
+std::string ZPX_Manager::GetAdURL(std::int32_t bannerIndex, bool isBackscreen) {
+  Rt().Log().Debug("BannerIndex>>>>>>>>>>>" + std::to_string(bannerIndex));
+  DebugLog("GetAdURL requested! bannerIndex:" + std::to_string(bannerIndex) + ", isBackscreen:" +
+           TrueFalse(isBackscreen));
+  const std::vector<std::string>& list = isBackscreen ? Backscreen_BannerURLs : Main_BannerURLs;
+  std::string link;
+  if (bannerIndex >= 1 && static_cast<std::size_t>(bannerIndex) <= list.size())
+    link = list[static_cast<std::size_t>(bannerIndex) - 1];
+  DebugLog("GetAdURL return URL: " + link);
+  return link;
+}
+
+// --- Image cache --------------------------------------------------------------------------------
+
+bool ZPX_Manager::NeedToDownload(const std::string& URL, std::int32_t TimeStamp) {
+  const auto held = CachedURLs.find(URL);
+  if (held != CachedURLs.end() && held->second == TimeStamp) {
+    DebugLog("Don't need to re-download " + URL + " because we have it stored in a list and the timestamp is up to date!");
+    return false;
+  }
+  if (held != CachedURLs.end()) {
+    DebugLog("We need to re-download " + URL + " because it's out of date!");
+    return true;
+  }
+  DebugLog("We need to download " + URL + " because we haven't cached it yet!");
+  return true;
+}
+
+void ZPX_Manager::SetCachedTexture(const std::string& URL, std::int32_t TimeStamp, ZPX_ImageRef DLTexture) {
+  CachedTextures[URL] = std::move(DLTexture);
+  CachedURLs[URL] = TimeStamp;
+}
+
+std::filesystem::path ZPX_Manager::CacheFolder() const {
+  return BannerCache::Folder(Rt().Options().playerDir);
+}
+
+ZPX_ImageRef ZPX_Manager::EmptyPlaceholder() {
+  return fl::Texture::FromRgba(0, 0, std::vector<std::uint8_t>{});
+}
+
+void ZPX_Manager::CleanOldCacheData() {
+  CacheCleanedThisSession = true;
+  DebugLog("Cleaning old cache data!");
+  if (Rt().Options().playerDir.empty()) {
+    DebugLog("Application data path was null or empty!");
+    return;
+  }
+  const std::filesystem::path folder = CacheFolder();
+  const std::vector<fl::LocalFileInfo> files = fl::LocalFiles::ListFiles(folder);
+  if (files.empty()) {
+    DebugLog("No files found in data directory! (Probably a clean install)");
+    return;
+  }
+  const std::vector<std::string> deleted = BannerCache::DeleteExpired(folder, files, fl::LocalFiles::Now());
+  if (!deleted.empty())
+    Rt().Log().Info("Promotion cache: deleted " + std::to_string(deleted.size()) + " banner files not used for 30 days");
+}
+
+std::shared_ptr<fl::ImageRequest> ZPX_Manager::RequestImage(const std::string& url) {
+  auto* web = Rt().Module<fl::WebModule>();
+  if (!web) return fl::ImageRequest::Refused(url, "the runtime has no web module");
+  return fl::ImageRequest::Get(web->Client(), url, kBannerCaps);
+}
+
+fl::Task ZPX_Manager::LoadBannerImage(std::string imageURL, const ZPX_ImageTexts& texts, ImageLoad& load) {
+  auto fileText = [&](const std::string& text) {
+    if (texts.fileTextsAreDiagnostics) {
+      DebugLog(text);
+    } else {
+      Rt().Log().Debug(text);
+    }
+  };
+  // Set once a cache file failed to load: the retry then goes to the network even when the
+  // broken file could not be deleted, instead of reading it again and again.
+  bool cacheFileRefused = false;
+  for (;;) {
+    load.URLParts = SplitAt(imageURL, '?');
+    const ImageUrl split = PromoFeed::SplitImageUrl(imageURL);
+    const std::string& identity = split.identity;
+    load.ZPXTimeStamp = split.stamp;
+    if (!NeedToDownload(identity, load.ZPXTimeStamp)) {
+      load.ReadyZPXTexture = CachedTextures[identity];
+      co_return;
+    }
+
+    DebugLog(texts.redownloading + identity);
+    const CacheFileName name = BannerCache::NameFor(identity, load.ZPXTimeStamp);
+    const std::filesystem::path folder = CacheFolder();
+    load.Filename = name.Filename;
+    load.Filetype = name.Filetype;
+    load.FullFilename = name.FullFilename;
+    load.LocalName = folder.empty() ? std::string() : folder.string() + "/" + name.FullFilename;
+    load.NeedToRewrite = false;
+    load.FileExists = !load.LocalName.empty() && fl::LocalFiles::Exists(load.LocalName);
+    fileText("Filename: " + load.Filename);
+    fileText("Filetype: " + load.Filetype);
+    fileText("FullFilename: " + load.FullFilename);
+    fileText("LocalName: " + load.LocalName);
+
+    std::shared_ptr<fl::ImageRequest> request;
+    if (load.FileExists && UseCaching && !cacheFileRefused) {
+      DebugLog(texts.localFileFound);
+      request = RequestImage(fl::WebClient::FileUrl(load.LocalName));
+    } else {
+      DebugLog(texts.fromUrl + imageURL);
+      // The feed comes from outside: only web images are fetched, never a local file it names.
+      request = BannerCache::IsWebUrl(imageURL)
+                    ? RequestImage(imageURL)
+                    : fl::ImageRequest::Refused(imageURL, "banner image URL is not an http or https URL");
+      load.NeedToRewrite = true;
+    }
+    co_await fl::WaitFor(request);
+
+    if (request->Failed()) {
+      DebugLog(texts.error + request->Error());
+      if (!load.NeedToRewrite) {
+        DebugLog(texts.corrupt);
+        if (const std::error_code ec = fl::LocalFiles::Delete(load.LocalName))
+          Rt().Log().Warning("Promotion cache: cannot delete " + load.LocalName + ": " + ec.message());
+        cacheFileRefused = true;
+        continue;
+      }
+      // A failed download is never written: the next start tries the network again.
+    } else if (load.NeedToRewrite) {
+      DebugLog(texts.writing);
+      std::error_code ec;
+      if (load.LocalName.empty()) {
+        ec = std::make_error_code(std::errc::no_such_file_or_directory);
+      } else {
+        ec = fl::LocalFiles::CreateFolder(folder);
+        if (!ec) ec = fl::LocalFiles::WriteAllBytes(load.LocalName, request->Bytes());
+      }
+      if (ec) Rt().Log().Warning("Promotion cache: cannot write " + load.FullFilename + ": " + ec.message());
+    } else {
+      DebugLog(texts.settingTime);
+      const std::error_code ec = fl::LocalFiles::SetLastWriteTime(load.LocalName, fl::LocalFiles::Now());
+      if (ec == std::errc::io_error) {
+        DebugLog(texts.ioException + ec.message());
+      } else if (ec) {
+        Rt().Log().Warning(std::string("Promotion banners (") + texts.set + ") stopped: cannot renew " +
+                           load.LocalName + ": " + ec.message());
+        load.endsTask = true;
+        co_return;
+      }
+    }
+
+    load.ReadyZPXTexture = request->Image();
+    if (!load.ReadyZPXTexture) load.ReadyZPXTexture = EmptyPlaceholder();
+    SetCachedTexture(identity, load.ZPXTimeStamp, load.ReadyZPXTexture);
+    co_return;
+  }
+}
+
+void ZPX_Manager::ProcessRequest(const std::string& URL) {
+  auto* web = Rt().Module<fl::WebModule>();
+  if (!web || !BannerCache::IsWebUrl(URL)) {
+    Rt().Log().Warning("Promotion request not started: " + std::string(web ? "not an http or https URL" : "no web module"));
+    return;
+  }
+  StartTask(ReleaseWhenDone(web->Get(URL)));
+}
+
+fl::Task ZPX_Manager::ReleaseWhenDone(std::shared_ptr<fl::WebRequest> request) {
+  co_await fl::WaitFor(request);
+  request.reset();
 }

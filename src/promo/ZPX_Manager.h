@@ -6,6 +6,7 @@
 // slots. One manager per scene; a new scene's manager starts from nothing.
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -16,17 +17,19 @@
 
 #include "platform/Behaviour.h"
 #include "platform/ClassBuilder.h"
+#include "platform/ImageDecoder.h"
 #include "platform/JsonReader.h"
 #include "platform/Ref.h"
+#include "platform/Texture.h"
 
 namespace fl {
+class ImageRequest;
 class WebRequest;
-}
+}  // namespace fl
 
-// A decoded banner image; banner image loading defines it. Until a set's images are loaded its
-// texture lists hold nothing.
-struct ZPX_Image;
-using ZPX_ImageRef = std::shared_ptr<const ZPX_Image>;
+// A banner image. An empty (0 x 0) texture is a placeholder and counts as no image.
+using ZPX_ImageRef = fl::TexturePtr;
+struct ZPX_ImageTexts;
 
 class ZPX_Manager : public fl::Behaviour {
   FL_COMPONENT(ZPX_Manager)
@@ -37,6 +40,9 @@ class ZPX_Manager : public fl::Behaviour {
   static constexpr const char* kDefaultFeedURL = "http://127.0.0.1:8642/ad/1.json";
   static constexpr const char* kDefaultBundleID = "com.fliplinestudio.flipline";
   static constexpr const char* kReRunNote = "(This is a re-run to include apps already installed)";
+  // Largest banner image accepted: banners are 512 x 128 and 256 x 256, so this leaves room for
+  // high-density art while keeping a hostile file from costing memory.
+  static constexpr fl::ImageCaps kBannerCaps{2048, 2048, 2 * 1024 * 1024};
 
   // The live manager: the last one created, none once it is gone.
   static fl::Ref<ZPX_Manager> Instance;
@@ -117,6 +123,26 @@ class ZPX_Manager : public fl::Behaviour {
   fl::Task FetchBackscreenBanners(bool SkipInstalledCheck);
   void OnZPXComplete();
 
+  // The banner image at position bannerIndex-1 of a set; none past either end. The main set's
+  // empty placeholders come back as they are.
+  ZPX_ImageRef GetAdTexture(std::int32_t bannerIndex, bool isBackscreen);
+  // The banner's link at the same position; empty past either end.
+  std::string GetAdURL(std::int32_t bannerIndex, bool isBackscreen);
+
+  // Whether the image of this identity and stamp must be loaded (it is not held in memory with
+  // this stamp).
+  bool NeedToDownload(const std::string& URL, std::int32_t TimeStamp);
+  void SetCachedTexture(const std::string& URL, std::int32_t TimeStamp, ZPX_ImageRef DLTexture);
+  // Deletes the banner cache files not written or used for 30 days; once per manager.
+  void CleanOldCacheData();
+  // Starts a request for URL (http or https) and lets it finish unread.
+  void ProcessRequest(const std::string& URL);
+
+  // The folder of the banner cache files; empty when the game has no player folder.
+  std::filesystem::path CacheFolder() const;
+  // A fresh empty placeholder image.
+  static ZPX_ImageRef EmptyPlaceholder();
+
   // Asks the Android side which of the maker's games are installed.
   void UpdateInstalledPackages();
 
@@ -130,6 +156,21 @@ class ZPX_Manager : public fl::Behaviour {
   std::shared_ptr<fl::WebRequest> RequestFeed(const std::string& url, const char* set);
   // One debug log line for a feed that cannot be used; the set stays incomplete.
   void FeedUnusable(const char* set, const std::string& why);
+
+  // What one banner image load leaves behind.
+  struct ImageLoad {
+    std::vector<std::string> URLParts;
+    std::int32_t ZPXTimeStamp = 0;
+    std::string Filename, Filetype, FullFilename, LocalName;
+    bool NeedToRewrite = false;
+    bool FileExists = false;
+    ZPX_ImageRef ReadyZPXTexture;
+    bool endsTask = false;  // a file error that the load cannot go on from
+  };
+  // Loads one banner image through the in-memory cache, the cache file or the network.
+  fl::Task LoadBannerImage(std::string imageURL, const ZPX_ImageTexts& texts, ImageLoad& load);
+  std::shared_ptr<fl::ImageRequest> RequestImage(const std::string& url);
+  static fl::Task ReleaseWhenDone(std::shared_ptr<fl::WebRequest> request);
 
   std::mt19937 shuffleRandom_;
 };
