@@ -168,6 +168,12 @@ KeyValueStore::CheckResult KeyValueStore::OpenAndCheck(const std::filesystem::pa
   rc = Run(db_, "PRAGMA quick_check", [&](sqlite3_stmt* s) {
     if (firstLine.empty()) firstLine = ColumnText(s, 0);
   });
+  // A plain error from the first read of the file is SQLite refusing its contents (say, a
+  // schema format it does not know: "unsupported file format"). Busy, read-only and I/O
+  // failures have codes of their own. Such a file can never be used, so it is moved aside like
+  // a damaged one; otherwise every later start would fail on it again and no progress would
+  // ever be saved.
+  if ((rc & 0xff) == SQLITE_ERROR) return giveUp(rc, CheckResult::Damaged);
   if (rc != SQLITE_OK) return classify(rc);
   if (firstLine != "ok") {
     // The report can run over several lines; the log gets one line per event.

@@ -226,6 +226,22 @@ void MakeTruncatedStore(const fs::path& file) {
   fs::resize_file(file, fs::file_size(file) / 2);
 }
 
+// A real store whose header claims a schema format SQLite does not know (found by fuzzing the
+// store file): SQLite refuses every read with "unsupported file format".
+void MakeUnknownSchemaFormat(const fs::path& file) {
+  {
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(file));
+    store.SetInt("levelMax", 7);
+    ASSERT_TRUE(store.Save());
+  }
+  std::string bytes = ReadBytes(file);
+  ASSERT_GT(bytes.size(), 48u);
+  bytes[44] = bytes[45] = bytes[46] = 0;
+  bytes[47] = 5;  // the schema format number: SQLite reads 1 to 4
+  WriteBytes(file, bytes);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     KeyValueStore, DamagedFileTest,
     ::testing::Values(
@@ -251,7 +267,8 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const fs::path& f) {
                       RawExec(f, "CREATE TABLE t(a); CREATE VIEW kv AS SELECT a AS key, a AS value FROM t;");
                     }},
-        DamagedCase{"TruncatedStore", MakeTruncatedStore}),
+        DamagedCase{"TruncatedStore", MakeTruncatedStore},
+        DamagedCase{"UnknownSchemaFormat", MakeUnknownSchemaFormat}),
     [](const ::testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
 
 TEST_F(KeyValueStoreTest, ZeroByteFileIsANewStore) {

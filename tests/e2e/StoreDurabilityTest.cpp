@@ -1,0 +1,135 @@
+// Kills the real game with SIGKILL at random moments while it saves progress every other frame,
+// and checks after every kill that the store still opens as it is (nothing moved aside as
+// damaged) and holds every value the game had announced as saved.
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <regex>
+#include <string>
+
+#include "platform/DataPaths.h"
+#include "platform/DebugLog.h"
+#include "platform/KeyValueStore.h"
+#include "support/TestRuntime.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct KilledRun {
+  std::string log;  // everything the game wrote on stderr before it died
+  bool killed = false;
+};
+
+// Starts the game on the ticker scene, lets it run for `lifetime`, kills it and collects its log.
+KilledRun RunAndKill(const fs::path& playerDir, std::chrono::microseconds lifetime) {
+  KilledRun run;
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) return run;
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(pipeFds[1], STDERR_FILENO);
+    dup2(pipeFds[1], STDOUT_FILENO);
+    close(pipeFds[0]);
+    close(pipeFds[1]);
+    std::string data = std::string(FLIPLINE_TEST_DATA_DIR) + "/durability";
+    execl(FLIPLINE_BINARY, FLIPLINE_BINARY, "--headless", "--game-data", data.c_str(), "--data-dir",
+          playerDir.c_str(), "--scene", "Ticker", "--log-level", "info", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(pipeFds[1]);
+  if (pid < 0) {
+    close(pipeFds[0]);
+    return run;
+  }
+  auto deadline = std::chrono::steady_clock::now() + lifetime;
+  char buf[4096];
+  // Read while it runs so the game never blocks on a full pipe, which would make every kill
+  // land at the same harmless spot.
+  for (;;) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd p{pipeFds[0], POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(left.count())) > 0) {
+      ssize_t n = read(pipeFds[0], buf, sizeof buf);
+      if (n <= 0) break;  // the game ended on its own
+      run.log.append(buf, static_cast<std::size_t>(n));
+    }
+  }
+  kill(pid, SIGKILL);
+  ssize_t n;
+  while ((n = read(pipeFds[0], buf, sizeof buf)) > 0) run.log.append(buf, static_cast<std::size_t>(n));
+  close(pipeFds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  run.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  return run;
+}
+
+int LastSaved(const std::string& log) {
+  static const std::regex saved("StoreTicker: saved (\\d+)");
+  int last = -1;
+  for (auto it = std::sregex_iterator(log.begin(), log.end(), saved); it != std::sregex_iterator(); ++it)
+    last = std::stoi((*it)[1].str());
+  return last;
+}
+
+bool HasDamagedCopy(const fs::path& dir) {
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().filename().string().find(".damaged") != std::string::npos) return true;
+  return false;
+}
+
+TEST(StoreDurability, KillsAtRandomMomentsNeverLoseAFinishedSave) {
+  constexpr int kKills = 200;
+  fs::path playerDir = fltest::MakeTempDir("durability");
+  unsigned seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  // Start-up (opening the store, loading the scene) takes a few milliseconds, so short lives
+  // kill it before or during the first save and longer ones in the middle of saving.
+  std::uniform_int_distribution<int> lifetimeUs(2000, 150000);
+
+  int promised = 0;  // the highest value the game announced as saved, over all runs
+  int killsAfterSaves = 0;
+  for (int i = 0; i < kKills; ++i) {
+    KilledRun run = RunAndKill(playerDir, std::chrono::microseconds(lifetimeUs(random)));
+    ASSERT_TRUE(run.killed) << "run " << i << " ended before the kill:\n" << run.log;
+    int last = LastSaved(run.log);
+    if (last >= 0) ++killsAfterSaves;
+    if (last > promised) promised = last;
+
+    fl::DebugLog log;
+    log.SetPrintLevel(fl::LogLevel::Off);
+    fl::KeyValueStore store(&log);
+    ASSERT_TRUE(store.Open(fl::StoreFile(playerDir))) << "run " << i;
+    ASSERT_FALSE(HasDamagedCopy(playerDir)) << "run " << i << " left a damaged store";
+    int ticks = store.GetInt("ticks", 0);
+    // A save that committed but was killed before its line was written may be one ahead.
+    ASSERT_GE(ticks, promised) << "run " << i << " lost saved progress";
+    ASSERT_LE(ticks, promised + 1) << "run " << i;
+    if (ticks > 0) {
+      // The counter and its spread copy are written in one transaction.
+      EXPECT_EQ(store.GetInt("ticks_" + std::to_string(ticks % 4), -1), ticks) << "run " << i;
+      for (int k = 0; k < 4; ++k) EXPECT_LE(store.GetInt("ticks_" + std::to_string(k), 0), ticks) << "run " << i;
+    }
+    promised = ticks;  // the next run carries on from what is on disk
+  }
+  std::printf("durability: %d of %d kills survived, %d of them after at least one save, %d saves on disk\n", kKills,
+              kKills, killsAfterSaves, promised);
+  // Without saves to interrupt the test proves nothing.
+  EXPECT_GT(killsAfterSaves, kKills / 4);
+  EXPECT_GT(promised, kKills);
+  std::error_code ec;
+  fs::remove_all(playerDir, ec);
+}
+
+}  // namespace
