@@ -49,6 +49,8 @@ Autopilot::Autopilot(fl::Runtime& rt, AutopilotOptions options) : rt_(rt), optio
 Autopilot::~Autopilot() {
   if (outcome_.done) return;
   outcome_.reason = seenBike_ ? "the run ended before the finish" : "no bike in the scene";
+  // Where the bike was when the run was cut short, not the origin.
+  if (seenBike_) outcome_.stuckAt = lastSeenAt_;
   if (onDone) onDone(*this);
 }
 
@@ -169,6 +171,7 @@ void Autopilot::BeginFrame(fl::Runtime& rt) {
   }
   noBikeSince_ = -1;
   const fl::Vector3 pos = bike->body->GetTransform().Position();
+  lastSeenAt_ = pos;
   if (!seenBike_) {
     seenBike_ = true;
     startTime_ = now;

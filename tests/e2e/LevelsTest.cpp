@@ -54,6 +54,29 @@ TEST_P(LevelsTest, TheAutopilotFinishesIt) {
   std::filesystem::remove_all(dir);
 }
 
+// A run that ends before the finish says so, with where the bike was last, not the origin.
+TEST(LevelsCutShortTest, ReportsWhereTheBikeWasWhenTheRunEnded) {
+  auto dir = fltest::MakeTempDir("level_cut");
+  const std::string cmd = std::string(FLIPLINE_BINARY) +
+                          " --headless --scene LevelRunner --level 1 --autopilot --ads nofill --log-level off"
+                          " --seconds 6 --data-dir " + (dir / "player").string() + " 2>&1";
+  std::string out;
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::array<char, 4096> buf{};
+  std::size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+  pclose(p);
+  const auto at = out.find("autopilot: level 1 not finished");
+  ASSERT_NE(at, std::string::npos) << out;
+  const std::string line = out.substr(at, out.find('\n', at) - at);
+  EXPECT_NE(line.find(": the run ended before the finish"), std::string::npos) << line;
+  float x = 0, y = 0;
+  ASSERT_EQ(std::sscanf(line.c_str() + line.find("stuck at"), "stuck at x=%f y=%f", &x, &y), 2) << line;
+  EXPECT_GT(x, 5.0f) << line;  // six seconds of riding from the start line
+  std::filesystem::remove_all(dir);
+}
+
 INSTANTIATE_TEST_SUITE_P(AllLevels, LevelsTest, ::testing::Range(1, kLevels + 1),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 
