@@ -62,7 +62,20 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for want in fonts-dejavu-core libsdl2 libsdl2-ttf libsdl2-image libbullet libcurl libsqlite3 libc6; do
   echo "$depends" | grep -q "$want" || fail "Depends lacks $want: $depends"
 done
-dpkg-deb -x "$deb" "$tmp/debroot"
+# Installed with dpkg itself into a fresh root that has an empty package database of its own.
+# That root has none of the libraries, so dpkg is told to go on without them; the game then runs
+# on this machine's libraries. Whether every declared dependency can be met on Debian 12 is
+# apt's question, asked without installing anything.
+mkdir -p "$tmp/debroot/var/lib/dpkg/updates" "$tmp/debroot/var/lib/dpkg/info"
+: >"$tmp/debroot/var/lib/dpkg/status"
+dpkg --root="$tmp/debroot" --force-depends --force-not-root --log=/dev/null -i "$deb" >"$tmp/dpkg.log" 2>&1 ||
+  { cat "$tmp/dpkg.log" >&2; fail "dpkg could not install the package"; }
+dpkg --root="$tmp/debroot" -s flipline 2>/dev/null | grep -q '^Status: install ok installed' ||
+  fail "dpkg does not list the package as installed"
+if command -v apt-get >/dev/null; then
+  apt-get install -s "$deb" >"$tmp/apt.log" 2>&1 || { cat "$tmp/apt.log" >&2; fail "apt cannot meet the package's dependencies"; }
+fi
+grep -q '^Exec=flipline' "$tmp/debroot/usr/share/applications/flipline.desktop" || fail "menu entry does not start flipline"
 run "$tmp/debroot/usr/bin/flipline" >"$tmp/dump3.json" || fail "the packaged game did not run"
 [ "$(scene_of "$tmp/dump3.json")" = Main ] || fail "the packaged game did not reach the main menu"
 mark "$tmp/debroot" PackagedMain
