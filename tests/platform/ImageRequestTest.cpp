@@ -1,6 +1,7 @@
 // Picture requests: the body of a web or file request decoded into a texture, or a failed
 // request with the reason when the transfer fails or the bytes are not an acceptable picture.
 
+#include "support/ListenInBackground.h"
 #include "platform/ImageRequest.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ class ImageRequestTest : public ::testing::Test {
     });
     port_ = server_.bind_to_any_port("127.0.0.1");
     ASSERT_GT(port_, 0);
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    thread_ = fltest::ListenInBackground(server_);
   }
   void TearDown() override {
     owned_.reset();  // its open connections would keep the server waiting

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/ListenInBackground.h"
 #include "platform/WebClient.h"
 
 namespace fl {
@@ -105,7 +106,7 @@ class WebClientTest : public ::testing::Test {
 
     port_ = server_.bind_to_any_port("127.0.0.1");
     ASSERT_GT(port_, 0);
-    serverThread_ = std::thread([this] { server_.listen_after_bind(); });
+    serverThread_ = fltest::ListenInBackground(server_);
     client_ = std::make_unique<WebClient>();
   }
 

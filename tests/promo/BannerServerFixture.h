@@ -13,6 +13,7 @@
 #include <mutex>
 #include <thread>
 
+#include "support/ListenInBackground.h"
 #include "platform/AndroidBridgeModule.h"
 #include "platform/EncodedImages.h"
 #include "platform/FakeAndroidBridge.h"
@@ -59,7 +60,7 @@ class BannerServerFixture : public ::testing::Test {
     });
     port_ = server_.bind_to_any_port("127.0.0.1");
     ASSERT_GT(port_, 0);
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    thread_ = fltest::ListenInBackground(server_);
 
     RegisterPromoComponents(T()->Registry());
     fl::AddWebModule(T().rt());

@@ -10,6 +10,7 @@
 #include <set>
 #include <thread>
 
+#include "support/ListenInBackground.h"
 #include "platform/AndroidBridgeModule.h"
 #include "platform/FakeAndroidBridge.h"
 #include "platform/StateDump.h"
@@ -40,7 +41,7 @@ class ZPX_ManagerTest : public ::testing::Test {
     });
     port_ = server_.bind_to_any_port("127.0.0.1");
     ASSERT_GT(port_, 0);
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    thread_ = fltest::ListenInBackground(server_);
 
     RegisterPromoComponents(T()->Registry());
     fl::AddWebModule(T().rt());
