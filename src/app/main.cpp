@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(1, 999))
       ->default_str("none");
   cli.add_flag("--autopilot", game.autopilot, "Ride with the autopilot and print how it went");
-  cli.add_option("--frame-times", opts.frameTimesFile, "Write the wall time of every frame (microseconds) to FILE");
+  cli.add_option("--frame-times", opts.frameTimesFile, "Write the wall time of every frame (microseconds) to FILE")
+      ->default_str("none");
   cli.add_flag("--draw-every-frame", game.drawEveryFrame, "Draw every frame even when headless (for measuring)");
   cli.add_option("--autopilot-shots", game.autopilotShots, "Folder for the autopilot's screenshots")
       ->default_str("none");
