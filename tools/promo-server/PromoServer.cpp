@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -53,7 +54,46 @@ std::string Garbage(std::size_t size) {
   return out;
 }
 
-void Respond(const httplib::Request& req, httplib::Response& res, const fs::path& root, Fault fault) {
+constexpr std::size_t kHugeBytes = 64 * 1024 * 1024;
+constexpr std::size_t kHugeChunk = 64 * 1024;
+// Longest a hung request is held: tests end it sooner by stopping the server.
+constexpr auto kLongestHang = std::chrono::seconds(120);
+
+// Waits in short steps until the server is stopping or the time is up; false when stopping.
+bool Pause(std::chrono::milliseconds time, const std::atomic<bool>& stopping) {
+  const auto until = std::chrono::steady_clock::now() + time;
+  while (!stopping.load()) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= until) return true;
+    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(until - now, std::chrono::milliseconds(20)));
+  }
+  return false;
+}
+
+// A feed of the right shape whose members all have the wrong types.
+const char* const kWrongTypesFeed =
+    R"({"slots": [{"slotid": 31, "adurl": ["https://play.example.com/store/apps/details?id=x"],)"
+    R"( "imgurl": {"url": "http://127.0.0.1/img/racer_main.png?1"}}, "3a", 7, null, true],)"
+    R"( "version": "one"})";
+
+// Byte `at` of a huge body: a feed is preceded by spaces (still valid JSON, so only the size
+// refuses it), anything else is followed by a repeating filler.
+char HugeByte(const std::string& file, bool json, std::size_t at) {
+  if (json) {
+    const std::size_t pad = kHugeBytes - std::min(file.size(), kHugeBytes);
+    return at < pad ? ' ' : file[at - pad];
+  }
+  return at < file.size() ? file[at] : static_cast<char>('a' + at % 26);
+}
+
+void Respond(const httplib::Request& req, httplib::Response& res, const fs::path& root, Fault fault,
+             const std::atomic<bool>& stopping) {
+  if (fault == Fault::Hang) {
+    Pause(kLongestHang, stopping);
+    res.status = 503;
+    res.set_content("promotion server: gave up holding the request\n", "text/plain");
+    return;
+  }
   if (fault == Fault::Error) {
     res.status = 500;
     res.set_content("promotion server: injected error\n", "text/plain");
@@ -73,10 +113,16 @@ void Respond(const httplib::Request& req, httplib::Response& res, const fs::path
     return;
   }
   std::string type = ContentType(*file);
-  if (fault == Fault::Invalid && file->extension() == ".json") {
+  const bool json = file->extension() == ".json";
+  if (fault == Fault::Invalid && json) {
     *body = "this is not a promotion feed {\"slots\": [";
+  } else if (fault == Fault::WrongTypes && json) {
+    *body = kWrongTypesFeed;
   } else if (fault == Fault::NotImage && IsImage(*file)) {
     *body = Garbage(body->size());
+  } else if (fault == Fault::Bomb && IsImage(*file)) {
+    *body = PngDeclaring(100000, 100000);
+    type = "image/png";
   }
 
   auto shared = std::make_shared<std::string>(std::move(*body));
@@ -86,6 +132,30 @@ void Respond(const httplib::Request& req, httplib::Response& res, const fs::path
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
       return sink.write(shared->data() + offset, n);
     });
+  } else if (fault == Fault::Drip) {
+    res.set_content_provider(shared->size(), type,
+                             [shared, &stopping](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                               if (!Pause(std::chrono::milliseconds(100), stopping) || !sink.is_writable()) return false;
+                               return sink.write(shared->data() + offset, 1);
+                             });
+  } else if (fault == Fault::Huge || fault == Fault::HugeChunked) {
+    // Made piece by piece as it is sent, so the server never holds the whole body.
+    auto piece = [shared, json](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+      std::string out(std::min({length, kHugeChunk, kHugeBytes - offset}), '\0');
+      for (std::size_t i = 0; i < out.size(); ++i) out[i] = HugeByte(*shared, json, offset + i);
+      return sink.write(out.data(), out.size());
+    };
+    if (fault == Fault::Huge) {
+      res.set_content_provider(kHugeBytes, type, piece);
+    } else {
+      res.set_chunked_content_provider(type, [piece](std::size_t offset, httplib::DataSink& sink) {
+        if (offset >= kHugeBytes) {
+          sink.done();
+          return true;
+        }
+        return piece(offset, kHugeChunk, sink);
+      });
+    }
   } else if (fault == Fault::Truncated) {
     // Content-Length says the whole body; half of it goes out and the connection is dropped.
     const std::size_t half = shared->size() / 2;
@@ -99,6 +169,26 @@ void Respond(const httplib::Request& req, httplib::Response& res, const fs::path
   }
 }
 
+std::uint32_t Crc32(const std::string& bytes, std::size_t from) {
+  std::uint32_t crc = 0xffffffffu;
+  for (std::size_t i = from; i < bytes.size(); ++i) {
+    crc ^= static_cast<unsigned char>(bytes[i]);
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+void PutBigEndian(std::string& out, std::uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xff);
+}
+
+void PutChunk(std::string& png, const char* type, const std::string& data) {
+  PutBigEndian(png, static_cast<std::uint32_t>(data.size()));
+  std::string typed = std::string(type, 4) + data;
+  png += typed;
+  PutBigEndian(png, Crc32(typed, 0));
+}
+
 }  // namespace
 
 std::optional<Fault> ParseFault(std::string_view name) {
@@ -108,6 +198,12 @@ std::optional<Fault> ParseFault(std::string_view name) {
   if (name == "truncated") return Fault::Truncated;
   if (name == "invalid") return Fault::Invalid;
   if (name == "notimage") return Fault::NotImage;
+  if (name == "hang") return Fault::Hang;
+  if (name == "drip") return Fault::Drip;
+  if (name == "huge") return Fault::Huge;
+  if (name == "hugechunked") return Fault::HugeChunked;
+  if (name == "wrongtypes") return Fault::WrongTypes;
+  if (name == "bomb") return Fault::Bomb;
   return std::nullopt;
 }
 
@@ -139,9 +235,26 @@ std::optional<fs::path> Resolve(const fs::path& canonicalRoot, const std::string
   return file;
 }
 
-void Install(httplib::Server& server, const fs::path& canonicalRoot, Fault fault) {
-  server.Get(".*", [canonicalRoot, fault](const httplib::Request& req, httplib::Response& res) {
-    Respond(req, res, canonicalRoot, fault);
+std::string PngDeclaring(std::uint32_t width, std::uint32_t height) {
+  std::string png = "\x89PNG\r\n\x1a\n";
+  std::string header;
+  PutBigEndian(header, width);
+  PutBigEndian(header, height);
+  header += std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA, deflate, no filter, no interlace
+  PutChunk(png, "IHDR", header);
+  // A zlib stream of one stored block of 64 zero bytes (the start of the first row).
+  std::string idat = "\x78\x01\x01";
+  idat += std::string("\x40\x00\xbf\xff", 4);
+  idat += std::string(64, '\0');
+  PutBigEndian(idat, (64u << 16) | 1u);  // Adler-32 of 64 zero bytes
+  PutChunk(png, "IDAT", idat);
+  PutChunk(png, "IEND", "");
+  return png;
+}
+
+void Install(httplib::Server& server, const fs::path& canonicalRoot, Fault fault, const std::atomic<bool>& stopping) {
+  server.Get(".*", [canonicalRoot, fault, &stopping](const httplib::Request& req, httplib::Response& res) {
+    Respond(req, res, canonicalRoot, fault, stopping);
   });
   server.set_logger([](const httplib::Request& req, const httplib::Response& res) {
     // The path as requested may hold anything; control characters are not let into the log.

@@ -1,5 +1,5 @@
 // promo-server: serves the promotion feed and banner images from a folder on 127.0.0.1.
-//   promo-server --root DIR --port N [--fault slow|error|truncated|invalid|notimage]
+//   promo-server --root DIR --port N [--fault slow|error|truncated|invalid|notimage|hang|drip|huge|hugechunked|wrongtypes|bomb]
 // Port 0 lets the system choose one. The first line on stdout tells where it listens; after that
 // every request gives one access-log line: method, path, status. SIGINT or SIGTERM stops it.
 
@@ -7,6 +7,7 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,7 +21,7 @@ namespace {
 
 int Usage(const char* why) {
   if (why) std::fprintf(stderr, "promo-server: %s\n", why);
-  std::fprintf(stderr, "usage: promo-server --root DIR --port N [--fault slow|error|truncated|invalid|notimage]\n");
+  std::fprintf(stderr, "usage: promo-server --root DIR --port N [--fault slow|error|truncated|invalid|notimage|hang|drip|huge|hugechunked|wrongtypes|bomb]\n");
   return 2;
 }
 
@@ -63,7 +64,8 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
   httplib::Server server;
-  promoserver::Install(server, canonicalRoot, fault);
+  std::atomic<bool> stopping{false};
+  promoserver::Install(server, canonicalRoot, fault, stopping);
   int bound = 0;
   if (port == 0) {
     bound = server.bind_to_any_port("127.0.0.1");
@@ -77,9 +79,11 @@ int main(int argc, char** argv) {
   std::printf("promo-server: serving %s on http://127.0.0.1:%d/\n", canonicalRoot.c_str(), bound);
   std::fflush(stdout);
 
-  std::thread stopper([&server, stopSignals] {
+  std::thread stopper([&server, &stopping, stopSignals] {
     int signal = 0;
     sigwait(&stopSignals, &signal);
+    // Requests held open by a fault let go first, so the server's workers can be joined.
+    stopping = true;
     server.stop();
   });
   const bool ok = server.listen_after_bind();
