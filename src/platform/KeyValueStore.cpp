@@ -164,8 +164,11 @@ KeyValueStore::CheckResult KeyValueStore::OpenAndCheck(const std::filesystem::pa
   sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
 
   // The first read also rolls back a save that was cut short, before we look at anything.
+  // The full check, not quick_check: only it compares the key index with the table, and a file
+  // whose index is out of step reads fine but fails every save (found by fuzzing the store file).
+  // The store holds a few hundred rows at most, so the full check costs nothing noticeable.
   std::string firstLine;
-  rc = Run(db_, "PRAGMA quick_check", [&](sqlite3_stmt* s) {
+  rc = Run(db_, "PRAGMA integrity_check", [&](sqlite3_stmt* s) {
     if (firstLine.empty()) firstLine = ColumnText(s, 0);
   });
   // A plain error from the first read of the file is SQLite refusing its contents (say, a

@@ -242,6 +242,25 @@ void MakeUnknownSchemaFormat(const fs::path& file) {
   WriteBytes(file, bytes);
 }
 
+// A real store whose key index no longer matches its table (found by fuzzing the store file):
+// every read works, but saving the key fails as "database disk image is malformed".
+void MakeIndexOutOfStep(const fs::path& file) {
+  {
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(file));
+    store.SetInt("levelMax", 7);
+    ASSERT_TRUE(store.Save());
+  }
+  std::string bytes = ReadBytes(file);
+  const std::size_t page = 4096;  // SQLite's default; the index is the third page
+  ASSERT_GE(bytes.size(), 3 * page);
+  const std::size_t at = bytes.find("levelMax", 2 * page);
+  ASSERT_NE(at, std::string::npos);
+  ASSERT_LT(at, 3 * page);
+  bytes[at + 7] = 'y';  // the index now holds "levelMay" for the row of "levelMax"
+  WriteBytes(file, bytes);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     KeyValueStore, DamagedFileTest,
     ::testing::Values(
@@ -268,7 +287,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RawExec(f, "CREATE TABLE t(a); CREATE VIEW kv AS SELECT a AS key, a AS value FROM t;");
                     }},
         DamagedCase{"TruncatedStore", MakeTruncatedStore},
-        DamagedCase{"UnknownSchemaFormat", MakeUnknownSchemaFormat}),
+        DamagedCase{"UnknownSchemaFormat", MakeUnknownSchemaFormat},
+        DamagedCase{"IndexOutOfStep", MakeIndexOutOfStep}),
     [](const ::testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
 
 TEST_F(KeyValueStoreTest, ZeroByteFileIsANewStore) {
