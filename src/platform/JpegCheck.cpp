@@ -32,7 +32,12 @@ std::string JpegCheck::ScanTableProblem(const unsigned char* data, std::size_t s
   bool defined[2][4] = {};  // [DC, AC][slot]
   auto be16 = [&](std::size_t p) { return static_cast<std::size_t>((data[p] << 8) | data[p + 1]); };
   while (at + 1 < size) {
-    if (data[at] != 0xFF) return {};  // not a marker where one must be: the decoder stops here too
+    if (data[at] != 0xFF) {
+      // Bytes where a marker should be: before the frame header the decoder takes them as
+      // padding and looks on for the next marker (found by fuzzing), so the walk does too.
+      ++at;
+      continue;
+    }
     while (at < size && data[at] == 0xFF) ++at;
     if (at >= size) return {};
     const unsigned char marker = data[at++];

@@ -64,11 +64,19 @@ TEST(JpegCheck, OverfullTableIsRefusedWhereverItIs) {
       break;
     }
   }
+  // The same scan behind padding bytes between two header segments, which the decoder skips
+  // while it looks for the next marker.
+  std::vector<unsigned char> padded = undefined;
+  ASSERT_EQ(padded[2], 0xFF);
+  ASSERT_FALSE(padded[3] >= 0xC0 && padded[3] <= 0xC2) << "the first segment must come before the frame header";
+  const std::size_t afterFirst = 4 + ((padded[4] << 8) | padded[5]);
+  padded.insert(padded.begin() + static_cast<long>(afterFirst), {0x10, 0x00, 0x10});
   // The decoder skips 0xFF fill bytes before the start marker too.
   std::vector<unsigned char> filled = inHeader;
   filled.insert(filled.begin(), 3, 0xFF);
   for (const Case& c : {Case{"in the header", inHeader, true}, Case{"after the picture data", late, true},
                         Case{"after fill bytes", filled, true}, Case{"undefined table", undefined, true},
+                        Case{"undefined table behind padding", padded, true},
                         Case{"exactly full", full, false}}) {
     SCOPED_TRACE(c.name);
     std::string problem = fl::JpegCheck::HuffmanTableProblem(c.bytes.data(), c.bytes.size());
