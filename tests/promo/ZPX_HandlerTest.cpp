@@ -108,6 +108,31 @@ TEST_F(ZPX_HandlerTest, ALeftOutScreenStaysHiddenButItsPressStillOpensTheLink) {
   EXPECT_EQ(links_->Opened(), (std::vector<std::string>{Link("g1a")}));
 }
 
+TEST_F(ZPX_HandlerTest, EachSlotWaitsForItsOwnSetFrameByFrame) {
+  ServeFeed(LocalFeed({"2a:g2a", "1a:g1a"}));
+  ZPX_Manager& m = MainOnlyManager();  // the backscreen set never completes
+  fl::UITexture& main1 = Slot("Main1", 1);
+  fl::UITexture& back1 = Slot("Back1", 1, true);
+  int framesBeforeReady = 0;
+  bool shownEarly = false;
+  ASSERT_TRUE(FramesUntil([&] {
+    if (m.Main_ZPXReady()) return true;
+    ++framesBeforeReady;
+    shownEarly = shownEarly || !Hidden(main1) || !Hidden(back1);
+    return false;
+  }));
+  EXPECT_GT(framesBeforeReady, 0);
+  EXPECT_FALSE(shownEarly);
+  T().Frames(2);
+  EXPECT_TRUE(Shown(main1));
+  EXPECT_EQ(Width(main1), 40);
+  Settle();
+  EXPECT_FALSE(m.Backscreen_ZPXReady());
+  EXPECT_TRUE(Hidden(back1));
+  back1.Press();
+  EXPECT_TRUE(links_->Opened().empty());
+}
+
 TEST_F(ZPX_HandlerTest, ASetWhoseFeedFailedKeepsItsSlotsHidden) {
   ZPX_Manager& m = Manager({{"ZPX_AdURL", Base() + "/ad/missing.json"}, {"ZPX_AdURL_Backscreen", Base() + "/ad/missing.json"}});
   fl::UITexture& slot = Slot("Screen1", 1);

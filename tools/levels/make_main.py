@@ -46,7 +46,7 @@ def screen(name, children, active=False, dim=True):
 
 def level_button(n, col, row):
     x = -330 + col * 165
-    y = 95 - row * 150
+    y = 115 - row * 140
     path = f"GUI/LevelSelect/Page{(n - 1) // 7 + 1}/Level{n}"
     return {"name": f"Level{n}",
             "components": [
@@ -73,6 +73,33 @@ def page(p, first, last):
     return node
 
 
+# Promotion banner slots: copies of the BannerSlot (main set, bannerID = screen number) and
+# BackscreenSlot (backscreen set, bannerID = position) templates. Each press goes to the slot's
+# own handler, found by its path.
+PROMO_FEED = "http://127.0.0.1:8642/ad/"
+
+
+def promo_slot(template, path, banner_id, anchor, pivot, offset, size):
+    return {"template": template, "name": path.rsplit("/", 1)[1], "overrides": [
+        {"component": "UITexture", "fields": {"anchor": list(anchor), "pivot": list(pivot), "offset": list(offset),
+                                              "size": list(size),
+                                              "onPress": {"object": path, "method": "FncBtnPress"}}},
+        {"component": "ZPX_Handler", "fields": {"bannerID": banner_id}}]}
+
+
+def main_banners(screen_path, count):
+    # A rail of main banners (288 x 72, 9/16 of their size) down the left edge, clear of the
+    # centred buttons; the lowest lines up with PLAY.
+    return [promo_slot("BannerSlot", f"{screen_path}/Banner{n}", n, (0, 0.5), (0, 0.5), (24, 80 - (n - 1) * 88),
+                       (288, 72)) for n in range(1, count + 1)]
+
+
+def backscreen_tiles(screen_path, y, size=112, spacing=140):
+    # A row of three backscreen tiles, the first on the left.
+    return [promo_slot("BackscreenSlot", f"{screen_path}/Tile{n}", n, (0.5, 0.5), (0.5, 0.5),
+                       ((n - 2) * spacing, y), (size, size)) for n in range(1, 4)]
+
+
 GUI = "GUI"
 main_menu = screen("MainMenu", [
     {"name": "Logo", "components": [{"type": "UITexture", "texture": "textures/logo.png", "tint": [255, 255, 255, 255],
@@ -95,7 +122,7 @@ main_menu = screen("MainMenu", [
            tint=GREY, font=22, anchor=(1, 1)),
     label("Keys", "ARROWS: throttle, brake, lean     R: restart     C: last checkpoint     ESC: back",
           (0.5, 0), (0, 22), (1100, 30), 18, color="#dfe8f7", bold=False),
-], active=True, dim=False)
+] + main_banners("GUI/MainMenu", 3), active=True, dim=False)
 
 level_select = screen("LevelSelect", [
     panel("Panel", (0.5, 0.5), (0, -10), (940, 600)),
@@ -107,7 +134,7 @@ level_select = screen("LevelSelect", [
            texture="textures/arrow_right.png"),
     button("Back", "BACK", (0, -310), (220, 60), [{"object": "GUI/LevelSelect/Back", "method": "Switch"}], tint=GREY,
            font=24, extra=[{"type": "ScreenSwitch", "show": "GUI/MainMenu", "hide": "GUI/LevelSelect"}]),
-])
+] + backscreen_tiles("GUI/LevelSelect", -162))
 
 load_screen = screen("LoadScreen", [label("Loading", "LOADING...", (0.5, 0.5), (0, 0), (600, 80), 54)])
 
@@ -121,12 +148,13 @@ win_screen = screen("WinScreen", [
 win_screen["components"] = [{"type": "LevelSelectButtonPress"}]
 
 game_over = screen("GameOverScreen", [
-    panel("Panel", (0.5, 0.5), (0, -40), (600, 300)),
+    # The panel's top stays below the level's crash text.
+    panel("Panel", (0.5, 0.5), (0, -90), (600, 400)),
     label("Heading", "CRASHED!", (0.5, 0.5), (0, 60), (600, 70), 56, color="#ff6a5a"),
     button("Restart", "RESTART", (0, -30), (320, 78), [{"object": "GUI/GameOverScreen", "method": "RestartPress"}],
            tint=ORANGE, font=32),
     button("Levels", "LEVELS", (0, -125), (260, 64), [{"object": "GUI/GameOverScreen", "method": "ButtonPress"}], tint=GREY, font=26),
-], dim=False)
+] + backscreen_tiles("GUI/GameOverScreen", -220, size=100, spacing=130), dim=False)
 game_over["components"] = [{"type": "LevelSelectButtonPress"}]
 
 # The settings screen: a page of values (each change applies and saves at once) and a page
@@ -219,7 +247,9 @@ scene = {"objects": [
     sky("meadow", seed=5),
     gui,
     {"template": "AdManager", "name": "AdManager"},
-    {"template": "PromoManager", "name": "PromoManager"},
+    # The backscreen tiles are square: their feed is the sample server's second one.
+    {"template": "PromoManager", "name": "PromoManager", "overrides": [
+        {"component": "ZPX_Manager", "fields": {"ZPX_AdURL_Backscreen": PROMO_FEED + "2.json"}}]},
     {"name": "MenuBackdrop", "children": [
         ground("Meadow", backdrop_ground, ground_color, tag="Untagged"),
         sign("Sign", -990, 0.7, accent),
