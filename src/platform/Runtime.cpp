@@ -25,6 +25,7 @@ Runtime::~Runtime() {
     if (!o->GetTransform().Parent()) roots.push_back(o.get());
   for (SceneObject* r : roots) DestroyNow(*r);
   objects_.clear();
+  ++objectsVersion_;
   behaviours_.clear();
   modules_.clear();
 }
@@ -44,6 +45,7 @@ SceneObject* Runtime::NewObject(const std::string& name, Transform* parent) {
   auto o = std::make_unique<SceneObject>(*this, name);
   SceneObject* raw = o.get();
   objects_.push_back(std::move(o));
+  ++objectsVersion_;
   if (parent) raw->GetTransform().SetParent(parent, false);
   return raw;
 }
@@ -71,6 +73,7 @@ SceneObject* Runtime::Instantiate(const std::string& templateName, const Vector3
 
 void Runtime::DiscardUnbornSince(std::size_t count) {
   if (count >= objects_.size()) return;
+  ++objectsVersion_;
   std::unordered_set<const Component*> gone;
   for (std::size_t i = count; i < objects_.size(); ++i) {
     SceneObject& o = *objects_[i];
@@ -95,11 +98,13 @@ void Runtime::BringToLife(SceneObject& root) {
   std::vector<SceneObject*> tree;
   CollectTree(root, tree);
   for (SceneObject* o : tree) o->born_ = true;
+  ++objectsVersion_;
   Transform* parent = root.GetTransform().Parent();
   PropagateActive(root, parent ? parent->Object().ActiveInHierarchy() : true);
 }
 
 void Runtime::OnComponentAdded(Component& c) {
+  ++objectsVersion_;
   if (auto* b = dynamic_cast<Behaviour*>(&c)) behaviours_.push_back(b);
   SceneObject& o = c.Object();
   if (o.born_ && o.ActiveInHierarchy()) Activate(c);
@@ -131,6 +136,7 @@ void Runtime::PropagateActive(SceneObject& o, bool parentActive) {
   bool now = parentActive && o.activeSelf_;
   if (now == o.activeInHierarchy_) return;
   o.activeInHierarchy_ = now;
+  ++objectsVersion_;
   // Index loop: a hook may add components.
   for (std::size_t i = 0; i < o.components_.size(); ++i) {
     Component& c = *o.components_[i];
@@ -148,6 +154,7 @@ void Runtime::Destroy(SceneObject* object) {
   std::vector<SceneObject*> tree;
   CollectTree(*object, tree);
   for (SceneObject* o : tree) o->destroyPending_ = true;
+  ++objectsVersion_;
   destroyObjects_.push_back(object);
 }
 
@@ -158,6 +165,7 @@ void Runtime::Destroy(Component* component) {
     return;
   }
   component->destroyPending_ = true;
+  ++objectsVersion_;
   destroyComponents_.push_back(component);
 }
 
@@ -170,6 +178,7 @@ void Runtime::DestroyNow(SceneObject& root) {
   std::vector<SceneObject*> tree;
   CollectTree(root, tree);
   for (SceneObject* o : tree) o->destroyPending_ = true;
+  ++objectsVersion_;
   for (SceneObject* o : tree)
     for (auto& c : o->components_) Deactivate(*c);
   for (SceneObject* o : tree)
@@ -189,6 +198,7 @@ void Runtime::DestroyNow(SceneObject& root) {
 void Runtime::FlushDestroyQueue() {
   // OnDestroy may destroy more; keep going until both queues are empty.
   while (!destroyComponents_.empty() || !destroyObjects_.empty()) {
+    ++objectsVersion_;
     auto components = std::move(destroyComponents_);
     destroyComponents_.clear();
     for (Component* c : components) {

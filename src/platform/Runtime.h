@@ -9,6 +9,7 @@
 //   for the next frame, for seconds or for a test -> after-frame hooks -> modules' Render ->
 //   tasks waiting for the end of the frame -> destroy queue -> requested scene load -> modules' EndFrame.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -126,6 +127,10 @@ class Runtime {
   }
   std::vector<SceneObject*> Roots() const;
   const std::vector<std::unique_ptr<SceneObject>>& AllObjects() const { return objects_; }
+  // Moves on whenever what FindObjectsOfType sees may have changed: an object made, brought to
+  // life, activated or deactivated, given a component, or marked for destruction. A lookup done
+  // every frame keeps its answer while this stands still (TypeListCache).
+  std::uint64_t ObjectsVersion() const { return objectsVersion_; }
 
   // --- Messages and delayed calls ---------------------------------------------------------------
   // Calls the operation of that name on every behaviour of the object; unknown names do nothing.
@@ -222,6 +227,7 @@ class Runtime {
   std::unordered_map<std::type_index, EngineModule*> modulesByType_;
 
   std::vector<std::unique_ptr<SceneObject>> objects_;
+  std::uint64_t objectsVersion_ = 0;
   std::vector<Behaviour*> behaviours_;
   std::vector<Ref<Behaviour>> pendingStart_;
   std::vector<SceneObject*> destroyObjects_;

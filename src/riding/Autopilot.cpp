@@ -122,7 +122,7 @@ void Autopilot::Shot(const std::string& name) {
 }
 
 const AutopilotHint* Autopilot::HintAt(float x) const {
-  for (AutopilotHint* h : rt_.FindObjectsOfType<AutopilotHint>())
+  for (AutopilotHint* h : hints_.Get(rt_))
     if (h->Covers(x)) return h;
   return nullptr;
 }
@@ -279,6 +279,10 @@ Autopilot::Sight Autopilot::Look(Motorcycle_Controller& bike) const {
   } else if (gapFront < kTouch) {
     s.slope = SlopeOf(front.normal);
   }
+  // The landing is only read in the air (and by the trace lines). On the ground the path mostly
+  // starts inside the course, where every ray is left out, so tracing it there cost up to 125
+  // ray casts a frame for nothing: about a third of a ride's frame.
+  if (s.contact && !options_.trace) return s;
 
   // Where the chassis's ballistic path meets the course.
   fl::Vector3 p = chassis->GetTransform().Position() - fl::Vector3{0, kChassisHeight, 0};
@@ -314,7 +318,7 @@ bool Autopilot::MoverAhead(Motorcycle_Controller& bike, float speed, float maxSp
   constexpr float kAccel = 3.5f;      // metres per second squared at full throttle, low speed
   constexpr float kHorizon = 3.0f;
   const float cap = std::min(maxSpeed, 18.0f);
-  for (SplineAnimator* mover : rt_.FindObjectsOfType<SplineAnimator>()) {
+  for (SplineAnimator* mover : movers_.Get(rt_)) {
     const fl::Spline* spline = mover->spline.Get();
     if (!spline || mover->paused) continue;
     const fl::Vector3 now = mover->GetTransform().Position();

@@ -21,12 +21,14 @@
 #include "platform/Math.h"
 #include "platform/Ref.h"
 #include "platform/SceneObject.h"
+#include "platform/TypeListCache.h"
 
 namespace fl {
 class Runtime;
 }
 class Motorcycle_Controller;
 class AutopilotHint;
+class SplineAnimator;
 
 struct AutopilotOptions {
   int level = 0;                  // for the report only
@@ -124,6 +126,9 @@ class Autopilot final : public fl::EngineModule {
   double progressTime_ = 0;
   int lastScore_ = 0;
   int shots_ = 0;
+  // The level's hints and moving obstacles, looked at every frame.
+  mutable fl::TypeListCache<AutopilotHint> hints_;
+  mutable fl::TypeListCache<SplineAnimator> movers_;
 };
 
 // Adds the autopilot to a runtime (after the modules that place the level).
