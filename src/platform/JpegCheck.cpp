@@ -30,6 +30,9 @@ std::string JpegCheck::HuffmanTableProblem(const unsigned char* data, std::size_
 
 std::string JpegCheck::ScanTableProblem(const unsigned char* data, std::size_t size, std::size_t at) {
   bool defined[2][4] = {};  // [DC, AC][slot]
+  // Only a progressive picture's scans carry a band of the spectrum (DC or AC); every scan of
+  // any other picture decodes with both of its tables, whatever band it names.
+  bool progressive = false;
   auto be16 = [&](std::size_t p) { return static_cast<std::size_t>((data[p] << 8) | data[p + 1]); };
   while (at + 1 < size) {
     if (data[at] != 0xFF) {
@@ -48,6 +51,7 @@ std::string JpegCheck::ScanTableProblem(const unsigned char* data, std::size_t s
     if (length < 2 || at + length > size) return {};  // cut off: the decoder fails on its own
     const std::size_t end = at + length;
     std::size_t p = at + 2;
+    if (marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE) progressive = true;
     if (marker == 0xC4) {
       while (p + 17 <= end) {
         const int tableClass = data[p] >> 4, slot = data[p] & 15;
@@ -60,7 +64,7 @@ std::string JpegCheck::ScanTableProblem(const unsigned char* data, std::size_t s
       const std::size_t components = data[p++];
       if (p + 2 * components + 2 > end) return {};
       const std::size_t spectral = p + 2 * components;  // start and end of the spectral band
-      const bool usesDc = data[spectral] == 0, usesAc = data[spectral + 1] > 0;
+      const bool usesDc = !progressive || data[spectral] == 0, usesAc = !progressive || data[spectral + 1] > 0;
       for (std::size_t i = 0; i < components; ++i) {
         const int tables = data[p + 2 * i + 1];
         if ((usesDc && !defined[0][(tables >> 4) & 3]) || (usesAc && !defined[1][tables & 3]))

@@ -71,12 +71,24 @@ TEST(JpegCheck, OverfullTableIsRefusedWhereverItIs) {
   ASSERT_FALSE(padded[3] >= 0xC0 && padded[3] <= 0xC2) << "the first segment must come before the frame header";
   const std::size_t afterFirst = 4 + ((padded[4] << 8) | padded[5]);
   padded.insert(padded.begin() + static_cast<long>(afterFirst), {0x10, 0x00, 0x10});
+  // A scan of a baseline picture that names only the DC band still decodes with its AC table.
+  std::vector<unsigned char> dcBandOnly = real;
+  for (std::size_t i = 2; i + 10 < dcBandOnly.size(); ++i) {
+    if (dcBandOnly[i] == 0xFF && dcBandOnly[i + 1] == 0xDA) {
+      const std::size_t components = dcBandOnly[i + 4];
+      for (std::size_t k = 0; k < components; ++k) dcBandOnly[i + 6 + 2 * k] |= 0x03;  // AC slot 3
+      dcBandOnly[i + 5 + 2 * components] = 0;  // band start
+      dcBandOnly[i + 6 + 2 * components] = 0;  // band end: DC only
+      break;
+    }
+  }
   // The decoder skips 0xFF fill bytes before the start marker too.
   std::vector<unsigned char> filled = inHeader;
   filled.insert(filled.begin(), 3, 0xFF);
   for (const Case& c : {Case{"in the header", inHeader, true}, Case{"after the picture data", late, true},
                         Case{"after fill bytes", filled, true}, Case{"undefined table", undefined, true},
                         Case{"undefined table behind padding", padded, true},
+                        Case{"undefined AC table, DC band of a baseline picture", dcBandOnly, true},
                         Case{"exactly full", full, false}}) {
     SCOPED_TRACE(c.name);
     std::string problem = fl::JpegCheck::HuffmanTableProblem(c.bytes.data(), c.bytes.size());
