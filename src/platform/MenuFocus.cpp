@@ -12,8 +12,9 @@ std::vector<UITexture*> MenuFocus::Candidates() const {
   std::vector<UITexture*> out;
   for (UIWidget* w : lists_.WidgetsInDrawOrder()) {
     auto* t = dynamic_cast<UITexture*>(w);
-    // Panels and pictures have no bindings: they are not buttons.
-    if (t && t->TakesPresses() && !t->onPress.empty()) out.push_back(t);
+    // Panels and pictures have no bindings: they are not buttons. A button tinted fully
+    // transparent (a banner slot waiting for its picture) can't be seen, so it can't be chosen.
+    if (t && t->TakesPresses() && !t->onPress.empty() && t->Tint().a > 0) out.push_back(t);
   }
   std::stable_sort(out.begin(), out.end(), [](UITexture* a, UITexture* b) {
     Vector2 ca = a->ScreenRect().Center(), cb = b->ScreenRect().Center();
@@ -25,7 +26,7 @@ std::vector<UITexture*> MenuFocus::Candidates() const {
 
 UITexture* MenuFocus::Focused() const {
   UITexture* f = focused_.Get();
-  return f && f->TakesPresses() ? f : nullptr;
+  return f && f->TakesPresses() && f->Tint().a > 0 ? f : nullptr;
 }
 
 void MenuFocus::Move(int dx, int dy) {

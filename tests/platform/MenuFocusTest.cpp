@@ -84,6 +84,31 @@ TEST(MenuFocusTest, TheFocusWalksButtonsByDirectionAndAPressesIt) {
   EXPECT_EQ(g.Focused(), "none");
 }
 
+// A banner slot waits for its picture fully transparent: the focus passes it by, and a focused
+// button that turns invisible loses the focus.
+TEST(MenuFocusTest, InvisibleButtonsAreNotChosen) {
+  Grid g;
+  auto* b = g.t->FindAny("Canvas/B")->GetComponent<fl::UITexture>();
+  b->SetTint({255, 255, 255, 0});
+  EXPECT_EQ(g.display->Focus().Candidates().size(), 3u);
+  g.display->ControllerButton(0, true);
+  g.display->ControllerButton(0, false);
+  EXPECT_EQ(g.Focused(), "A");
+  EXPECT_TRUE(g.display->ControllerNavigate(1, 0));
+  EXPECT_NE(g.Focused(), "B");
+
+  b->SetTint({255, 255, 255, 255});
+  for (int i = 0; i < 4 && g.Focused() != "A"; ++i) {
+    g.display->ControllerNavigate(0, 1);
+    g.display->ControllerNavigate(-1, 0);
+  }
+  ASSERT_EQ(g.Focused(), "A");
+  EXPECT_TRUE(g.display->ControllerNavigate(1, 0));
+  EXPECT_EQ(g.Focused(), "B");
+  b->SetTint({255, 255, 255, 0});
+  EXPECT_EQ(g.Focused(), "none");
+}
+
 TEST(MenuFocusTest, DuringARideTheControllerGoesToTheGame) {
   Grid g;
   bool riding = true;
