@@ -226,6 +226,10 @@ void BulletScene::PlaceCollider(ColliderRecord& c) {
     actor->compound->addChildShape(p.local, p.shape.get());
     actor->children.push_back(&c);
   }
+  // Parts come in order along the ground, and one-by-one insertion of neighbours builds a tree
+  // of their bounds that is nearly a list, walked from the top by every contact and ray test.
+  // Rebuilt balanced once here.
+  if (btDbvt* tree = actor->compound->getDynamicAabbTree()) tree->optimizeTopDown();
   auto obj = std::make_unique<btCollisionObject>();
   obj->setCollisionShape(actor->compound.get());
   obj->setUserPointer(actor.get());

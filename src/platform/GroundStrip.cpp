@@ -1,5 +1,6 @@
 #include "platform/GroundStrip.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -66,6 +67,10 @@ bool GroundStrip::ContainsPoint(const Vector3& worldPoint) const {
   const float thick = thickness > 0.05f ? thickness : 0.05f;
   const Vector2 q{p.x, p.y};
   for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+    // A slab holds only points strictly between its two ends in x: skip the others before
+    // building the slab (ray casts ask this of every hit, and a strip has hundreds of slabs).
+    const float x0 = points[i].x * scale.x, x1 = points[i + 1].x * scale.x;
+    if (!(q.x > std::min(x0, x1) && q.x < std::max(x0, x1))) continue;
     Slab s;
     if (!SlabOf(points, i, scale, thick, s)) continue;
     // Clockwise corners: inside is right of every edge.

@@ -1,0 +1,182 @@
+// Promotion figures, in the process on the real game: both banner sets built from a promotion
+// server on the loopback (tools/promo-server serving a copy of data/promo) with ten banners,
+// three main banners and seven backscreen tiles, on an empty player folder, so every image comes
+// over the network; then the refresh every five seconds once every chosen image is held in
+// memory. bench/run starts the server and names it in FLIPLINE_PROMO_BASE
+// ("http://127.0.0.1:PORT"); without it the benchmarks report an error and measure nothing.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "flow/GameSetup.h"
+#include "platform/DataPaths.h"
+#include "platform/Runtime.h"
+#include "promo/ZPX_Manager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kBackscreenTiles = 7;  // with the three main banners: ten banners
+
+double Micros(Clock::time_point since) {
+  return std::chrono::duration<double, std::micro>(Clock::now() - since).count();
+}
+
+double Percentile(std::vector<double> v, double q) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, static_cast<std::size_t>(static_cast<double>(v.size()) * q))];
+}
+
+// The whole game on a runtime with a fresh player folder, as the program sets it up headless.
+struct PromoGame {
+  explicit PromoGame(const std::string& base)
+      : player(fs::temp_directory_path() / ("flipline-promo-bench-" + std::to_string(::getpid()) + "-" +
+                                            std::to_string(Clock::now().time_since_epoch().count()))) {
+    fs::create_directories(player);
+    fl::RuntimeOptions ro;
+    ro.dataDir = FLIPLINE_SOURCE_DATA_DIR;
+    ro.playerDir = player;
+    rt = std::make_unique<fl::Runtime>(ro);
+    rt->Log().SetPrintLevel(fl::LogLevel::Off);
+    rt->Build() = fl::BuildList::Load(ro.dataDir);
+    rt->Store().Open(fl::StoreFile(player));
+    GameOptions game;
+    game.headless = true;
+    game.display = false;
+    game.audio = false;
+    InstallGame(*rt, nullptr, game);
+    fl::SceneObject* o = rt->Instantiate("PromoManager");
+    manager = o ? o->GetComponent<ZPX_Manager>() : nullptr;
+    if (manager) {
+      manager->ZPX_AdURL = base + "/ad/1.json";
+      manager->ZPX_AdURL_Backscreen = base + "/ad/2.json";
+      manager->Backscreen_AdLimit = kBackscreenTiles;
+    }
+  }
+  ~PromoGame() {
+    rt.reset();
+    std::error_code ec;
+    fs::remove_all(player, ec);
+  }
+  bool Ready() const { return manager->Main_ZPXReady() && manager->Backscreen_ZPXReady(); }
+  // Frames as fast as they go until both sets are complete; false after five wall seconds.
+  bool FramesUntilReady(int* frames = nullptr) {
+    const auto start = Clock::now();
+    int n = 0;
+    while (!Ready()) {
+      if (Clock::now() - start > std::chrono::seconds(5)) return false;
+      rt->Frame(1.0 / 60.0);
+      ++n;
+    }
+    if (frames) *frames = n;
+    return true;
+  }
+  int Banners() const {
+    int n = 0;
+    for (const auto& t : manager->Main_BannerTextures) n += t && !t->IsEmpty();
+    for (const auto& t : manager->Backscreen_BannerTextures) n += t && !t->IsEmpty();
+    return n;
+  }
+
+  fs::path player;
+  std::unique_ptr<fl::Runtime> rt;
+  ZPX_Manager* manager = nullptr;
+};
+
+const char* PromoBase(benchmark::State& state) {
+  const char* base = std::getenv("FLIPLINE_PROMO_BASE");
+  if (!base || !*base) state.SkipWithError("FLIPLINE_PROMO_BASE is not set (bench/run starts the server)");
+  return base;
+}
+
+// Wall time from the manager's first frame until both sets are complete, images downloaded.
+void BM_PromoSetsFromLoopback(benchmark::State& state) {
+  const char* base = PromoBase(state);
+  if (!base) return;
+  std::vector<double> micros;
+  int banners = 0;
+  for (auto _ : state) {
+    PromoGame g(base);
+    if (!g.manager) {
+      state.SkipWithError("no PromoManager template");
+      return;
+    }
+    const auto start = Clock::now();
+    if (!g.FramesUntilReady()) {
+      state.SkipWithError("the banner sets did not complete within 5 s");
+      return;
+    }
+    micros.push_back(Micros(start));
+    state.SetIterationTime(micros.back() / 1e6);
+    banners = g.Banners();
+  }
+  state.counters["sets_median_ms"] = Percentile(micros, 0.5) / 1000;
+  state.counters["sets_max_ms"] = Percentile(micros, 1.0) / 1000;
+  state.counters["banners"] = banners;
+}
+BENCHMARK(BM_PromoSetsFromLoopback)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
+
+// The refresh (both sets drawn again) once every image it can choose is in memory: the frame
+// time it adds, i.e. the refresh calls and the frames until both sets are complete again, less
+// what those frames cost without a refresh.
+void BM_PromoRefreshFromMemory(benchmark::State& state) {
+  const char* base = PromoBase(state);
+  if (!base) return;
+  PromoGame g(base);
+  if (!g.manager || !g.FramesUntilReady()) {
+    state.SkipWithError("the banner sets did not complete");
+    return;
+  }
+  // Refresh until no new image turns up for a while: every banner the rotation can choose has
+  // been downloaded once.
+  for (int quiet = 0, i = 0; quiet < 20 && i < 400; ++i) {
+    const std::size_t held = g.manager->CachedURLs.size();
+    g.manager->ResetMainBanners();
+    g.manager->ResetBackscreenBanners();
+    if (!g.FramesUntilReady()) {
+      state.SkipWithError("a refresh did not complete");
+      return;
+    }
+    quiet = g.manager->CachedURLs.size() == held ? quiet + 1 : 0;
+  }
+  std::vector<double> idle;
+  for (int i = 0; i < 200; ++i) {
+    const auto start = Clock::now();
+    g.rt->Frame(1.0 / 60.0);
+    idle.push_back(Micros(start));
+  }
+  const double idleFrame = Percentile(idle, 0.5);
+  const std::size_t held = g.manager->CachedURLs.size();
+  std::vector<double> cost;
+  int frames = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    g.manager->ResetMainBanners();
+    g.manager->ResetBackscreenBanners();
+    if (!g.FramesUntilReady(&frames)) {
+      state.SkipWithError("a refresh did not complete");
+      return;
+    }
+    cost.push_back(std::max(0.0, Micros(start) - frames * idleFrame));
+    state.SetIterationTime(cost.back() / 1e6);
+  }
+  if (g.manager->CachedURLs.size() != held) state.SkipWithError("a measured refresh loaded a new image");
+  state.counters["refresh_median_us"] = Percentile(cost, 0.5);
+  state.counters["refresh_max_us"] = Percentile(cost, 1.0);
+  state.counters["refresh_frames"] = frames;
+  state.counters["idle_frame_us"] = idleFrame;
+}
+BENCHMARK(BM_PromoRefreshFromMemory)->Unit(benchmark::kMicrosecond)->Iterations(100)->UseManualTime();
+
+}  // namespace
