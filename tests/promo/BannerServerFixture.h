@@ -38,7 +38,9 @@ class BannerServerFixture : public ::testing::Test {
   void SetUp() override {
     JarLoader::ResetClassState();
     server_.Get("/ad/1.json", [this](const httplib::Request&, httplib::Response& res) {
+      ++feedHits_;
       std::lock_guard lock(mutex_);
+      res.status = feedStatus_;
       res.set_content(feed_, "application/json");
     });
     server_.Get("/img/(.*)", [this](const httplib::Request& req, httplib::Response& res) {
@@ -102,10 +104,12 @@ class BannerServerFixture : public ::testing::Test {
     return fl::Json{{"slots", slots}}.dump();
   }
 
-  void ServeFeed(std::string body) {
+  void ServeFeed(std::string body, int status = 200) {
     std::lock_guard lock(mutex_);
     feed_ = std::move(body);
+    feedStatus_ = status;
   }
+  int FeedHits() const { return feedHits_.load(); }
   void ServePicture(const std::string& name, std::vector<unsigned char> bytes, int status = 200) {
     std::lock_guard lock(mutex_);
     pictures_[name] = Picture{std::move(bytes), status};
@@ -193,6 +197,8 @@ class BannerServerFixture : public ::testing::Test {
   int port_ = 0;
   std::mutex mutex_;
   std::string feed_ = R"({"slots": []})";
+  int feedStatus_ = 200;
+  std::atomic<int> feedHits_{0};
   std::map<std::string, Picture> pictures_;
   std::vector<unsigned char> anyPicture_;
   std::map<std::string, int> hits_;

@@ -2,24 +2,13 @@
 // built and marked complete; bad feeds leave their set incomplete with one log line.
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 
-#include <atomic>
-#include <chrono>
-#include <mutex>
 #include <set>
-#include <thread>
 
-#include "support/ListenInBackground.h"
-#include "platform/AndroidBridgeModule.h"
-#include "platform/FakeAndroidBridge.h"
 #include "platform/StateDump.h"
-#include "platform/WebModule.h"
-#include "promo/JarLoader.h"
-#include "promo/PromoComponents.h"
+#include "promo/BannerServerFixture.h"
 #include "promo/PromoFeeds.h"
 #include "promo/ZPX_Manager.h"
-#include "support/TestRuntime.h"
 
 namespace {
 
@@ -29,97 +18,18 @@ using promotest::Link;
 
 const std::string kDescending = Feed({"3b:g3b", "3a:g3a", "2a:g2a", "1c:g1c", "1b:g1b", "1a:g1a"});
 
-class ZPX_ManagerTest : public ::testing::Test {
+class ZPX_ManagerTest : public promotest::BannerServerFixture {
  protected:
-  void SetUp() override {
-    JarLoader::ResetClassState();
-    server_.Get("/ad/1.json", [this](const httplib::Request&, httplib::Response& res) {
-      ++feedHits_;
-      std::lock_guard lock(mutex_);
-      res.status = status_;
-      res.set_content(body_, "application/json");
-    });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    ASSERT_GT(port_, 0);
-    thread_ = fltest::ListenInBackground(server_);
-
-    RegisterPromoComponents(T()->Registry());
-    fl::AddWebModule(T().rt());
-    auto fake = std::make_unique<fl::FakeAndroidBridge>(JarLoader::kPackageListerClass);
-    bridge_ = fake.get();
-    fl::AddAndroidBridgeModule(T().rt(), std::move(fake));
-    ZPX_Manager::DiagnosticSink = [this](const std::string& m) { diagnostics_.push_back(m); };
-  }
-  void TearDown() override {
-    ZPX_Manager::DiagnosticSink = nullptr;
-    JarLoader::ResetClassState();
-    runtime_.reset();
-    server_.stop();
-    if (thread_.joinable()) thread_.join();
-  }
-
-  void Serve(std::string body, int status = 200) {
-    std::lock_guard lock(mutex_);
-    body_ = std::move(body);
-    status_ = status;
-  }
-  std::string FeedUrl() const { return "http://127.0.0.1:" + std::to_string(port_) + "/ad/1.json"; }
-
-  ZPX_Manager& Manager(fl::Json extra = fl::Json::object()) {
-    fl::Json component = {{"type", "ZPX_Manager"},
-                          {"ZPX_AdURL", FeedUrl()},
-                          {"ZPX_AdURL_Backscreen", FeedUrl()},
-                          {"BundleID", AppId("flipline")},
-                          {"firstPackagePrefix", promotest::kAppPrefix},
-                          {"secondPackagePrefix", "net.fliplinestudio."},
-                          {"shuffleSeed", 5}};
-    component.update(extra);
-    fl::SceneObject* o = T().Build({{"name", "PromoManager"}, {"components", fl::Json::array({component})}});
-    return *o->GetComponent<ZPX_Manager>();
-  }
-
-  // Runs frames until the test holds, giving the server real time between frames.
-  bool FramesUntil(const std::function<bool()>& test, int maxFrames = 400) {
-    for (int i = 0; i < maxFrames; ++i) {
-      if (test()) return true;
-      T().Frames(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return test();
-  }
-  // Runs frames until every request the manager started has finished, and a few more.
-  void SettleRequests() {
-    T().Frames(1);  // the managers' first frame starts their tasks
-    FramesUntil([this] { return T()->RunningTaskCount() == 0; });
-    T().Frames(3);
-  }
-  std::size_t Diagnostics(const std::string& text) const {
-    return static_cast<std::size_t>(std::count(diagnostics_.begin(), diagnostics_.end(), text));
-  }
   std::size_t WarningsStartingWith(const std::string& prefix) const {
     std::size_t n = 0;
     for (const auto& l : T().rt().Log().Lines())
       if (l.level == fl::LogLevel::Warning && l.text.rfind(prefix, 0) == 0) ++n;
     return n;
   }
-
-  // Made first and gone before the server stops, so no connection of its web client keeps the
-  // server waiting.
-  fltest::TestRuntime& T() const { return *runtime_; }
-  std::unique_ptr<fltest::TestRuntime> runtime_ = std::make_unique<fltest::TestRuntime>();
-  fl::FakeAndroidBridge* bridge_ = nullptr;
-  std::vector<std::string> diagnostics_;
-  httplib::Server server_;
-  std::thread thread_;
-  int port_ = 0;
-  std::atomic<int> feedHits_{0};
-  std::mutex mutex_;
-  std::string body_;
-  int status_ = 200;
 };
 
 TEST_F(ZPX_ManagerTest, BothSetsCompleteFromOneRequestEach) {
-  Serve(kDescending);
+  ServeFeed(kDescending);
   ZPX_Manager& m = Manager({{"isAd1", true}});
   EXPECT_EQ(ZPX_Manager::Instance.Get(), &m);
   ASSERT_TRUE(FramesUntil([&] { return m.Main_ZPXReady() && m.Backscreen_ZPXReady(); }));
@@ -130,7 +40,7 @@ TEST_F(ZPX_ManagerTest, BothSetsCompleteFromOneRequestEach) {
   EXPECT_EQ(std::set<std::string>(m.Backscreen_BannerURLs.begin(), m.Backscreen_BannerURLs.end()), all);
   EXPECT_GT(m.MainLastUpdated(), 0.f);
   EXPECT_EQ(T()->Store().GetInt("ZPX_ADSlot_0", -1), 1);
-  EXPECT_EQ(feedHits_.load(), 2);
+  EXPECT_EQ(FeedHits(), 2);
   for (const char* text : {"ZPX Manager is awake!", "Updating Installed packages!", "Fetching main banners..",
                            "Fetching backscreen banners..", "Main ZPX marked as ready!", "Backscreen ZPX marked as ready!"})
     EXPECT_EQ(Diagnostics(text), 1u) << text;
@@ -152,13 +62,13 @@ TEST_F(ZPX_ManagerTest, BothSetsCompleteFromOneRequestEach) {
   EXPECT_EQ(m.Main_BannerURLs.front(), Link("g1c"));
   EXPECT_GT(m.MainLastUpdated(), before);
   EXPECT_EQ(m.Backscreen_BannerURLs.size(), 6u);
-  EXPECT_EQ(feedHits_.load(), 2);
+  EXPECT_EQ(FeedHits(), 2);
   EXPECT_EQ(Diagnostics("Resetting main banners"), 1u);
 }
 
 TEST_F(ZPX_ManagerTest, InstalledGamesAreLeftOutUntilAScreenHasNothingElse) {
   bridge_->installedPackages = {AppId("g2a"), AppId("g1a"), AppId("g3a"), AppId("g3b")};
-  Serve(kDescending);
+  ServeFeed(kDescending);
   ZPX_Manager& m = Manager();
   ASSERT_TRUE(FramesUntil([&] { return m.Main_ZPXReady() && m.Backscreen_ZPXReady(); }));
   EXPECT_EQ(m.InstalledApps().size(), 4u);
@@ -174,7 +84,7 @@ TEST_F(ZPX_ManagerTest, InstalledGamesAreLeftOutUntilAScreenHasNothingElse) {
   EXPECT_EQ(Diagnostics("Less than 3 games in slot installed (Backscreen)"), 1u);
   EXPECT_EQ(Diagnostics("Fetching backscreen banners..(This is a re-run to include apps already installed)"), 1u);
   EXPECT_EQ(m.Backscreen_BannerURLs.size(), 6u);
-  EXPECT_EQ(feedHits_.load(), 2);
+  EXPECT_EQ(FeedHits(), 2);
 
   // A refresh takes the same re-runs from the feed it kept.
   m.ResetMainBanners();
@@ -183,7 +93,7 @@ TEST_F(ZPX_ManagerTest, InstalledGamesAreLeftOutUntilAScreenHasNothingElse) {
   EXPECT_EQ(m.Main_BannerURLs, (std::vector<std::string>{Link("g1c"), Link("g2a"), Link("g3b")}));
   EXPECT_EQ(m.Backscreen_BannerURLs.size(), 6u);
   EXPECT_EQ(T()->Log().Count("All games in slot installed (Main) Screen ID: 2"), 2u);
-  EXPECT_EQ(feedHits_.load(), 2);
+  EXPECT_EQ(FeedHits(), 2);
 }
 
 TEST_F(ZPX_ManagerTest, UnusableFeedsLeaveBothSetsIncompleteWithOneLineEach) {
@@ -202,10 +112,10 @@ TEST_F(ZPX_ManagerTest, UnusableFeedsLeaveBothSetsIncompleteWithOneLineEach) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Serve(c.body, c.status);
+    ServeFeed(c.body, c.status);
     T()->Log().Clear();
     ZPX_Manager& m = Manager();
-    SettleRequests();
+    Settle();
     EXPECT_FALSE(m.Main_ZPXReady());
     EXPECT_EQ(WarningsStartingWith(c.mainLine), 1u);
     EXPECT_EQ(WarningsStartingWith("Promotion feed (main)"), 1u);
@@ -216,10 +126,10 @@ TEST_F(ZPX_ManagerTest, UnusableFeedsLeaveBothSetsIncompleteWithOneLineEach) {
       EXPECT_EQ(WarningsStartingWith("Promotion feed (backscreen)"), 1u);
     }
     // A refresh passes over an incomplete set and nothing asks for the feed again.
-    const int hits = feedHits_.load();
+    const int hits = FeedHits();
     m.ResetMainBanners();
-    SettleRequests();
-    EXPECT_EQ(feedHits_.load(), hits);
+    Settle();
+    EXPECT_EQ(FeedHits(), hits);
     EXPECT_FALSE(m.Main_ZPXReady());
     T()->Destroy(&m.Object());
     T().Frames(1);
@@ -228,16 +138,16 @@ TEST_F(ZPX_ManagerTest, UnusableFeedsLeaveBothSetsIncompleteWithOneLineEach) {
 }
 
 TEST_F(ZPX_ManagerTest, FailedRequestOrAMissingFeedGivesNoBanners) {
-  Serve("gone", 404);
+  ServeFeed("gone", 404);
   ZPX_Manager& failed = Manager();
-  SettleRequests();
+  Settle();
   EXPECT_FALSE(failed.Main_ZPXReady());
   EXPECT_FALSE(failed.Backscreen_ZPXReady());
   EXPECT_EQ(T()->Log().Count("Promotion feed (main) request failed: HTTP 404"), 1u);
   T()->Destroy(&failed.Object());
   T().Frames(1);
 
-  Serve(R"({"slots": []})");
+  ServeFeed(R"({"slots": []})");
   ZPX_Manager& empty = Manager();
   ASSERT_TRUE(FramesUntil([&] { return empty.Main_ZPXReady() && empty.Backscreen_ZPXReady(); }));
   EXPECT_TRUE(empty.Main_BannerURLs.empty());
@@ -245,7 +155,7 @@ TEST_F(ZPX_ManagerTest, FailedRequestOrAMissingFeedGivesNoBanners) {
 }
 
 TEST_F(ZPX_ManagerTest, DebugKeyMovesOnlyACompleteMainSet) {
-  Serve(kDescending);
+  ServeFeed(kDescending);
   ZPX_Manager& m = Manager({{"isAd1", true}});
   T()->GetInput().QueueKey(fl::KeyCode::G, true);  // while the feed is still being fetched
   T().Frames(1);
@@ -262,7 +172,7 @@ TEST_F(ZPX_ManagerTest, DebugKeyMovesOnlyACompleteMainSet) {
 }
 
 TEST_F(ZPX_ManagerTest, InstanceIsTheLatestManagerAndNoneOnceGone) {
-  Serve(kDescending);
+  ServeFeed(kDescending);
   ZPX_Manager& first = Manager();
   ZPX_Manager& second = Manager();
   EXPECT_EQ(ZPX_Manager::Instance.Get(), &second);
@@ -271,7 +181,7 @@ TEST_F(ZPX_ManagerTest, InstanceIsTheLatestManagerAndNoneOnceGone) {
   T()->Destroy(&first.Object());
   T().Frames(1);
   EXPECT_TRUE(ZPX_Manager::Instance.IsNone());
-  SettleRequests();  // their requests finish with nobody to resume
+  Settle();  // their requests finish with nobody to resume
   EXPECT_EQ(fl::MakeStateDump(T().rt())["state"]["ZPX_Manager"]["Instance"], nullptr);
 }
 
