@@ -94,15 +94,18 @@ inline float SampleAt(const std::vector<float>& s, double position, bool loop) {
   return a + (b - a) * frac;
 }
 
-// Plays one clip into out; returns false once a single play has run past its end.
+// Plays one clip into out; returns false once a single play has run past its end. Without out
+// the clip only moves on, exactly as far as playing it would take it (headless runs).
 bool PlayInto(const AudioClip& clip, double& position, bool loop, double step, float gain, float* out, int frames) {
   const auto& s = clip.Samples();
   const double n = static_cast<double>(s.size());
   if (n <= 0) return false;
   for (int i = 0; i < frames; ++i) {
-    const float v = SampleAt(s, position, loop) * gain;
-    out[2 * i] += v;
-    out[2 * i + 1] += v;
+    if (out) {
+      const float v = SampleAt(s, position, loop) * gain;
+      out[2 * i] += v;
+      out[2 * i + 1] += v;
+    }
     position += step;
     if (position >= n) {
       if (!loop) {
@@ -198,10 +201,13 @@ void AudioMixer::EndFrame(Runtime& rt) {
   long long frames = target - mixedFrames_;
   mixedFrames_ = target;
   frames = std::min(frames, static_cast<long long>(kMaxSilentSeconds * sampleRate_));
-  scratch_.resize(2 * static_cast<std::size_t>(kDeviceBufferFrames));
+  // Nobody hears a headless run: its clips move on in the same chunks as a device would take
+  // them, without making the samples (that was most of the mixer's cost in a frame).
+  auto lock = Lock();
+  if (suspended_) return;
   while (frames > 0) {
     const int chunk = static_cast<int>(std::min<long long>(frames, kDeviceBufferFrames));
-    Mix(scratch_.data(), chunk);
+    for (auto& ch : channels_) MixChannel(*ch, nullptr, chunk, 0);
     frames -= chunk;
   }
 }

@@ -104,7 +104,6 @@ class AudioMixer final : public EngineModule {
   std::vector<std::shared_ptr<Channel>> channels_;  // guarded by mutex_
   std::vector<AudioSource*> sources_;               // main thread only
   long long mixedFrames_ = 0;  // what a silent mixer has mixed since the runtime started
-  std::vector<float> scratch_;
 };
 
 // A group is written "effects" or "music" in data.

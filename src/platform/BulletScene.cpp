@@ -50,6 +50,10 @@ btVector3 PartInertia(const btTransform& pose, const btCollisionShape& shape) {
   return out;
 }
 
+// Below this many parts a bounds tree is rebuilt bottom up, which costs the cube of the count:
+// small, so that placing a level with a long ground strip stays quick.
+constexpr int kBottomUpParts = 8;
+
 constexpr int kGroup = 1;
 constexpr int kMask = -1;  // the overlap filter decides every pair
 
@@ -229,7 +233,7 @@ void BulletScene::PlaceCollider(ColliderRecord& c) {
   // Parts come in order along the ground, and one-by-one insertion of neighbours builds a tree
   // of their bounds that is nearly a list, walked from the top by every contact and ray test.
   // Rebuilt balanced once here.
-  if (btDbvt* tree = actor->compound->getDynamicAabbTree()) tree->optimizeTopDown();
+  if (btDbvt* tree = actor->compound->getDynamicAabbTree()) tree->optimizeTopDown(kBottomUpParts);
   auto obj = std::make_unique<btCollisionObject>();
   obj->setCollisionShape(actor->compound.get());
   obj->setUserPointer(actor.get());
