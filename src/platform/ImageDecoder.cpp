@@ -14,6 +14,13 @@
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
+// Zeroed memory for everything the decoder allocates: it does not clear its JPEG state, and a
+// hostile file can make it use Huffman tables from that state that it never built (found by
+// fuzzing the banner pictures: an index read from uninitialised memory, far out of bounds).
+#include <cstdlib>
+#define STBI_MALLOC(size) std::calloc(1, size)
+#define STBI_REALLOC(p, size) std::realloc(p, size)
+#define STBI_FREE(p) std::free(p)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wunused-parameter"
