@@ -106,13 +106,13 @@ BENCHMARK(BM_GamePhysicsStep)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond)->I
 
 // Placing the largest level through the menu, as its level button does, until its first frame
 // is done; then, for comparison, loading the Main scene again (what a full reload would cost).
+// The game as the program runs it headless: with its (offscreen) display, which owns the
+// texture cache, and its silent mixer.
 void BM_LoadLevel(benchmark::State& state) {
   Game g("flipline-load-bench-");
   fl::Runtime& rt = *g.rt;
   GameOptions game;
   game.headless = true;
-  game.display = false;
-  game.audio = false;
   InstallGame(rt, nullptr, game);
   const int main = rt.Build().IndexOf("Main");
   rt.LoadSceneNow(main);
