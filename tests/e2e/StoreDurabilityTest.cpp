@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -27,10 +28,12 @@ namespace fs = std::filesystem;
 struct KilledRun {
   std::string log;  // everything the game wrote on stderr before it died
   bool killed = false;
+  std::chrono::microseconds lived{0};  // from the start to the kill
 };
 
-// Starts the game on the ticker scene, lets it run for `lifetime`, kills it and collects its log.
-KilledRun RunAndKill(const fs::path& playerDir, std::chrono::microseconds lifetime) {
+// Starts the game on the ticker scene, lets it run for `lifetime` (or until its log holds
+// `until`), kills it and collects its log.
+KilledRun RunAndKill(const fs::path& playerDir, std::chrono::microseconds lifetime, const char* until = nullptr) {
   KilledRun run;
   int pipeFds[2];
   if (pipe(pipeFds) != 0) return run;
@@ -50,7 +53,8 @@ KilledRun RunAndKill(const fs::path& playerDir, std::chrono::microseconds lifeti
     close(pipeFds[0]);
     return run;
   }
-  auto deadline = std::chrono::steady_clock::now() + lifetime;
+  const auto started = std::chrono::steady_clock::now();
+  auto deadline = started + lifetime;
   char buf[4096];
   // Read while it runs so the game never blocks on a full pipe, which would make every kill
   // land at the same harmless spot.
@@ -62,9 +66,11 @@ KilledRun RunAndKill(const fs::path& playerDir, std::chrono::microseconds lifeti
       ssize_t n = read(pipeFds[0], buf, sizeof buf);
       if (n <= 0) break;  // the game ended on its own
       run.log.append(buf, static_cast<std::size_t>(n));
+      if (until && run.log.find(until) != std::string::npos) break;
     }
   }
   kill(pid, SIGKILL);
+  run.lived = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
   ssize_t n;
   while ((n = read(pipeFds[0], buf, sizeof buf)) > 0) run.log.append(buf, static_cast<std::size_t>(n));
   close(pipeFds[0]);
@@ -94,14 +100,30 @@ TEST(StoreDurability, KillsAtRandomMomentsNeverLoseAFinishedSave) {
   unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
-  // Start-up (opening the store, loading the scene) takes a few milliseconds, so short lives
-  // kill it before or during the first save and longer ones in the middle of saving.
-  std::uniform_int_distribution<int> lifetimeUs(2000, 150000);
+  // Start-up (opening the store, loading the scene) takes a few milliseconds in a plain build and
+  // many more under the sanitizers or on a loaded machine, so the kill moments are scaled to the
+  // time this build takes to its first save (the longest of three runs on a player folder of
+  // their own): every other kill comes from 2 ms up to that time (during start-up, the store's
+  // creation and the first save), the others up to 150 ms after it (in the middle of saving).
+  std::chrono::microseconds firstSave{0};
+  {
+    const fs::path probeDir = fltest::MakeTempDir("durability-probe");
+    for (int i = 0; i < 3; ++i) {
+      KilledRun probe = RunAndKill(probeDir, std::chrono::seconds(20), "StoreTicker: saved");
+      ASSERT_GE(LastSaved(probe.log), 0) << "the game never saved:\n" << probe.log;
+      firstSave = std::max(firstSave, probe.lived);
+    }
+    std::error_code ec;
+    fs::remove_all(probeDir, ec);
+  }
+  const long firstSaveUs = std::max(3000L, static_cast<long>(firstSave.count()));
+  std::uniform_int_distribution<long> earlyUs(2000, firstSaveUs), laterUs(firstSaveUs, firstSaveUs + 150000);
 
   int promised = 0;  // the highest value the game announced as saved, over all runs
   int killsAfterSaves = 0;
   for (int i = 0; i < kKills; ++i) {
-    KilledRun run = RunAndKill(playerDir, std::chrono::microseconds(lifetimeUs(random)));
+    const long lifetime = i % 2 == 0 ? earlyUs(random) : laterUs(random);
+    KilledRun run = RunAndKill(playerDir, std::chrono::microseconds(lifetime));
     ASSERT_TRUE(run.killed) << "run " << i << " ended before the kill:\n" << run.log;
     int last = LastSaved(run.log);
     if (last >= 0) ++killsAfterSaves;
@@ -123,8 +145,9 @@ TEST(StoreDurability, KillsAtRandomMomentsNeverLoseAFinishedSave) {
     }
     promised = ticks;  // the next run carries on from what is on disk
   }
-  std::printf("durability: %d of %d kills survived, %d of them after at least one save, %d saves on disk\n", kKills,
-              kKills, killsAfterSaves, promised);
+  std::printf("durability: %d of %d kills survived, %d of them after at least one save, %d saves on disk; first "
+              "save after %.0f ms, kills after 2 to %.0f ms\n",
+              kKills, kKills, killsAfterSaves, promised, firstSaveUs / 1000.0, laterUs.max() / 1000.0);
   // Without saves to interrupt the test proves nothing.
   EXPECT_GT(killsAfterSaves, kKills / 4);
   EXPECT_GT(promised, kKills);

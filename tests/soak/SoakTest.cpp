@@ -1,7 +1,12 @@
-// A long ride through every level: the autopilot on one pass, random keys on the next, each
-// level in a fresh game. Every frame, every body pose must be finite and no wheel may be under
-// the course with nothing beneath it (fallen through); over the whole run the resident memory,
-// taken after every level once all of them have been seen, must not grow by 1 MB or more.
+// A long ride through every level, pass after pass: in each pass every level is ridden by the
+// autopilot and then with random keys, each ride in a fresh game. Every frame, every body pose
+// must be finite and no wheel may be under the course with nothing beneath it (fallen through);
+// the memory at the end of the last pass must not be 1 MB or more above what it was at the end of
+// the first one (the same point of the same work, so only growth shows). That is the resident
+// memory in a plain build. Under AddressSanitizer the resident memory is mostly the sanitizer's
+// own (shadow, quarantine, pages its allocator keeps), and it wanders by about a megabyte from
+// pass to pass with the heap exactly flat; there the 1 MB bound holds the heap in use, which the
+// sanitizer's allocator counts to the byte, and the resident memory gets a looser bound.
 //
 // FLIPLINE_SOAK_SECONDS sets the game time of the whole run (scripts/soak and CI make it long);
 // the normal suite rides a short run that checks the poses and wheels only.
@@ -10,11 +15,18 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+// From the sanitizer's allocator (its header does not come with every compiler).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 #include "flow/GameSetup.h"
 #include "platform/ClassBuilder.h"
@@ -31,6 +43,19 @@ namespace fs = std::filesystem;
 
 constexpr int kLevels = 20;
 constexpr double kFrame = 1.0 / 60.0;
+constexpr long kGrowthLimitKb = 1024;
+constexpr long kSanitizerResidentLimitKb = 4 * 1024;
+
+// The heap in use, where the sanitizer's allocator can tell it; -1 elsewhere. Printed beside the
+// resident memory: growth of the heap itself is a leak, growth of the resident memory alone is
+// the allocator keeping pages.
+long HeapKb() {
+#if defined(__SANITIZE_ADDRESS__)
+  return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
+  return -1;
+#endif
+}
 
 long ResidentKb() {
   std::ifstream statm("/proc/self/statm");
@@ -66,9 +91,8 @@ bool FallenThrough(fl::PhysicsWorld& physics, const fl::Vector3& wheel, int mask
 struct SoakFigures {
   long frames = 0;
   double gameSeconds = 0;
-  long baselineKb = 0;  // after the first pass over every level
-  long peakAfterBaselineKb = 0;
-  long lastKb = 0;
+  std::vector<long> residentKb;  // at the end of each pass
+  std::vector<long> heapKb;
 };
 
 // Rides one level for `seconds` of game time; returns false (with a failure) at the first bad
@@ -148,9 +172,9 @@ TEST(Soak, EveryLevelStaysSoundAndMemoryStaysFlat) {
   double total = 20 * kLevels * 0.1;  // 40 s of game time: 2 s a level
   if (const char* env = std::getenv("FLIPLINE_SOAK_SECONDS")) total = std::atof(env);
   ASSERT_GT(total, 0);
-  // At least 30 s a level per pass once the run is long enough for two passes.
+  // At least 30 s a level per pass (two rides of 15 s) once the run is long enough for two passes.
   int passes = std::max(1, static_cast<int>(total / (kLevels * 30.0)));
-  double perLevel = total / (kLevels * passes);
+  double perRide = total / (kLevels * passes * 2);
   unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
@@ -158,20 +182,33 @@ TEST(Soak, EveryLevelStaysSoundAndMemoryStaysFlat) {
   SoakFigures figures;
   for (int pass = 0; pass < passes; ++pass) {
     for (int level = 1; level <= kLevels; ++level) {
-      if (!RideLevel(level, pass % 2 == 0, perLevel, random, figures)) return;
-      figures.lastKb = ResidentKb();
-      if (pass > 0) figures.peakAfterBaselineKb = std::max(figures.peakAfterBaselineKb, figures.lastKb);
+      for (bool autopilot : {true, false})
+        if (!RideLevel(level, autopilot, perRide, random, figures)) return;
     }
-    if (pass == 0) figures.baselineKb = figures.lastKb;
+    figures.residentKb.push_back(ResidentKb());
+    figures.heapKb.push_back(HeapKb());
+    std::printf("soak: pass %d of %d: resident %ld KB, heap %ld KB\n", pass + 1, passes, figures.residentKb.back(),
+                figures.heapKb.back());
   }
-  std::printf("soak: %.0f s of game time, %ld frames, %d passes of %d levels (%.1f s each); resident %ld KB after "
-              "the first pass, %ld KB at the end, %ld KB at most after the first pass\n",
-              figures.gameSeconds, figures.frames, passes, kLevels, perLevel, figures.baselineKb, figures.lastKb,
-              figures.peakAfterBaselineKb);
+  const long growthKb = figures.residentKb.back() - figures.residentKb.front();
+  const bool heapKnown = figures.heapKb.front() >= 0;
+  const long heapGrowthKb = figures.heapKb.back() - figures.heapKb.front();
+  std::printf("soak: %.0f s of game time, %ld frames, %d passes of %d levels (two rides of %.1f s each); resident "
+              "%ld KB after the first pass, %ld KB at the end: %+ld KB",
+              figures.gameSeconds, figures.frames, passes, kLevels, perRide, figures.residentKb.front(),
+              figures.residentKb.back(), growthKb);
+  if (heapKnown) std::printf("; heap %+ld KB", heapGrowthKb);
+  std::printf("\n");
   RecordProperty("game_seconds", static_cast<int>(figures.gameSeconds));
-  RecordProperty("resident_growth_kb", static_cast<int>(figures.peakAfterBaselineKb - figures.baselineKb));
+  RecordProperty("resident_growth_kb", static_cast<int>(growthKb));
   if (passes >= 2) {
-    EXPECT_LT(figures.peakAfterBaselineKb - figures.baselineKb, 1024) << "resident memory grew";
+    if (heapKnown) {
+      RecordProperty("heap_growth_kb", static_cast<int>(heapGrowthKb));
+      EXPECT_LT(heapGrowthKb, kGrowthLimitKb) << "the heap grew";
+      EXPECT_LT(growthKb, kSanitizerResidentLimitKb) << "resident memory grew";
+    } else {
+      EXPECT_LT(growthKb, kGrowthLimitKb) << "resident memory grew";
+    }
   }
 }
 
