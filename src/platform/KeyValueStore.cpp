@@ -284,14 +284,20 @@ bool KeyValueStore::PrepareStatements(std::string& why) {
 
 bool KeyValueStore::MoveAside(const std::filesystem::path& file, std::filesystem::path& aside,
                               std::string& why) {
-  const std::filesystem::path base = WithSuffix(file, ".damaged-" + std::to_string(std::time(nullptr)));
+  // The suffixes are appended, not made with "literal" + std::string: g++ 12 at -O3 warns
+  // (wrongly) about the latter.
+  std::string stamp = ".damaged-";
+  stamp += std::to_string(std::time(nullptr));
+  const std::filesystem::path base = WithSuffix(file, stamp);
   aside = base;
   for (int n = 2; PathTaken(aside); ++n) {
     if (n > 1000) {
       why = "no free name next to " + base.string();
       return false;
     }
-    aside = WithSuffix(base, "-" + std::to_string(n));
+    std::string counter = "-";
+    counter += std::to_string(n);
+    aside = WithSuffix(base, counter);
   }
   std::error_code ec;
   std::filesystem::rename(file, aside, ec);

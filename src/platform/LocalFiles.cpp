@@ -44,8 +44,14 @@ bool LocalFiles::Exists(const fs::path& path) {
 std::error_code LocalFiles::WriteAllBytes(const fs::path& path, const std::vector<unsigned char>& bytes) {
   if (path.empty() || !path.has_filename()) return std::make_error_code(std::errc::invalid_argument);
   static std::atomic<unsigned> counter{0};
-  const fs::path part = path.parent_path() / ("." + path.filename().string() + kPartSuffix +
-                                              std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  // Appended piece by piece: g++ 12 at -O3 warns (wrongly) about "literal" + std::string.
+  std::string partName = ".";
+  partName += path.filename().string();
+  partName += kPartSuffix;
+  partName += std::to_string(::getpid());
+  partName += "-";
+  partName += std::to_string(counter++);
+  const fs::path part = path.parent_path() / partName;
   // O_EXCL and O_NOFOLLOW: the temporary file is always a new file of ours, never something that
   // was waiting under that name.
   const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
