@@ -253,6 +253,9 @@ std::string PngDeclaring(std::uint32_t width, std::uint32_t height) {
 }
 
 void Install(httplib::Server& server, const fs::path& canonicalRoot, Fault fault, const std::atomic<bool>& stopping) {
+  // Headers and body go out as separate writes; without TCP_NODELAY every response after the
+  // first on a kept-open connection waits for the peer's delayed ACK (about 40 ms a picture).
+  server.set_tcp_nodelay(true);
   server.Get(".*", [canonicalRoot, fault, &stopping](const httplib::Request& req, httplib::Response& res) {
     Respond(req, res, canonicalRoot, fault, stopping);
   });
