@@ -41,7 +41,7 @@ AdNetwork::~AdNetwork() {
   // hook is not called any more. Nothing draws after this.
   settings_.attachOverlay = nullptr;
   queue_.clear();
-  if (screen_) rt_.SetPaused(screen_->Spec().pauseReason, false);
+  if (screen_) rt_.SetPaused(screen_->Setup().pauseReason, false);
   service_.reset();
   mobile_.reset();
   screen_.reset();
@@ -73,11 +73,11 @@ void AdNetwork::AttachOverlay(Overlay* overlay, bool add) {
   if (settings_.attachOverlay && overlay) settings_.attachOverlay(overlay, add);
 }
 
-bool AdNetwork::OpenScreen(AdScreenSpec spec) {
+bool AdNetwork::OpenScreen(AdScreenSetup setup) {
   if (screen_) return false;
-  const std::string reason = spec.pauseReason.empty() ? std::string("advertisement") : spec.pauseReason;
-  spec.pauseReason = reason;
-  screen_ = std::make_unique<AdScreenOverlay>(std::move(spec), rt_.RealTime());
+  const std::string reason = setup.pauseReason.empty() ? std::string("advertisement") : setup.pauseReason;
+  setup.pauseReason = reason;
+  screen_ = std::make_unique<AdScreenOverlay>(std::move(setup), rt_.RealTime());
   rt_.SetPaused(reason, true);
   AttachOverlay(screen_.get(), true);
   if (closeNext_) {
@@ -100,16 +100,16 @@ void AdNetwork::UpdateScreen() {
   const double now = rt_.RealTime();
   // Escape closes it even without a display to route the key (headless runs, tests).
   if (rt_.GetInput().GetKeyDown(KeyCode::Escape)) s.RequestClose();
-  if (s.Advance(now) && s.Spec().onCountdownDone) s.Spec().onCountdownDone();
-  if (int presses = s.TakePresses(); presses > 0 && s.Spec().onPressed) s.Spec().onPressed();
+  if (s.Advance(now) && s.Setup().onCountdownDone) s.Setup().onCountdownDone();
+  if (int presses = s.TakePresses(); presses > 0 && s.Setup().onPressed) s.Setup().onPressed();
   if (settings_.autoCloseSeconds >= 0 && s.CountdownDone() && now + 1e-6 >= s.SeenAt() + settings_.autoCloseSeconds)
     s.RequestClose();
   if (!s.CloseRequested()) return;
 
   std::unique_ptr<AdScreenOverlay> closing = std::move(screen_);
   AttachOverlay(closing.get(), false);
-  rt_.SetPaused(closing->Spec().pauseReason, false);
-  if (closing->Spec().onClosed) closing->Spec().onClosed(closing->CountdownDone());
+  rt_.SetPaused(closing->Setup().pauseReason, false);
+  if (closing->Setup().onClosed) closing->Setup().onClosed(closing->CountdownDone());
 }
 
 void AdNetwork::DeliverDue() {
@@ -133,7 +133,7 @@ void AdNetwork::AfterUpdate(Runtime&) {
 Json AdNetwork::State() const {
   const AdCounters& c = counters_;
   Json screen = nullptr;
-  if (screen_) screen = {{"heading", screen_->Spec().heading}, {"adUnitId", screen_->Spec().adUnitId}};
+  if (screen_) screen = {{"heading", screen_->Setup().heading}, {"adUnitId", screen_->Setup().adUnitId}};
   RewardBasedVideoAd& rv = mobile_->RewardBasedVideo();
   return {{"fill", AdFillName(settings_.fill)},
           {"initialized", mobile_->Initialized()},

@@ -95,7 +95,7 @@ class AdNetwork : public EngineModule {
   void AttachOverlay(Overlay* overlay, bool add);
 
   // The one full-screen advertisement: false (and nothing happens) while another is up.
-  bool OpenScreen(AdScreenSpec spec);
+  bool OpenScreen(AdScreenSetup setup);
   bool ScreenShowing() const { return screen_ != nullptr; }
   AdScreenOverlay* Screen() { return screen_.get(); }
   // The player closes what is on screen; with nothing on screen, the next one to open.

@@ -6,16 +6,16 @@
 
 namespace fl {
 
-AdScreenOverlay::AdScreenOverlay(AdScreenSpec spec, double openedAtRealTime)
-    : spec_(std::move(spec)),
+AdScreenOverlay::AdScreenOverlay(AdScreenSetup setup, double openedAtRealTime)
+    : setup_(std::move(setup)),
       openedAt_(openedAtRealTime),
       seenAt_(openedAtRealTime),
-      secondsLeft_(std::max(0.0, spec_.countdownSeconds)),
-      countdownDone_(spec_.countdownSeconds <= 0) {}
+      secondsLeft_(std::max(0.0, setup_.countdownSeconds)),
+      countdownDone_(setup_.countdownSeconds <= 0) {}
 
 bool AdScreenOverlay::Advance(double now) {
   if (countdownDone_) return false;
-  secondsLeft_ = std::max(0.0, openedAt_ + spec_.countdownSeconds - now);
+  secondsLeft_ = std::max(0.0, openedAt_ + setup_.countdownSeconds - now);
   if (secondsLeft_ > 1e-6) return false;
   secondsLeft_ = 0;
   countdownDone_ = true;
@@ -49,10 +49,10 @@ void AdScreenOverlay::DrawOverlay(Canvas& canvas) {
 
   const float big = std::clamp(h * 0.06f, 18.0f, 44.0f);
   canvas.DrawTextCentered({0, h * 0.25f, w, big * 1.5f}, kBanner, big, frame);
-  canvas.DrawTextCentered({0, h * 0.25f + big * 2.0f, w, big}, spec_.heading, big * 0.7f, text);
-  canvas.DrawTextCentered({0, h * 0.25f + big * 3.2f, w, big}, "ad unit: " + spec_.adUnitId, big * 0.5f, dim);
-  if (spec_.countdownSeconds > 0) {
-    std::string line = countdownDone_ ? spec_.rewardText
+  canvas.DrawTextCentered({0, h * 0.25f + big * 2.0f, w, big}, setup_.heading, big * 0.7f, text);
+  canvas.DrawTextCentered({0, h * 0.25f + big * 3.2f, w, big}, "ad unit: " + setup_.adUnitId, big * 0.5f, dim);
+  if (setup_.countdownSeconds > 0) {
+    std::string line = countdownDone_ ? setup_.rewardText
                                       : "Reward in " + std::to_string(static_cast<int>(std::ceil(secondsLeft_))) + " s";
     canvas.DrawTextCentered({0, h * 0.6f, w, big}, line, big * 0.8f, text);
   }

@@ -11,7 +11,7 @@
 
 namespace fl {
 
-struct AdScreenSpec {
+struct AdScreenSetup {
   std::string heading;      // "Interstitial", "Rewarded video"...
   std::string adUnitId;     // shown on the placeholder
   std::string pauseReason;  // the game clock stops for this reason while the screen is up
@@ -26,7 +26,7 @@ class AdScreenOverlay : public Overlay {
  public:
   static constexpr const char* kBanner = "ADVERTISEMENT \xE2\x80\x94 test placeholder";
 
-  AdScreenOverlay(AdScreenSpec spec, double openedAtRealTime);
+  AdScreenOverlay(AdScreenSetup setup, double openedAtRealTime);
 
   void DrawOverlay(Canvas& canvas) override;
   bool OverlayPress(float x, float y) override;
@@ -45,14 +45,14 @@ class AdScreenOverlay : public Overlay {
   double OpenedAt() const { return openedAt_; }
   // When the player may be taken to have seen it: the end of the countdown, or the opening.
   double SeenAt() const { return seenAt_; }
-  const AdScreenSpec& Spec() const { return spec_; }
+  const AdScreenSetup& Setup() const { return setup_; }
 
   // The close button on a window of that size; presses use the size of the last drawing.
   static PixelRect CloseButton(int width, int height);
   PixelRect CloseButton() const { return CloseButton(lastWidth_, lastHeight_); }
 
  private:
-  AdScreenSpec spec_;
+  AdScreenSetup setup_;
   double openedAt_;
   double seenAt_;
   double secondsLeft_;

@@ -74,17 +74,17 @@ void AdService::Show(const std::string& placementId, PlacementContentKind kind,
     Finish(std::move(finished), ShowResult::Failed);
     return;
   }
-  AdScreenSpec spec;
-  spec.heading = std::string("Video \xE2\x80\x94 placement \"") + placementId + "\"" + (testMode_ ? " (test mode)" : "");
-  spec.adUnitId = "game " + gameId_ + ", placement " + placementId;
-  spec.pauseReason = "video";
-  spec.countdownSeconds = network_.Settings().videoSeconds;
-  spec.rewardText = "Thanks for watching";
-  spec.onClosed = [this, placementId, finished](bool completed) {
+  AdScreenSetup setup;
+  setup.heading = std::string("Video \xE2\x80\x94 placement \"") + placementId + "\"" + (testMode_ ? " (test mode)" : "");
+  setup.adUnitId = "game " + gameId_ + ", placement " + placementId;
+  setup.pauseReason = "video";
+  setup.countdownSeconds = network_.Settings().videoSeconds;
+  setup.rewardText = "Thanks for watching";
+  setup.onClosed = [this, placementId, finished](bool completed) {
     Finish(finished, completed ? ShowResult::Finished : ShowResult::Skipped);
     Fill(placementId);  // the placement fills again for the next show
   };
-  if (!network_.OpenScreen(std::move(spec))) {
+  if (!network_.OpenScreen(std::move(setup))) {
     Finish(std::move(finished), ShowResult::Failed);
     return;
   }

@@ -18,19 +18,19 @@ AudioClipPtr AudioClip::FromWavFile(const std::filesystem::path& file, const std
     if (error) *error = why;
     return nullptr;
   };
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wav;
   Uint8* raw = nullptr;
   Uint32 rawBytes = 0;
-  if (!SDL_LoadWAV(file.string().c_str(), &spec, &raw, &rawBytes)) {
+  if (!SDL_LoadWAV(file.string().c_str(), &wav, &raw, &rawBytes)) {
     return fail("cannot read sound \"" + file.string() + "\": " + SDL_GetError());
   }
-  const int channels = spec.channels > 0 ? spec.channels : 1;
+  const int channels = wav.channels > 0 ? wav.channels : 1;
 
   // Let SDL turn whatever sample format the file has into floats, keeping rate and channels;
   // the mixer resamples while it plays, so the clip keeps the rate it was made at.
   SDL_AudioCVT cvt;
-  int built = SDL_BuildAudioCVT(&cvt, spec.format, static_cast<Uint8>(channels), spec.freq, AUDIO_F32SYS,
-                                static_cast<Uint8>(channels), spec.freq);
+  int built = SDL_BuildAudioCVT(&cvt, wav.format, static_cast<Uint8>(channels), wav.freq, AUDIO_F32SYS,
+                                static_cast<Uint8>(channels), wav.freq);
   if (built < 0) {
     SDL_FreeWAV(raw);
     return fail("unsupported sound format in \"" + file.string() + "\": " + SDL_GetError());
@@ -53,7 +53,7 @@ AudioClipPtr AudioClip::FromWavFile(const std::filesystem::path& file, const std
     for (int c = 0; c < channels; ++c) sum += in[i * channels + c];
     mono[i] = sum / static_cast<float>(channels);
   }
-  return std::make_shared<const AudioClip>(name, std::move(mono), spec.freq);
+  return std::make_shared<const AudioClip>(name, std::move(mono), wav.freq);
 }
 
 std::filesystem::path AudioClip::ResolveName(const std::string& name) {

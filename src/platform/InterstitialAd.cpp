@@ -51,17 +51,17 @@ void InterstitialAd::Show() {
   auto closed = std::make_shared<AdEvent<AdEventArgs>>(OnAdClosed);
   auto leaving = std::make_shared<AdEvent<AdEventArgs>>(OnAdLeavingApplication);
 
-  AdScreenSpec spec;
-  spec.heading = "Interstitial";
-  spec.adUnitId = adUnitId_;
-  spec.pauseReason = "interstitial";
+  AdScreenSetup setup;
+  setup.heading = "Interstitial";
+  setup.adUnitId = adUnitId_;
+  setup.pauseReason = "interstitial";
   AdNetwork* net = &network_;
-  spec.onPressed = [net, self, leaving] { net->Post(0, [self, leaving] { leaving->Raise(self.get(), {}); }); };
-  spec.onClosed = [net, self, closed](bool) {
+  setup.onPressed = [net, self, leaving] { net->Post(0, [self, leaving] { leaving->Raise(self.get(), {}); }); };
+  setup.onClosed = [net, self, closed](bool) {
     self->showing_ = false;
     net->Post(0, [self, closed] { closed->Raise(self.get(), {}); });
   };
-  if (!network_.OpenScreen(std::move(spec))) {
+  if (!network_.OpenScreen(std::move(setup))) {
     network_.Rt().Log().Debug("ads: another advertisement is on screen; the interstitial waits");
     return;
   }

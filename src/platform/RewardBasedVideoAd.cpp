@@ -45,23 +45,23 @@ void RewardBasedVideoAd::Show() {
     return;
   }
   const Reward reward{network_.Settings().rewardType, network_.Settings().rewardAmount};
-  AdScreenSpec spec;
-  spec.heading = "Rewarded video";
-  spec.adUnitId = adUnitId_;
-  spec.pauseReason = "rewarded video";
-  spec.countdownSeconds = network_.Settings().videoSeconds;
-  spec.rewardText = "Reward earned: " + Number(reward.amount) + " " + reward.type;
+  AdScreenSetup setup;
+  setup.heading = "Rewarded video";
+  setup.adUnitId = adUnitId_;
+  setup.pauseReason = "rewarded video";
+  setup.countdownSeconds = network_.Settings().videoSeconds;
+  setup.rewardText = "Reward earned: " + Number(reward.amount) + " " + reward.type;
   AdNetwork* net = &network_;
-  spec.onCountdownDone = [this, net, reward] {
+  setup.onCountdownDone = [this, net, reward] {
     ++net->Counters().rewardsGranted;
     net->Post(0, [this, reward] { OnAdRewarded.Raise(this, reward); });
   };
-  spec.onPressed = [this, net] { net->Post(0, [this] { OnAdLeavingApplication.Raise(this, {}); }); };
-  spec.onClosed = [this, net](bool) {
+  setup.onPressed = [this, net] { net->Post(0, [this] { OnAdLeavingApplication.Raise(this, {}); }); };
+  setup.onClosed = [this, net](bool) {
     showing_ = false;
     net->Post(0, [this] { OnAdClosed.Raise(this, {}); });
   };
-  if (!network_.OpenScreen(std::move(spec))) {
+  if (!network_.OpenScreen(std::move(setup))) {
     network_.Rt().Log().Debug("ads: another advertisement is on screen; the rewarded video waits");
     return;
   }
