@@ -67,9 +67,17 @@ BulletScene::BulletScene(Runtime& rt) : rt_(rt), dt_(rt.FixedDeltaTime()) {
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
+  // New pairs are looked for once per step, tree against tree, and not again for every body
+  // whose bounds left their margin (the whole rig, at riding speed, on every step).
+  broadphase_->m_deferedcollide = true;
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
   world_->setGravity(btVector3(0, btScalar(-9.81), 0));
+  // Only bodies that move (and triggers, which never sleep) need new bounds each step: a static
+  // collider's bounds change only when its object is moved, and PushMovedObjects updates them
+  // then. Recomputing them every step also took the ground out of the broadphase's set of
+  // resting proxies, so it was tested again against every body.
+  world_->setForceUpdateAllAabbs(false);
   filter_.rules = &rules_;
   world_->getPairCache()->setOverlapFilterCallback(&filter_);
 }

@@ -148,6 +148,70 @@ TEST_F(PhysicsWorldTest, RaycastNamesTheChildColliderOfACompoundBody) {
   EXPECT_EQ(hit.object->Name(), "Chassis");
 }
 
+TEST_F(PhysicsWorldTest, RaycastMaskPicksTheCollidersOfACompoundByTheirOwnLayers) {
+  t.Build(Floor());
+  fl::SceneObject* chassis = t.Build({{"name", "Chassis"},
+                                      {"layer", "Motorcycle"},
+                                      {"position", {0, 3, 0}},
+                                      {"components", {{{"type", "RigidBody"}, {"isKinematic", true}}, {{"type", "BoxCollider"}}}},
+                                      {"children",
+                                       {{{"name", "Crate"},
+                                         {"layer", "Props"},
+                                         {"position", {2, 0, 0}},
+                                         {"components", {{{"type", "BoxCollider"}}}}}}}});
+  const int motorcycle = 1 << Layer("Motorcycle"), props = 1 << Layer("Props"), ground = 1 << Layer("Ground");
+  struct Case {
+    float x;
+    int mask;
+    const char* hit;
+  } cases[] = {
+      {0, motorcycle | ground, "Chassis"}, {0, props | ground, "Floor"},  {2, props | ground, "Crate"},
+      {2, motorcycle | ground, "Floor"},   {2, motorcycle, nullptr},     {0, props, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "x " << c.x << " mask " << c.mask);
+    fl::RaycastHit hit;
+    const bool found = World(t).Raycast({c.x, 10, 0}, {0, -1, 0}, 20, hit, c.mask);
+    ASSERT_EQ(found, c.hit != nullptr);
+    if (c.hit) EXPECT_EQ(hit.object->Name(), c.hit);
+  }
+  // A layer changed between steps counts at once.
+  chassis->SetLayer(Layer("Props"));
+  fl::RaycastHit hit;
+  ASSERT_TRUE(World(t).Raycast({0, 10, 0}, {0, -1, 0}, 20, hit, props));
+  EXPECT_EQ(hit.object->Name(), "Chassis");
+}
+
+TEST_F(PhysicsWorldTest, StaticColliderMovedByHandIsMetWhereItIsNow) {
+  fl::SceneObject* floor = t.Build(Floor());
+  fl::SceneObject* stage = t.Build({{"name", "Stage"},
+                                    {"position", {20, 0, 0}},
+                                    {"children",
+                                     {{{"name", "Ledge"},
+                                       {"position", {0, 1, 0}},
+                                       {"components", {{{"type", "BoxCollider"}, {"size", {4, 1, 4}}}}}}}}});
+  fl::SceneObject* crate = t.Build(Box("Crate", {0, 2, 0}));
+  fl::SceneObject* onLedge = t.Build(Box("OnLedge", {20, 3, 0}));
+  Steps(t, 60);
+  ASSERT_NEAR(BodyOf(crate).Position().y, 0.5f, 0.03f);
+  ASSERT_NEAR(BodyOf(onLedge).Position().y, 2.0f, 0.03f);
+
+  // The floor itself moves down, the ledge through its parent: the boxes follow them down and
+  // come to rest on them again, and rays find both at their new height.
+  floor->GetTransform().SetPosition({0, -5, 0});
+  stage->GetTransform().SetPosition({20, -3, 0});
+  Steps(t, 150);
+  EXPECT_NEAR(BodyOf(crate).Position().y, -4.5f, 0.05f);
+  EXPECT_NEAR(BodyOf(onLedge).Position().y, -1.0f, 0.05f);
+  fl::RaycastHit hit;
+  ASSERT_TRUE(World(t).Raycast({-10, 10, 0}, {0, -1, 0}, 30, hit));
+  EXPECT_EQ(hit.object.Get(), floor);
+  EXPECT_NEAR(hit.point.y, -5.0f, 0.02f);
+  ASSERT_TRUE(World(t).Raycast({21.5f, 10, 0}, {0, -1, 0}, 30, hit));
+  EXPECT_EQ(hit.object->Name(), "Ledge");
+  EXPECT_NEAR(hit.point.y, -1.5f, 0.02f);
+}
+
 TEST_F(PhysicsWorldTest, DisabledColliderLeavesTheWorldAndComesBack) {
   fl::SceneObject* floor = t.Build(Floor());
   fl::SceneObject* box = t.Build(Box("Box", {0, 3, 0}));
