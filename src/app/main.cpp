@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
   std::string logLevel = "info";
   std::string dataDir, playerDir, size = "1280x720", settingsFile;
   bool version = false;
-  cli.add_flag("--headless", opts.headless, "Run without a display, as fast as possible (fixed 0.02 s steps)");
+  cli.add_flag("--headless", opts.headless, "Run without a display, as fast as possible (frames of 1/60 s, physics steps of 0.02 s)");
   cli.add_option("--data-dir", playerDir, "The player's data folder")->default_str("$XDG_DATA_HOME/flipline");
   cli.add_option("--game-data", dataDir, "The game's data folder (scenes, templates)")
       ->default_str("found next to the program or in ../share/flipline");
