@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/Collider.h"
+#include "platform/GroundStripSlabs.h"
 #include "platform/RayCallback.h"
 #include "platform/Joint.h"
 #include "platform/RigidBody.h"
@@ -265,11 +266,14 @@ void BulletScene::PlaceCollider(ColliderRecord& c) {
   world_->addCollisionObject(obj.get(), kGroup, kMask);
   c.ownActor = std::move(actor);
   c.ownObject = std::move(obj);
+  if (const auto* strip = c.trigger ? nullptr : ComponentCast<GroundStrip>(c.component))
+    groundStrips_.push_back({&c, GroundStripSlabs(*strip, c.builtScale)});
 }
 
 void BulletScene::UnplaceCollider(ColliderRecord& c) {
   if (!c.placed) return;
   if (c.ownObject) {
+    std::erase_if(groundStrips_, [&c](const PlacedStrip& s) { return s.record == &c; });
     world_->removeCollisionObject(c.ownObject.get());
     c.ownObject.reset();
     c.ownActor.reset();
@@ -771,11 +775,52 @@ bool BulletScene::Raycast(const Vector3& origin, const Vector3& direction, float
   const float length = std::isfinite(maxDistance) ? maxDistance : 1e6f;
   Sync();
   PushMovedObjects(false);
-  RayCallback cb(origin, layerMask);
-  world_->rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
+  // Ground strips are tested here, exactly in their own plane, when the ray runs in it (the
+  // game's rays all do); Bullet's general convex cast of the ray against each of their slabs was
+  // most of a ray's cost. Everything else, and a strip the ray crosses at a slant, goes to Bullet.
+  ColliderRecord* stripHit = nullptr;
+  float stripDistance = length;
+  Vector3 stripNormal;
+  const std::uint64_t stamp = ++rayCount_;
+  for (const PlacedStrip& placed : groundStrips_) {
+    if (!exactGroundRays_) break;
+    ColliderRecord* c = placed.record;
+    if (!((layerMask >> c->component->Object().Layer()) & 1)) continue;
+    const auto& strip = static_cast<const GroundStrip&>(*c->component);
+    const btTransform& pose = c->ownObject->getWorldTransform();
+    const btVector3 o = pose.invXform(ToBt(origin));
+    const btVector3 d = pose.getBasis().transpose() * ToBt(dir);
+    const float halfDepth = std::fabs(strip.depth * c->builtScale.z) * 0.5f;
+    if (std::fabs(d.z()) > 1e-6f || !(std::fabs(o.z()) < halfDepth)) continue;
+    c->ownActor->rayStamp = stamp;  // Bullet's cast leaves it out
+    const float planar = std::hypot(d.x(), d.y());
+    const Vector2 d2{d.x() / planar, d.y() / planar};
+    float distance;
+    Vector2 normal;
+    if (!placed.slabs.Raycast({o.x(), o.y()}, d2, stripDistance, distance, normal)) continue;
+    if (placed.slabs.Contains({o.x(), o.y()})) continue;  // as for any collider holding the origin
+    stripHit = c;
+    stripDistance = distance;
+    stripNormal = FromBt(pose.getBasis() * btVector3(normal.x, normal.y, 0));
+  }
+  // The rest only matters up to the strip's hit.
+  const float rest = stripHit ? stripDistance : length;
+  RayCallback cb(origin, layerMask, stamp);
+  if (rest > 0) world_->rayTest(ToBt(origin), ToBt(origin + dir * rest), cb);
+  if (stripHit && (!cb.Hit() || cb.m_closestHitFraction >= 1)) {
+    if (out) {
+      out->point = origin + dir * stripDistance;
+      out->normal = stripNormal;
+      out->distance = stripDistance;
+      out->collider = Ref<Collider>(stripHit->component);
+      out->rigidbody = Ref<RigidBody>(stripHit->body ? stripHit->body->component : nullptr);
+      out->object = Ref<SceneObject>(&stripHit->component->Object());
+    }
+    return true;
+  }
   if (!cb.Hit()) return false;
   if (out) {
-    const float distance = cb.m_closestHitFraction * length;
+    const float distance = cb.m_closestHitFraction * rest;
     ColliderRecord* hit = cb.Hit();
     out->point = origin + dir * distance;
     out->normal = cb.Normal();

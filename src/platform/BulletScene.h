@@ -21,6 +21,7 @@
 
 #include "platform/CollisionRules.h"
 #include "platform/Math.h"
+#include "platform/GroundStripSlabs.h"
 #include "platform/PhysicsTypes.h"
 
 namespace fl {
@@ -62,6 +63,7 @@ struct Actor {
   std::vector<ColliderRecord*> children;  // by compound child index; null once a collider left
   std::vector<ColliderRecord*> colliders;  // each collider once
   BodyRecord* body = nullptr;              // the body it moves with
+  std::uint64_t rayStamp = 0;  // a ground strip: the last ray cast that tested it by itself
 
   // The collider of a compound child (contacts and ray hits name the child by its index).
   ColliderRecord* ColliderAt(int index) const {
@@ -158,6 +160,8 @@ class BulletScene {
 
   bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
                RaycastHit* out);
+  // See PhysicsWorld::SetExactGroundRays.
+  void SetExactGroundRays(bool on) { exactGroundRays_ = on; }
 
   int BodyCount() const { return static_cast<int>(bodies_.size()); }
   int ColliderCount() const { return static_cast<int>(colliders_.size()); }
@@ -203,6 +207,13 @@ class BulletScene {
   std::vector<std::unique_ptr<BodyRecord>> bodies_;  // in joining order
   std::vector<BodyRecord*> byDepth_;                 // parents before children
   std::vector<std::unique_ptr<ColliderRecord>> colliders_;
+  struct PlacedStrip {
+    ColliderRecord* record;
+    GroundStripSlabs slabs;
+  };
+  std::vector<PlacedStrip> groundStrips_;  // placed static ground strips, tested by rays exactly
+  bool exactGroundRays_ = true;
+  std::uint64_t rayCount_ = 0;
   std::vector<std::unique_ptr<JointRecord>> joints_;
   std::uint64_t bodyOrder_ = 0;
   bool dirty_ = true;

@@ -10,11 +10,7 @@
 namespace fl {
 
 namespace {
-constexpr float kMargin = 0.01f;  // small: the margin lifts the surface above the line
-
-struct Slab {
-  Vector2 top0, top1, bottom1, bottom0;
-};
+using Slab = GroundStrip::Slab;
 
 // The slab under segment i, in the object's frame after scaling: the segment and the same line
 // `thickness` lower, so the ground is solid straight down, as it is drawn. A vertical segment has
@@ -41,6 +37,11 @@ void GroundStrip::Describe(ClassBuilder<GroundStrip>& c) {
       .Field("thickness", &GroundStrip::thickness);
 }
 
+bool GroundStrip::SlabAt(std::size_t i, const Vector3& scale, Slab& out) const {
+  const float thick = thickness > 0.05f ? thickness : 0.05f;
+  return i + 1 < points.size() && SlabOf(points, i, scale, thick, out);
+}
+
 void GroundStrip::AppendShapes(ShapeBuild& out, const Vector3& scale) const {
   const float halfDepth = std::fabs(depth * scale.z) * 0.5f;
   const float thick = thickness > 0.05f ? thickness : 0.05f;
@@ -54,7 +55,7 @@ void GroundStrip::AppendShapes(ShapeBuild& out, const Vector3& scale) const {
       hull->addPoint(btVector3(p.x, p.y, halfDepth), false);
     }
     hull->recalcLocalAabb();
-    hull->setMargin(kMargin);
+    hull->setMargin(kMargin);  // small: the margin lifts the surface above the line
     const float len = std::hypot(slab.top1.x - slab.top0.x, slab.top1.y - slab.top0.y);
     out.Add(btTransform::getIdentity(), std::move(hull), len * thick * 2 * halfDepth);
   }

@@ -24,6 +24,17 @@ class GroundStrip final : public Collider {
 
   bool ContainsPoint(const Vector3& worldPoint) const override;
 
+  // The collision margin that grows every slab of the solid (its corners round by it).
+  static constexpr float kMargin = 0.01f;
+
+  // The slab under segment i, in the object's frame after `scale`: the segment and the same line
+  // `thickness` lower, corners clockwise from the left end of the top. False for a vertical
+  // segment, which has none.
+  struct Slab {
+    Vector2 top0, top1, bottom1, bottom0;
+  };
+  bool SlabAt(std::size_t i, const Vector3& scale, Slab& out) const;
+
  private:
   void AppendShapes(ShapeBuild& out, const Vector3& scale) const override;
 };

@@ -61,6 +61,8 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
   return scene_->Raycast(origin, direction, maxDistance, layerMask, &out);
 }
 
+void PhysicsWorld::SetExactGroundRays(bool on) { scene_->SetExactGroundRays(on); }
+
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask) {
   return scene_->Raycast(origin, direction, maxDistance, layerMask, nullptr);
 }

@@ -51,6 +51,10 @@ class PhysicsWorld final : public EngineModule {
   bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = kInfinity,
                int layerMask = DefaultRaycastLayers);
 
+  // Rays in a ground strip's plane are tested against it by the strip itself (the default), or
+  // all go through Bullet's convex cast against the strip's slabs: the same hits, more slowly.
+  void SetExactGroundRays(bool on);
+
   long long StepCount() const { return steps_; }
   int BodyCount() const;
   int ColliderCount() const;

@@ -9,7 +9,9 @@ namespace fl {
 
 class RayCallback final : public btCollisionWorld::RayResultCallback {
  public:
-  RayCallback(const Vector3& origin, int layerMask) : origin_(origin), mask_(layerMask) {}
+  // Actors stamped with `skipStamp` were tested by the caller already and are left out.
+  RayCallback(const Vector3& origin, int layerMask, std::uint64_t skipStamp = 0)
+      : origin_(origin), mask_(layerMask), skip_(skipStamp) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override;
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override;
@@ -20,6 +22,7 @@ class RayCallback final : public btCollisionWorld::RayResultCallback {
  private:
   Vector3 origin_;
   int mask_;
+  std::uint64_t skip_;
   ColliderRecord* hit_ = nullptr;
   btVector3 normal_{0, 1, 0};
 };
