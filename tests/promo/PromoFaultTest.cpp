@@ -31,10 +31,13 @@
 #include "promo/JarLoader.h"
 #include "promo/ZPX_Manager.h"
 #include "support/TestRuntime.h"
-
-extern char** environ;
+#include "support/PromoServerProcess.h"
 
 namespace {
+
+using fltest::FreePort;
+using fltest::PromoServerProcess;
+using fltest::ReadText;
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -45,73 +48,6 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kFrameBudget = std::chrono::milliseconds(250);
 // Longer than the web client's 15 s limit for a whole transfer, so "no answer" must end by then.
 constexpr auto kLongestRun = std::chrono::seconds(40);
-
-std::string ReadText(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-int FreePort() {
-  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof a;
-  int port = 0;
-  if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-      ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-    port = ntohs(a.sin_port);
-  ::close(s);
-  return port;
-}
-
-// promo-server from the build tree on a port of its choosing, serving root with a fault.
-class PromoServer {
- public:
-  static fs::path Binary() { return fs::path(FLIPLINE_BINARY).parent_path() / "tools" / "promo-server" / "promo-server"; }
-
-  PromoServer(const fs::path& root, const std::string& fault) {
-    int fds[2];
-    if (::pipe(fds) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    const std::string binary = Binary().string(), rootText = root.string();
-    std::vector<const char*> argv = {binary.c_str(), "--root", rootText.c_str(), "--port", "0"};
-    if (!fault.empty()) {
-      argv.push_back("--fault");
-      argv.push_back(fault.c_str());
-    }
-    argv.push_back(nullptr);
-    if (posix_spawn(&pid_, binary.c_str(), &actions, nullptr, const_cast<char* const*>(argv.data()), environ) != 0)
-      pid_ = 0;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(fds[1]);
-    out_ = ::fdopen(fds[0], "r");
-    // "promo-server: serving DIR on http://127.0.0.1:PORT/"
-    char line[4096];
-    if (pid_ > 0 && out_ && std::fgets(line, sizeof line, out_)) {
-      const std::string first(line);
-      const std::size_t at = first.rfind(':');
-      if (at != std::string::npos) port_ = std::atoi(first.c_str() + at + 1);
-    }
-  }
-  ~PromoServer() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      int status = 0;
-      ::waitpid(pid_, &status, 0);
-    }
-    if (out_) std::fclose(out_);
-  }
-  int Port() const { return port_; }
-
- private:
-  pid_t pid_ = 0;
-  FILE* out_ = nullptr;
-  int port_ = 0;
-};
 
 // Every file and folder below dir with its size and contents, to tell what a run changed.
 std::map<std::string, std::string> Snapshot(const fs::path& dir) {
@@ -172,7 +108,7 @@ class PromoFaultTest : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(PromoFaultTest, FramesKeepTheirBudgetTheSetStaysIncompleteAndOnlyTheCacheIsWritten) {
   const FaultCase& c = GetParam();
-  if (!fs::exists(PromoServer::Binary())) GTEST_SKIP() << "promo-server is not built";
+  if (!fs::exists(PromoServerProcess::Binary())) GTEST_SKIP() << "promo-server is not built";
   const fs::path dir = fltest::MakeTempDir("promo-fault");
   const fs::path root = dir / "root", player = dir / "player";
   fs::copy(fs::path(FLIPLINE_SOURCE_DATA_DIR) / "promo", root, fs::copy_options::recursive);
@@ -181,7 +117,7 @@ TEST_P(PromoFaultTest, FramesKeepTheirBudgetTheSetStaysIncompleteAndOnlyTheCache
   std::ofstream(player / "notes.txt") << "the player's own file\n";
   std::ofstream(player / "keep" / "racer_main.png") << "not a banner\n";
 
-  PromoServer images(root, c.imageFault);
+  PromoServerProcess images(root, c.imageFault);
   ASSERT_GT(images.Port(), 0);
   // The feeds name the picture server's port; the servers read files per request.
   for (const char* feed : {"1.json", "2.json"}) {
@@ -190,7 +126,7 @@ TEST_P(PromoFaultTest, FramesKeepTheirBudgetTheSetStaysIncompleteAndOnlyTheCache
       text.replace(at, 14, "127.0.0.1:" + std::to_string(images.Port()));
     std::ofstream(root / "ad" / feed, std::ios::binary | std::ios::trunc) << text;
   }
-  std::optional<PromoServer> feeds;
+  std::optional<PromoServerProcess> feeds;
   int feedPort = FreePort();  // nothing listens there unless the feed server takes a port
   if (c.feedServer) {
     feeds.emplace(root, c.feedFault);

@@ -19,18 +19,15 @@
 #include "promo/PromoFeed.h"
 #include "promo/ZPX_Manager.h"
 #include "support/TestRuntime.h"
-
-extern char** environ;
+#include "support/PromoServerProcess.h"
 
 namespace {
 
+using fltest::PromoServerProcess;
+using fltest::ReadText;
+
 namespace fs = std::filesystem;
 const fs::path kPromo = fs::path(FLIPLINE_SOURCE_DATA_DIR) / "promo";
-
-std::string ReadText(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 TEST(SamplePromoContentTest, FeedsFollowTheRulesAndNameTheirPictures) {
   for (const auto& [feedName, width, height] : {std::tuple{"1.json", 512, 128}, std::tuple{"2.json", 256, 256}}) {
@@ -75,68 +72,9 @@ TEST(SamplePromoContentTest, FeedsFollowTheRulesAndNameTheirPictures) {
   }
 }
 
-// promo-server started from the build tree, with its stdout read through a pipe.
-class PromoServerProcess {
- public:
-  static fs::path Binary() { return fs::path(FLIPLINE_BINARY).parent_path() / "tools" / "promo-server" / "promo-server"; }
-
-  explicit PromoServerProcess(const std::string& fault) {
-    int fds[2];
-    if (::pipe(fds) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    const std::string binary = Binary().string(), root = kPromo.string();
-    std::vector<const char*> argv = {binary.c_str(), "--root", root.c_str(), "--port", "0"};
-    if (!fault.empty()) {
-      argv.push_back("--fault");
-      argv.push_back(fault.c_str());
-    }
-    argv.push_back(nullptr);
-    if (posix_spawn(&pid_, binary.c_str(), &actions, nullptr, const_cast<char* const*>(argv.data()), environ) != 0) pid_ = 0;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(fds[1]);
-    out_ = ::fdopen(fds[0], "r");
-    // "promo-server: serving DIR on http://127.0.0.1:PORT/"
-    const std::string first = Line();
-    const std::size_t at = first.rfind(':');
-    if (at != std::string::npos) port_ = std::atoi(first.c_str() + at + 1);
-  }
-  ~PromoServerProcess() {
-    Stop();
-    if (out_) std::fclose(out_);
-  }
-  int Port() const { return port_; }
-  // SIGTERM, then the exit status; the access log lines it wrote until then.
-  int Stop() {
-    if (pid_ <= 0) return -1;
-    ::kill(pid_, SIGTERM);
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-    pid_ = 0;
-    for (std::string line = Line(); !line.empty(); line = Line()) lines_.push_back(line);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  const std::vector<std::string>& Lines() const { return lines_; }
-
- private:
-  std::string Line() {
-    char buffer[4096];
-    if (!out_ || !std::fgets(buffer, sizeof buffer, out_)) return {};
-    std::string s(buffer);
-    if (!s.empty() && s.back() == '\n') s.pop_back();
-    return s;
-  }
-  pid_t pid_ = 0;
-  FILE* out_ = nullptr;
-  int port_ = 0;
-  std::vector<std::string> lines_;
-};
-
 TEST(PromoServerTest, ServesTheFolderRefusesWaysOutLogsAndStops) {
   if (!fs::exists(PromoServerProcess::Binary())) GTEST_SKIP() << "promo-server is not built";
-  PromoServerProcess server("");
+  PromoServerProcess server(kPromo, "");
   ASSERT_GT(server.Port(), 0);
   httplib::Client client("127.0.0.1", server.Port());
   const auto feed = client.Get("/ad/1.json");
@@ -175,14 +113,14 @@ TEST(PromoServerTest, FaultsBreakResponsesTheWayTheyAreNamed) {
     return fl::ImageDecoder::Decode(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()).Ok();
   };
   {
-    PromoServerProcess server("error");
+    PromoServerProcess server(kPromo, "error");
     httplib::Client client("127.0.0.1", server.Port());
     const auto r = client.Get("/ad/1.json");
     ASSERT_TRUE(r);
     EXPECT_EQ(r->status, 500);
   }
   {
-    PromoServerProcess server("invalid");
+    PromoServerProcess server(kPromo, "invalid");
     httplib::Client client("127.0.0.1", server.Port());
     const auto feed = client.Get("/ad/1.json");
     ASSERT_TRUE(feed);
@@ -192,7 +130,7 @@ TEST(PromoServerTest, FaultsBreakResponsesTheWayTheyAreNamed) {
     EXPECT_EQ(image->body, imageBytes);
   }
   {
-    PromoServerProcess server("notimage");
+    PromoServerProcess server(kPromo, "notimage");
     httplib::Client client("127.0.0.1", server.Port());
     const auto image = client.Get("/img/racer_main.png");
     ASSERT_TRUE(image);
@@ -201,13 +139,13 @@ TEST(PromoServerTest, FaultsBreakResponsesTheWayTheyAreNamed) {
     EXPECT_EQ(client.Get("/ad/1.json")->body, feedText);
   }
   {
-    PromoServerProcess server("truncated");
+    PromoServerProcess server(kPromo, "truncated");
     httplib::Client client("127.0.0.1", server.Port());
     const auto image = client.Get("/img/racer_main.png");
     EXPECT_TRUE(!image || image->body.size() < imageBytes.size());
   }
   {
-    PromoServerProcess server("slow");
+    PromoServerProcess server(kPromo, "slow");
     httplib::Client client("127.0.0.1", server.Port());
     const auto feed = client.Get("/ad/1.json");
     ASSERT_TRUE(feed);
