@@ -173,7 +173,9 @@ TEST_F(PhysicsWorldTest, RaycastMaskPicksTheCollidersOfACompoundByTheirOwnLayers
     fl::RaycastHit hit;
     const bool found = World(t).Raycast({c.x, 10, 0}, {0, -1, 0}, 20, hit, c.mask);
     ASSERT_EQ(found, c.hit != nullptr);
-    if (c.hit) EXPECT_EQ(hit.object->Name(), c.hit);
+    if (c.hit) {
+      EXPECT_EQ(hit.object->Name(), c.hit);
+    }
   }
   // A layer changed between steps counts at once.
   chassis->SetLayer(Layer("Props"));
