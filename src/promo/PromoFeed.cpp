@@ -10,6 +10,21 @@ void Say(std::string* why, std::string text) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The feed's list of entries (absent reads as none), or none with why when the feed has no
+// usable shape.
+std::optional<fl::JsonNode> EntriesOf(const fl::JsonNode& feed, std::string* why) {
+  if (!feed.IsObject()) {
+    Say(why, "the feed is not a JSON object");
+    return std::nullopt;
+  }
+  fl::JsonNode slots = feed[PromoFeed::kEntries];
+  if (!slots.IsAbsent() && !slots.IsArray()) {
+    Say(why, "\"slots\" is not an array");
+    return std::nullopt;
+  }
+  return slots;
+}
+
 }  // namespace
 
 std::optional<SlotId> PromoFeed::ParseSlotId(std::string_view slotId) {
@@ -46,30 +61,18 @@ ImageUrl PromoFeed::SplitImageUrl(std::string_view imgurl) {
 }
 
 std::optional<fl::JsonNode> PromoFeed::Reversed(const fl::JsonNode& feed, std::string* why) {
-  if (!feed.IsObject()) {
-    Say(why, "the feed is not a JSON object");
-    return std::nullopt;
-  }
-  const fl::JsonNode slots = feed[kEntries];
-  if (!slots.IsAbsent() && !slots.IsArray()) {
-    Say(why, "\"slots\" is not an array");
-    return std::nullopt;
-  }
+  const std::optional<fl::JsonNode> found = EntriesOf(feed, why);
+  if (!found) return std::nullopt;
+  const fl::JsonNode& slots = *found;
   std::vector<fl::JsonNode> entries;
   for (std::size_t i = slots.Count(); i > 0; --i) entries.push_back(slots[i - 1]);
   return fl::JsonNode::ObjectWithArray(kEntries, entries);
 }
 
 std::optional<std::vector<PromoEntry>> PromoFeed::ReadEntries(const fl::JsonNode& feed, std::string* why) {
-  if (!feed.IsObject()) {
-    Say(why, "the feed is not a JSON object");
-    return std::nullopt;
-  }
-  const fl::JsonNode slots = feed[kEntries];
-  if (!slots.IsAbsent() && !slots.IsArray()) {
-    Say(why, "\"slots\" is not an array");
-    return std::nullopt;
-  }
+  const std::optional<fl::JsonNode> found = EntriesOf(feed, why);
+  if (!found) return std::nullopt;
+  const fl::JsonNode& slots = *found;
   std::vector<PromoEntry> out;
   out.reserve(slots.Count());
   for (std::size_t i = 0; i < slots.Count(); ++i) {
