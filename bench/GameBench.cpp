@@ -18,6 +18,7 @@
 #include "platform/EngineModule.h"
 #include "platform/Runtime.h"
 #include "platform/SceneLoader.h"
+#include "BenchGame.h"
 
 namespace {
 
@@ -50,38 +51,12 @@ class StepEnd final : public fl::EngineModule {
   StepClock& clock_;
 };
 
-struct Game {
-  explicit Game(const std::string& name) : player(fs::temp_directory_path() / (name + std::to_string(::getpid()))) {
-    fs::create_directories(player);
-    fl::RuntimeOptions ro;
-    ro.dataDir = FLIPLINE_SOURCE_DATA_DIR;
-    ro.playerDir = player;
-    rt = std::make_unique<fl::Runtime>(ro);
-    rt->Log().SetPrintLevel(fl::LogLevel::Off);
-    rt->Build() = fl::BuildList::Load(ro.dataDir);
-    rt->Store().Open(fl::StoreFile(player));
-  }
-  ~Game() {
-    rt.reset();
-    std::error_code ec;
-    fs::remove_all(player, ec);
-  }
-  fs::path player;
-  std::unique_ptr<fl::Runtime> rt;
-};
-
-double Percentile(std::vector<double> v, double q) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, static_cast<std::size_t>(static_cast<double>(v.size()) * q))];
-}
-
 // The bike's physics step on level `range(0)`, ridden by the autopilot for 30 game seconds.
 void BM_GamePhysicsStep(benchmark::State& state) {
   StepClock clock;
   clock.micros.reserve(1 << 14);
   for (auto _ : state) {
-    Game g("flipline-step-bench-");
+    flbench::BenchGame g("flipline-step-bench-");
     fl::Runtime& rt = *g.rt;
     rt.AddModule(std::make_unique<StepStart>(clock));
     GameOptions game;
@@ -98,8 +73,8 @@ void BM_GamePhysicsStep(benchmark::State& state) {
     clock.micros.clear();
     for (int i = 0; i < 30 * 60; ++i) rt.Frame(1.0 / 60.0);
   }
-  state.counters["step_median_us"] = Percentile(clock.micros, 0.5);
-  state.counters["step_p99_us"] = Percentile(clock.micros, 0.99);
+  state.counters["step_median_us"] = flbench::Percentile(clock.micros, 0.5);
+  state.counters["step_p99_us"] = flbench::Percentile(clock.micros, 0.99);
   state.counters["steps"] = static_cast<double>(clock.micros.size());
 }
 BENCHMARK(BM_GamePhysicsStep)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
@@ -109,7 +84,7 @@ BENCHMARK(BM_GamePhysicsStep)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond)->I
 // The game as the program runs it headless: with its (offscreen) display, which owns the
 // texture cache, and its silent mixer.
 void BM_LoadLevel(benchmark::State& state) {
-  Game g("flipline-load-bench-");
+  flbench::BenchGame g("flipline-load-bench-");
   fl::Runtime& rt = *g.rt;
   GameOptions game;
   game.headless = true;
@@ -137,10 +112,10 @@ void BM_LoadLevel(benchmark::State& state) {
     reloadMicros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     state.SetIterationTime((placeMicros.back() + reloadMicros.back()) / 1e6);
   }
-  state.counters["place_median_us"] = Percentile(placeMicros, 0.5);
-  state.counters["place_max_us"] = Percentile(placeMicros, 1.0);
-  state.counters["reload_median_us"] = Percentile(reloadMicros, 0.5);
-  state.counters["reload_max_us"] = Percentile(reloadMicros, 1.0);
+  state.counters["place_median_us"] = flbench::Percentile(placeMicros, 0.5);
+  state.counters["place_max_us"] = flbench::Percentile(placeMicros, 1.0);
+  state.counters["reload_median_us"] = flbench::Percentile(reloadMicros, 0.5);
+  state.counters["reload_max_us"] = flbench::Percentile(reloadMicros, 1.0);
 }
 BENCHMARK(BM_LoadLevel)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(15)->UseManualTime();
 

@@ -20,6 +20,7 @@
 #include "platform/DataPaths.h"
 #include "platform/Runtime.h"
 #include "promo/ZPX_Manager.h"
+#include "BenchGame.h"
 
 namespace {
 
@@ -32,25 +33,9 @@ double Micros(Clock::time_point since) {
   return std::chrono::duration<double, std::micro>(Clock::now() - since).count();
 }
 
-double Percentile(std::vector<double> v, double q) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, static_cast<std::size_t>(static_cast<double>(v.size()) * q))];
-}
-
 // The whole game on a runtime with a fresh player folder, as the program sets it up headless.
-struct PromoGame {
-  explicit PromoGame(const std::string& base)
-      : player(fs::temp_directory_path() / ("flipline-promo-bench-" + std::to_string(::getpid()) + "-" +
-                                            std::to_string(Clock::now().time_since_epoch().count()))) {
-    fs::create_directories(player);
-    fl::RuntimeOptions ro;
-    ro.dataDir = FLIPLINE_SOURCE_DATA_DIR;
-    ro.playerDir = player;
-    rt = std::make_unique<fl::Runtime>(ro);
-    rt->Log().SetPrintLevel(fl::LogLevel::Off);
-    rt->Build() = fl::BuildList::Load(ro.dataDir);
-    rt->Store().Open(fl::StoreFile(player));
+struct PromoGame : flbench::BenchGame {
+  explicit PromoGame(const std::string& base) : BenchGame("flipline-promo-bench-") {
     GameOptions game;
     game.headless = true;
     game.display = false;
@@ -63,11 +48,6 @@ struct PromoGame {
       manager->ZPX_AdURL_Backscreen = base + "/ad/2.json";
       manager->Backscreen_AdLimit = kBackscreenTiles;
     }
-  }
-  ~PromoGame() {
-    rt.reset();
-    std::error_code ec;
-    fs::remove_all(player, ec);
   }
   bool Ready() const { return manager->Main_ZPXReady() && manager->Backscreen_ZPXReady(); }
   // Frames as fast as they go until both sets are complete; false after five wall seconds.
@@ -89,8 +69,6 @@ struct PromoGame {
     return n;
   }
 
-  fs::path player;
-  std::unique_ptr<fl::Runtime> rt;
   ZPX_Manager* manager = nullptr;
 };
 
@@ -121,8 +99,8 @@ void BM_PromoSetsFromLoopback(benchmark::State& state) {
     state.SetIterationTime(micros.back() / 1e6);
     banners = g.Banners();
   }
-  state.counters["sets_median_ms"] = Percentile(micros, 0.5) / 1000;
-  state.counters["sets_max_ms"] = Percentile(micros, 1.0) / 1000;
+  state.counters["sets_median_ms"] = flbench::Percentile(micros, 0.5) / 1000;
+  state.counters["sets_max_ms"] = flbench::Percentile(micros, 1.0) / 1000;
   state.counters["banners"] = banners;
 }
 BENCHMARK(BM_PromoSetsFromLoopback)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
@@ -156,7 +134,7 @@ void BM_PromoRefreshFromMemory(benchmark::State& state) {
     g.rt->Frame(1.0 / 60.0);
     idle.push_back(Micros(start));
   }
-  const double idleFrame = Percentile(idle, 0.5);
+  const double idleFrame = flbench::Percentile(idle, 0.5);
   const std::size_t held = g.manager->CachedURLs.size();
   std::vector<double> cost;
   int frames = 0;
@@ -172,8 +150,8 @@ void BM_PromoRefreshFromMemory(benchmark::State& state) {
     state.SetIterationTime(cost.back() / 1e6);
   }
   if (g.manager->CachedURLs.size() != held) state.SkipWithError("a measured refresh loaded a new image");
-  state.counters["refresh_median_us"] = Percentile(cost, 0.5);
-  state.counters["refresh_max_us"] = Percentile(cost, 1.0);
+  state.counters["refresh_median_us"] = flbench::Percentile(cost, 0.5);
+  state.counters["refresh_max_us"] = flbench::Percentile(cost, 1.0);
   state.counters["refresh_frames"] = frames;
   state.counters["idle_frame_us"] = idleFrame;
 }
