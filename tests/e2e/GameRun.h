@@ -1,13 +1,13 @@
 #pragma once
 // Runs the real flipline program headless and reads its dump: shared by the end-to-end tests.
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
-#include <sys/wait.h>
 
 #include "platform/ClassInfo.h"
+#include "support/RunCommand.h"
 #include "support/TestRuntime.h"
 
 namespace fltest {
@@ -30,18 +30,11 @@ inline GameRun RunGame(const std::string& args, const std::filesystem::path& pla
   std::filesystem::path dumpFile = playerDir / "dump.json";
   std::string cmd = std::string(FLIPLINE_BINARY) + " --headless --log-level off --data-dir " + playerDir.string() +
                     " --dump " + dumpFile.string() + " " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  std::size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
-  int status = pclose(p);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::FILE* f = std::fopen(dumpFile.c_str(), "rb");
-  if (f) {
-    std::string text;
-    while ((n = fread(buf.data(), 1, buf.size(), f)) > 0) text.append(buf.data(), n);
-    std::fclose(f);
+  const CommandResult ran = RunCommand(cmd);
+  r.exitCode = ran.exitCode;
+  r.output = ran.out;
+  if (std::ifstream in(dumpFile, std::ios::binary); in) {
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     r.dump = fl::Json::parse(text, nullptr, false);
   }
   return r;

@@ -10,28 +10,13 @@
 #include <string>
 
 #include "platform/ClassInfo.h"
+#include "support/RunCommand.h"
 #include "support/TestRuntime.h"
 
 namespace {
 
 constexpr int kLevels = 20;
 constexpr double kTimeLimit = 240;  // game seconds; the autopilot gives up by then
-
-// Runs a shell command; its output and exit status.
-struct Ran {
-  std::string out;
-  int status = -1;
-};
-Ran RunCommand(const std::string& cmd) {
-  Ran r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  std::size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  r.status = pclose(p);
-  return r;
-}
 
 class LevelsTest : public ::testing::TestWithParam<int> {};
 
@@ -43,9 +28,9 @@ TEST_P(LevelsTest, TheAutopilotFinishesIt) {
                           std::to_string(level) + " --autopilot --ads nofill --log-level off --seconds " +
                           std::to_string(kTimeLimit + 10) + " --data-dir " + (dir / "player").string() +
                           " --dump " + dump.string() + " 2>&1";
-  const Ran ran = RunCommand(cmd);
+  const fltest::CommandResult ran = fltest::RunCommand(cmd);
   const std::string& out = ran.out;
-  ASSERT_TRUE(WIFEXITED(ran.status) && WEXITSTATUS(ran.status) == 0) << out;
+  ASSERT_EQ(ran.exitCode, 0) << out;
 
   std::ifstream in(dump);
   ASSERT_TRUE(in) << "no dump\n" << out;
@@ -71,7 +56,7 @@ TEST(LevelsCutShortTest, ReportsWhereTheBikeWasWhenTheRunEnded) {
   const std::string cmd = std::string(FLIPLINE_BINARY) +
                           " --headless --scene LevelRunner --level 1 --autopilot --ads nofill --log-level off"
                           " --seconds 6 --data-dir " + (dir / "player").string() + " 2>&1";
-  const std::string out = RunCommand(cmd).out;
+  const std::string out = fltest::RunCommand(cmd).out;
   const auto at = out.find("autopilot: level 1 not finished");
   ASSERT_NE(at, std::string::npos) << out;
   const std::string line = out.substr(at, out.find('\n', at) - at);

@@ -9,26 +9,15 @@
 #include <sstream>
 
 #include "platform/ClassInfo.h"
+#include "support/RunCommand.h"
 #include "support/TestRuntime.h"
 
 namespace {
 
-struct RunResult {
-  int exitCode;
-  std::string out;
-};
+using RunResult = fltest::CommandResult;
 
 RunResult RunGame(const std::string& args) {
-  std::string cmd = std::string(FLIPLINE_BINARY) + " " + args + " 2>/dev/null";
-  RunResult r{-1, {}};
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  std::size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  int status = pclose(p);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return fltest::RunCommand(std::string(FLIPLINE_BINARY) + " " + args + " 2>/dev/null");
 }
 
 TEST(SandboxRunTest, HeadlessDumpHasEveryPart) {

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "support/RunCommand.h"
+
 namespace {
 
 std::string LevelCheckBinary() {
@@ -19,22 +21,9 @@ std::string LevelCheckBinary() {
 #endif
 }
 
-struct ToolRun {
-  int exitCode = -1;
-  std::string out;
-};
+using ToolRun = fltest::CommandResult;
 
-ToolRun LevelCheck(const std::string& args) {
-  ToolRun r;
-  FILE* p = popen((LevelCheckBinary() + " " + args + " 2>&1").c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  std::size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  int status = pclose(p);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+ToolRun LevelCheck(const std::string& args) { return fltest::RunCommand(LevelCheckBinary() + " " + args + " 2>&1"); }
 
 TEST(LevelCheckTest, ReportsEveryFaultOfABrokenLevelWithItsObject) {
   const std::string file = std::string(FLIPLINE_TEST_DATA_DIR) + "/levels/Broken.json";
