@@ -25,14 +25,25 @@ bool TouchControls::Pressed(const fl::ScreenTexture& control) const {
   return in.GetMouseButton(0) && control.HitTest(in.MousePosition());
 }
 
-void TouchControls::Update() {
-  fl::Runtime& rt = Rt();
-  Motorcycle_Controller* bike = rt.FindObjectOfType<Motorcycle_Controller>();
-  const bool show = bike && bike->forMobile;
+void TouchControls::FindControls() {
   const auto& controls = Controls();
   for (std::size_t i = 0; i < controls.size(); ++i) {
     fl::Transform* t = GetTransform().Find(controls[i].child);
-    fl::ScreenTexture* tex = t ? t->Object().GetComponent<fl::ScreenTexture>() : nullptr;
+    textures_[i] = fl::Ref<fl::ScreenTexture>(t ? t->Object().GetComponent<fl::ScreenTexture>() : nullptr);
+  }
+  controlsVersion_ = Rt().ObjectsVersion();
+  controlsFound_ = true;
+}
+
+void TouchControls::Update() {
+  fl::Runtime& rt = Rt();
+  if (!controlsFound_ || controlsVersion_ != rt.ObjectsVersion()) FindControls();
+  const auto& bikes = bikes_.Get(rt);
+  Motorcycle_Controller* bike = bikes.empty() ? nullptr : bikes.front();
+  const bool show = bike && bike->forMobile;
+  const auto& controls = Controls();
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    fl::ScreenTexture* tex = textures_[i].Get();
     if (!tex) continue;
     tex->SetEnabled(show);
     bool now = show && Pressed(*tex);

@@ -6,10 +6,13 @@
 // The controls show only while the live bike plays for touch (forMobile).
 
 #include <array>
+#include <cstdint>
 
 #include "platform/Behaviour.h"
 #include "platform/ClassBuilder.h"
+#include "platform/Ref.h"
 #include "platform/ScreenTexture.h"
+#include "platform/TypeListCache.h"
 
 class Motorcycle_Controller;
 
@@ -33,5 +36,11 @@ class TouchControls : public fl::Behaviour {
 
  private:
   bool Pressed(const fl::ScreenTexture& control) const;
+  // The controls' textures, looked up by name again only when the scene's objects have changed.
+  void FindControls();
   std::array<bool, 5> held_{};
+  std::array<fl::Ref<fl::ScreenTexture>, 5> textures_{};
+  std::uint64_t controlsVersion_ = 0;
+  bool controlsFound_ = false;
+  fl::TypeListCache<Motorcycle_Controller> bikes_;
 };
