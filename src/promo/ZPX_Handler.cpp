@@ -57,7 +57,7 @@ void ZPX_Handler::LoadTexture() {
   if (!image || image->IsEmpty()) return;
   fl::UITexture* widget = TextureZpx.Get();
   if (!widget) return;
-  widget->SetMainTexture(m->GetAdTexture(bannerID, backscreen_ad));
+  widget->SetMainTexture(image);
   textureSet = true;
   widget->SetTint(kShownTint);
 }
