@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/BulletScene.h"
+#include "platform/PlanarConstraint.h"
 
 namespace fl {
 
@@ -27,7 +28,8 @@ void DriveJoint::CreateConstraint(JointRecord& r) {
   // The connected body is Bullet's first body, so the measured position is that of this
   // body's anchor in the connected body's frame: the frame the target is written in.
   btRigidBody& other = r.connected ? *r.connected->body : btTypedConstraint::getFixedBody();
-  auto d = std::make_unique<btGeneric6DofSpring2Constraint>(other, *r.own->body, r.frameConnected, r.frameOwn);
+  auto d = std::make_unique<PlanarConstraint<btGeneric6DofSpring2Constraint>>(other, *r.own->body,
+                                                                              r.frameConnected, r.frameOwn);
   // Lower limits above upper ones: every axis is free, the springs do the holding.
   d->setLinearLowerLimit(btVector3(1, 1, 1));
   d->setLinearUpperLimit(btVector3(-1, -1, -1));

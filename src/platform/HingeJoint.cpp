@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/BulletScene.h"
+#include "platform/PlanarConstraint.h"
 
 namespace fl {
 
@@ -46,7 +47,8 @@ Quaternion HingeJoint::LocalFrame() const {
 void HingeJoint::CreateConstraint(JointRecord& r) {
   btRigidBody& own = *r.own->body;
   btRigidBody& other = r.connected ? *r.connected->body : btTypedConstraint::getFixedBody();
-  r.constraint = std::make_unique<btHingeConstraint>(own, other, r.frameOwn, r.frameConnected, false);
+  r.constraint =
+      std::make_unique<PlanarConstraint<btHingeConstraint>>(own, other, r.frameOwn, r.frameConnected, false);
 }
 
 void HingeJoint::BeforeStep(JointRecord& r, float dt) {
