@@ -95,17 +95,27 @@ inline float SampleAt(const std::vector<float>& s, double position, bool loop) {
 }
 
 // Plays one clip into out; returns false once a single play has run past its end. Without out
-// the clip only moves on, exactly as far as playing it would take it (headless runs).
+// the clip only moves on, as far as playing it would take it (headless runs): in one step
+// rather than sample by sample, which lands within a rounding of the same place.
 bool PlayInto(const AudioClip& clip, double& position, bool loop, double step, float gain, float* out, int frames) {
   const auto& s = clip.Samples();
   const double n = static_cast<double>(s.size());
   if (n <= 0) return false;
-  for (int i = 0; i < frames; ++i) {
-    if (out) {
-      const float v = SampleAt(s, position, loop) * gain;
-      out[2 * i] += v;
-      out[2 * i + 1] += v;
+  if (!out) {
+    if (frames <= 0) return true;
+    position += step * frames;
+    if (position < n) return true;
+    if (!loop) {
+      position = 0;
+      return false;
     }
+    position = std::fmod(position, n);
+    return true;
+  }
+  for (int i = 0; i < frames; ++i) {
+    const float v = SampleAt(s, position, loop) * gain;
+    out[2 * i] += v;
+    out[2 * i + 1] += v;
     position += step;
     if (position >= n) {
       if (!loop) {
