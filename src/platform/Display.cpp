@@ -56,6 +56,7 @@ struct Display::Impl {
   std::unique_ptr<SkyPainter> sky;
   std::unique_ptr<SdlInputFeed> feed;
   std::unordered_map<const Texture*, Upload> uploads;
+  DebugLog* log = nullptr;
 
   void RefreshSize() {
     if (renderer) SDL_GetRendererOutputSize(renderer, &width, &height);
@@ -65,7 +66,13 @@ struct Display::Impl {
 
   // The renderer's copy of a texture, uploaded again when its pixels changed.
   SDL_Texture* Gpu(const TexturePtr& t) {
-    if (!renderer || !t || t->IsEmpty()) return nullptr;
+    if (!renderer || !t) return nullptr;
+    if (!t->Decoded()) {
+      t->Pixels();  // first drawn now: its file is decoded
+      if (!t->DecodeError().empty() && log)
+        log->Warning("texture \"" + t->Name() + "\" cannot be drawn (" + t->DecodeError() + ")");
+    }
+    if (t->IsEmpty()) return nullptr;
     Upload& u = uploads[t.get()];
     if (u.texture && !u.owner.expired() && u.version == t->Version()) return u.texture;
     if (u.texture) SDL_DestroyTexture(u.texture);
@@ -108,6 +115,10 @@ Display::Display(Runtime& rt, DisplaySettings settings)
   settings_.width = std::clamp(settings_.width, 1, 16384);
   settings_.height = std::clamp(settings_.height, 1, 16384);
   Impl& m = *impl_;
+  m.log = &rt.Log();
+  // A headless run draws only for its screenshots (or when asked to draw every frame):
+  // its textures wait to be decoded until they are first drawn.
+  textures_->SetDeferDecoding(settings_.headless);
   if (settings_.headless) {
     // Headless runs must never reach for a real screen, whatever the environment says.
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);

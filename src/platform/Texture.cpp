@@ -3,7 +3,9 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <array>
 #include <cstring>
+#include <fstream>
 
 #include "platform/Display.h"
 #include "platform/Runtime.h"
@@ -36,6 +38,7 @@ std::shared_ptr<Texture> Texture::FromRgba(int width, int height, const std::uin
 
 bool Texture::SetPixels(int width, int height, std::vector<std::uint8_t> rgba) {
   if (!SizeOk(width, height, rgba.size())) return false;
+  pending_.clear();  // the file's pixels are no longer wanted
   width_ = width;
   height_ = height;
   pixels_ = std::move(rgba);
@@ -70,6 +73,67 @@ std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& file, st
   }
   SDL_FreeSurface(rgba);
   return t;
+}
+
+namespace {
+enum class PngHeader { NotPng, Picture, Refused };
+
+// Whether a file is a PNG whose header (signature, then the IHDR chunk first, as the format
+// demands) gives an accepted size. Reading stops there: the pixels are left for later.
+PngHeader ReadPngHeader(const std::filesystem::path& file, std::string* error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    if (error) *error = file.string() + ": cannot be opened";
+    return PngHeader::Refused;
+  }
+  std::array<unsigned char, 24> b{};
+  in.read(reinterpret_cast<char*>(b.data()), static_cast<std::streamsize>(b.size()));
+  static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (in.gcount() < 8 || std::memcmp(b.data(), kSignature, 8) != 0) return PngHeader::NotPng;
+  auto word = [&b](int at) {
+    return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) | (std::uint32_t{b[at + 2]} << 8) |
+           b[at + 3];
+  };
+  const bool ihdr = in.gcount() == static_cast<std::streamsize>(b.size()) && word(8) == 13 &&
+                    std::memcmp(&b[12], "IHDR", 4) == 0;
+  const std::uint32_t w = ihdr ? word(16) : 0, h = ihdr ? word(20) : 0;
+  if (w == 0 || h == 0 || w > static_cast<std::uint32_t>(Texture::kMaxSide) ||
+      h > static_cast<std::uint32_t>(Texture::kMaxSide)) {
+    if (error)
+      *error = file.string() +
+               (ihdr ? ": larger than " + std::to_string(Texture::kMaxSide) + " pixels a side or empty"
+                     : ": damaged PNG header");
+    return PngHeader::Refused;
+  }
+  return PngHeader::Picture;
+}
+}  // namespace
+
+std::shared_ptr<Texture> Texture::OpenFile(const std::filesystem::path& file, std::string* error) {
+  switch (ReadPngHeader(file, error)) {
+    case PngHeader::NotPng:
+      return LoadFile(file, error);
+    case PngHeader::Refused:
+      return nullptr;
+    case PngHeader::Picture:
+      break;
+  }
+  std::shared_ptr<Texture> t(new Texture());
+  t->pending_ = file;
+  return t;
+}
+
+void Texture::DecodePending() const {
+  const std::filesystem::path file = std::move(pending_);
+  pending_.clear();
+  std::string why;
+  if (std::shared_ptr<Texture> decoded = LoadFile(file, &why)) {
+    width_ = decoded->width_;
+    height_ = decoded->height_;
+    pixels_ = std::move(decoded->pixels_);
+  } else {
+    decodeError_ = why.empty() ? file.string() + ": cannot be decoded" : why;
+  }
 }
 
 std::shared_ptr<Texture> Texture::Load(Runtime& rt, const std::string& name, std::string* error) {

@@ -29,27 +29,57 @@ class Texture {
   // Decodes a picture file (PNG and the other formats SDL_image reads). Null with a reason in
   // *error when it cannot be read.
   static std::shared_ptr<Texture> LoadFile(const std::filesystem::path& file, std::string* error = nullptr);
+  // A PNG file whose size is read now and whose pixels are decoded the first time anything asks
+  // for them (size, pixels, version): for runs that may never draw it. A file that is no PNG
+  // is read at once, as LoadFile does; a file that cannot be opened, or whose header is not a
+  // picture of an accepted size, is refused now. Pixels that turn out damaged leave the
+  // texture empty, the reason in DecodeError(). Textures are read on the main thread only.
+  static std::shared_ptr<Texture> OpenFile(const std::filesystem::path& file, std::string* error = nullptr);
   // A texture of the game's data by its name below the data folder ("textures/button.png"),
   // through the display's cache when there is a display. Names that leave the data folder are
   // refused.
   static std::shared_ptr<Texture> Load(Runtime& rt, const std::string& name, std::string* error = nullptr);
 
-  int Width() const { return width_; }
-  int Height() const { return height_; }
-  bool IsEmpty() const { return width_ == 0 || height_ == 0; }
-  const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
+  int Width() const {
+    Decode();
+    return width_;
+  }
+  int Height() const {
+    Decode();
+    return height_;
+  }
+  bool IsEmpty() const { return Width() == 0 || Height() == 0; }
+  const std::vector<std::uint8_t>& Pixels() const {
+    Decode();
+    return pixels_;
+  }
+  // False while an opened file still waits to be decoded.
+  bool Decoded() const { return pending_.empty(); }
+  // Why an opened file's pixels could not be decoded; empty when they could (or not yet tried).
+  const std::string& DecodeError() const { return decodeError_; }
   // The data name it was loaded by, empty for textures made in memory.
   const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
   // Bumped when the pixels change, so the renderer uploads them again.
-  std::uint64_t Version() const { return version_; }
+  std::uint64_t Version() const {
+    Decode();
+    return version_;
+  }
   // Replaces the pixels (same rules as FromRgba); false leaves the texture as it was.
   bool SetPixels(int width, int height, std::vector<std::uint8_t> rgba);
 
  private:
   Texture() = default;
-  int width_ = 0, height_ = 0;
-  std::vector<std::uint8_t> pixels_;
+  void Decode() const {
+    if (!pending_.empty()) DecodePending();
+  }
+  void DecodePending() const;
+
+  // Decoding an opened file fills these in from a const accessor, once.
+  mutable int width_ = 0, height_ = 0;
+  mutable std::vector<std::uint8_t> pixels_;
+  mutable std::filesystem::path pending_;  // the opened file not decoded yet
+  mutable std::string decodeError_;
   std::string name_;
   std::uint64_t version_ = 1;
 };

@@ -16,14 +16,19 @@ class TextureCache {
   // The texture of that name below the data folder, or null (reason in *error).
   TexturePtr Get(const std::string& name, std::string* error = nullptr);
   std::size_t Size() const { return textures_.size(); }
+  // Textures read from now on wait to be decoded until something asks for their pixels (see
+  // Texture::OpenFile): for a headless run, which draws only when it takes a screenshot.
+  void SetDeferDecoding(bool on) { defer_ = on; }
   void Clear() { textures_.clear(); }
 
   // Reads a texture without caching; the rules on names are the same.
-  static TexturePtr LoadUncached(const std::filesystem::path& dataDir, const std::string& name, std::string* error);
+  static TexturePtr LoadUncached(const std::filesystem::path& dataDir, const std::string& name,
+                                 std::string* error, bool defer = false);
 
  private:
   std::filesystem::path dataDir_;
   std::map<std::string, TexturePtr> textures_;
+  bool defer_ = false;
 };
 
 }  // namespace fl
