@@ -542,6 +542,7 @@ void BulletScene::SortBodies() {
 
 void BulletScene::Sync() {
   if (!dirty_) return;
+  pushedValid_ = false;
   for (auto& c : colliders_) {
     BodyRecord* want = FindBody(*c->component);
     if (c->placed && c->body == want && c->trigger == c->component->isTrigger) continue;
@@ -625,6 +626,8 @@ void BulletScene::PushMovedObjects(bool forStep) {
     c->ownObject->setWorldTransform(ObjectPose(t));
     world_->updateSingleAabb(c->ownObject.get());
   }
+  pushedMoves_ = rt_.TransformMoves();
+  pushedValid_ = true;
 }
 
 // --- Collision rules -------------------------------------------------------------------------
@@ -774,7 +777,8 @@ bool BulletScene::Raycast(const Vector3& origin, const Vector3& direction, float
   if (dir.SqrMagnitude() == 0 || !(maxDistance > 0)) return false;
   const float length = std::isfinite(maxDistance) ? maxDistance : 1e6f;
   Sync();
-  PushMovedObjects(false);
+  // Between two rays of a frame nothing has usually moved: Bullet has every pose already.
+  if (!pushedValid_ || pushedMoves_ != rt_.TransformMoves()) PushMovedObjects(false);
   // Ground strips are tested here, exactly in their own plane, when the ray runs in it (the
   // game's rays all do); Bullet's general convex cast of the ray against each of their slabs was
   // most of a ray's cost. Everything else, and a strip the ray crosses at a slant, goes to Bullet.

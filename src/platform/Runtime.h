@@ -131,6 +131,9 @@ class Runtime {
   // life, activated or deactivated, given a component, or marked for destruction. A lookup done
   // every frame keeps its answer while this stands still (TypeListCache).
   std::uint64_t ObjectsVersion() const { return objectsVersion_; }
+  // Moves on with every change of any transform (which may move it or its children): a module
+  // that mirrors poses skips its walk over them while this stands still.
+  std::uint64_t TransformMoves() const { return transformMoves_; }
 
   // --- Messages and delayed calls ---------------------------------------------------------------
   // Calls the operation of that name on every behaviour of the object; unknown names do nothing.
@@ -181,6 +184,7 @@ class Runtime {
  private:
   friend class SceneObject;
   friend class Component;
+  friend class Transform;
 
   struct DelayedCall {
     Ref<Behaviour> target;
@@ -228,6 +232,7 @@ class Runtime {
 
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::uint64_t objectsVersion_ = 0;
+  std::uint64_t transformMoves_ = 0;
   std::vector<Behaviour*> behaviours_;
   std::vector<Ref<Behaviour>> pendingStart_;
   std::vector<SceneObject*> destroyObjects_;

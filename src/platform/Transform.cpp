@@ -3,7 +3,15 @@
 #include <algorithm>
 #include <string_view>
 
+#include "platform/Runtime.h"
+#include "platform/SceneObject.h"
+
 namespace fl {
+
+void Transform::Touch() {
+  ++version_;
+  ++Object().Rt().transformMoves_;
+}
 
 void Transform::SetLocalPosition(const Vector3& p) {
   localPosition_ = p;

@@ -54,7 +54,7 @@ class Transform final : public Component {
  private:
   friend class SceneObject;
   friend class Runtime;
-  void Touch() { ++version_; }
+  void Touch();
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::One();

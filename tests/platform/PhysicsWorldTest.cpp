@@ -214,6 +214,37 @@ TEST_F(PhysicsWorldTest, StaticColliderMovedByHandIsMetWhereItIsNow) {
   EXPECT_NEAR(hit.point.y, -1.5f, 0.02f);
 }
 
+// Rays cast one after another with no step between them: each finds the world as the scripts
+// left it, also when only a parent moved, and again when nothing moved at all.
+TEST_F(PhysicsWorldTest, RaysBetweenStepsSeeEveryMoveMadeSinceTheLastRay) {
+  t.Build(Floor());
+  fl::SceneObject* stage = t.Build({{"name", "Stage"},
+                                    {"position", {20, 0, 0}},
+                                    {"children",
+                                     {{{"name", "Ledge"},
+                                       {"position", {0, 1, 0}},
+                                       {"components", {{{"type", "BoxCollider"}, {"size", {4, 1, 4}}}}}}}}});
+  fl::SceneObject* crate = t.Build(Box("Crate", {5, 3, 0}));
+  Steps(t, 1);
+  fl::RaycastHit hit;
+  const fl::Vector3 down{0, -1, 0};
+  ASSERT_TRUE(World(t).Raycast({20, 10, 0}, down, 30, hit));
+  EXPECT_NEAR(hit.point.y, 1.5f, 0.02f);
+  ASSERT_TRUE(World(t).Raycast({20, 10, 0}, down, 30, hit));  // nothing moved: the same answer
+  EXPECT_NEAR(hit.point.y, 1.5f, 0.02f);
+  stage->GetTransform().SetPosition({20, 4, 0});  // the ledge moves with its parent
+  ASSERT_TRUE(World(t).Raycast({20, 10, 0}, down, 30, hit));
+  EXPECT_NEAR(hit.point.y, 5.5f, 0.02f);
+  crate->GetTransform().SetPosition({20, 8, 0});  // a body put in the ray's way by hand
+  ASSERT_TRUE(World(t).Raycast({20, 10, 0}, down, 30, hit));
+  EXPECT_EQ(hit.object.Get(), crate);
+  EXPECT_NEAR(hit.point.y, 8.5f, 0.02f);
+  stage->GetTransform().GetChild(0)->SetLocalPosition({0, -10, 0});
+  crate->GetTransform().SetPosition({5, 3, 0});
+  ASSERT_TRUE(World(t).Raycast({20, 10, 0}, down, 30, hit));
+  EXPECT_NEAR(hit.point.y, 0.0f, 0.02f);  // both out of the way: the floor
+}
+
 TEST_F(PhysicsWorldTest, DisabledColliderLeavesTheWorldAndComesBack) {
   fl::SceneObject* floor = t.Build(Floor());
   fl::SceneObject* box = t.Build(Box("Box", {0, 3, 0}));
