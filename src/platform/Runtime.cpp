@@ -192,6 +192,7 @@ void Runtime::DestroyNow(SceneObject& root) {
     if (b && goneComponents.count(b)) b = nullptr;
   if (Transform* p = root.GetTransform().Parent()) std::erase(p->children_, &root.GetTransform());
   root.GetTransform().parent_ = nullptr;
+  ++transformMoves_;
   std::erase_if(objects_, [&](const std::unique_ptr<SceneObject>& o) { return gone.count(o.get()) > 0; });
 }
 

@@ -26,29 +26,39 @@ void Transform::SetLocalScale(const Vector3& s) {
   Touch();
 }
 
-Vector3 Transform::Position() const {
-  if (!parent_) return localPosition_;
-  return parent_->TransformPoint(localPosition_);
+const Transform::WorldPose& Transform::World() const {
+  const std::uint64_t now = Object().Rt().TransformMoves();
+  if (world_.at == now) return world_;
+  if (!parent_) {
+    world_.position = localPosition_;
+    world_.rotation = localRotation_;
+    world_.scale = localScale_;
+  } else {
+    const WorldPose& p = parent_->World();
+    world_.rotation = p.rotation * localRotation_;
+    world_.scale = Vector3::Scale(p.scale, localScale_);
+    world_.position = p.position + p.rotation * Vector3::Scale(p.scale, localPosition_);
+  }
+  world_.at = now;
+  return world_;
 }
 
-Quaternion Transform::Rotation() const {
-  if (!parent_) return localRotation_;
-  return parent_->Rotation() * localRotation_;
-}
+Vector3 Transform::Position() const { return World().position; }
 
-Vector3 Transform::LossyScale() const {
-  if (!parent_) return localScale_;
-  return Vector3::Scale(parent_->LossyScale(), localScale_);
-}
+Quaternion Transform::Rotation() const { return World().rotation; }
+
+Vector3 Transform::LossyScale() const { return World().scale; }
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {
-  Vector3 p = Rotation() * Vector3::Scale(LossyScale(), local);
-  return Position() + p;
+  const WorldPose& w = World();
+  Vector3 p = w.rotation * Vector3::Scale(w.scale, local);
+  return w.position + p;
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
-  Vector3 d = Rotation().Inverse() * (world - Position());
-  Vector3 s = LossyScale();
+  const WorldPose& w = World();
+  Vector3 d = w.rotation.Inverse() * (world - w.position);
+  Vector3 s = w.scale;
   return {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0, s.z != 0 ? d.z / s.z : 0};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent, and its ordered
-// children. World values are computed through the parents on demand.
+// children. World values are computed through the parents on demand and kept until any
+// transform of the runtime changes.
 
 #include <cstdint>
 #include <vector>
@@ -55,6 +56,16 @@ class Transform final : public Component {
   friend class SceneObject;
   friend class Runtime;
   void Touch();
+  // The world pose as last worked out through the parents, good while the runtime's
+  // TransformMoves() stands where it was then.
+  struct WorldPose {
+    std::uint64_t at = ~std::uint64_t{0};
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+  };
+  const WorldPose& World() const;
+  mutable WorldPose world_;
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::One();
