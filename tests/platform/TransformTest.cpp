@@ -20,8 +20,8 @@ struct Pose {
 Pose Composed(const fl::Transform& t) {
   if (!t.Parent()) return {t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
   const Pose p = Composed(*t.Parent());
-  return {p.position + p.rotation * fl::Vector3::Scale(p.scale, t.LocalPosition()), p.rotation * t.LocalRotation(),
-          fl::Vector3::Scale(p.scale, t.LocalScale())};
+  return {p.position + p.rotation * fl::Vector3::Scale(p.scale, t.LocalPosition()),
+          p.rotation * t.LocalRotation(), fl::Vector3::Scale(p.scale, t.LocalScale())};
 }
 
 void ExpectWorldPose(const fl::Transform& t) {
@@ -56,18 +56,38 @@ TEST(TransformTest, WorldPosesFollowEveryChangeAnywhereUpTheChain) {
   };
   const Step steps[] = {
       {"as built", [] {}},
-      {"the top moves", [&] { ta.SetPosition({4, -1, 2}); }},
-      {"the middle turns", [&] { tb.SetLocalRotation(fl::Quaternion::AngleAxis(30, {0, 0, 1})); }},
-      {"the top grows", [&] { ta.SetLocalScale({2, 3, 1}); }},
-      {"the leaf moves in the world", [&] { tc.SetPosition({0, 0, 0}); }},
-      {"the leaf turns in the world", [&] { tc.SetRotation(fl::Quaternion::AngleAxis(-50, {0, 0, 1})); }},
+      {"the top moves",
+       [&] {
+         ta.SetPosition({4, -1, 2});
+       }},
+      {"the middle turns",
+       [&] {
+         tb.SetLocalRotation(fl::Quaternion::AngleAxis(30, {0, 0, 1}));
+       }},
+      {"the top grows",
+       [&] {
+         ta.SetLocalScale({2, 3, 1});
+       }},
+      {"the leaf moves in the world",
+       [&] {
+         tc.SetPosition({0, 0, 0});
+       }},
+      {"the leaf turns in the world",
+       [&] {
+         tc.SetRotation(fl::Quaternion::AngleAxis(-50, {0, 0, 1}));
+       }},
       {"the leaf changes parent, keeping its place", [&] { tc.SetParent(&td, true); }},
-      {"the new parent turns", [&] { td.SetLocalRotation(fl::Quaternion::AngleAxis(90, {0, 1, 0})); }},
+      {"the new parent turns",
+       [&] {
+         td.SetLocalRotation(fl::Quaternion::AngleAxis(90, {0, 1, 0}));
+       }},
       {"the leaf changes parent as it stands", [&] { tc.SetParent(&tb, false); }},
       {"the leaf leaves every parent", [&] { tc.SetParent(nullptr, true); }},
       {"and goes back", [&] { tc.SetParent(&tb, true); }},
       {"the middle moves and turns at once",
-       [&] { tb.SetPositionAndRotation({7, 7, 0}, fl::Quaternion::AngleAxis(10, {0, 0, 1})); }},
+       [&] {
+         tb.SetPositionAndRotation({7, 7, 0}, fl::Quaternion::AngleAxis(10, {0, 0, 1}));
+       }},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);
