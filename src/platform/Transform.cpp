@@ -73,8 +73,19 @@ void Transform::SetRotation(const Quaternion& q) {
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
-  SetPosition(p);
-  SetRotation(q);
+  if (!parent_) {
+    localPosition_ = p;
+    localRotation_ = q.Normalized();
+  } else {
+    // SetPosition then SetRotation, reading the parent's pose once (neither moves the parent).
+    const WorldPose& w = parent_->World();
+    const Quaternion inverse = w.rotation.Inverse();
+    const Vector3 d = inverse * (p - w.position);
+    const Vector3 s = w.scale;
+    localPosition_ = {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0, s.z != 0 ? d.z / s.z : 0};
+    localRotation_ = (inverse * q).Normalized();
+  }
+  Touch();
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
