@@ -28,6 +28,7 @@ constexpr float kAirAlpha = 340;
 constexpr float kOmegaMaxDefault = 400;
 constexpr double kRespawnDelay = 0.8;  // a player looks at the crash before pressing a key
 constexpr double kNoBikeLimit = 5;
+constexpr double kStartShotDelay = 1;  // seconds after the bike is first seen
 
 float WrapDeg(float a) {
   a = std::fmod(a, 360.0f);
@@ -175,6 +176,11 @@ void Autopilot::BeginFrame(fl::Runtime& rt) {
   if (!seenBike_) {
     seenBike_ = true;
     startTime_ = now;
+  }
+  // The camera follows the bike from its first frame on; a moment later the shot shows the bike
+  // where the camera keeps it while riding.
+  if (!startShot_ && now - startTime_ >= kStartShotDelay) {
+    startShot_ = true;
     Shot("start");
   }
   if (&bike->Object() != bikeObject_.Get()) {

@@ -110,6 +110,7 @@ class Autopilot final : public fl::EngineModule {
 
   fl::Ref<fl::SceneObject> bikeObject_;  // the bike being ridden (a respawn makes a new one)
   bool seenBike_ = false;
+  bool startShot_ = false;
   fl::Vector3 lastSeenAt_{};  // the bike's body, as of the last frame it was there
   double startTime_ = 0;
   double noBikeSince_ = -1;
