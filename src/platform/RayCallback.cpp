@@ -12,10 +12,11 @@ const Actor* ActorOf(const btCollisionObject* o) { return o ? static_cast<const 
 bool RayCallback::needsCollision(btBroadphaseProxy* proxy) const {
   const Actor* a = ActorOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
   if (!a || a->kind == ActorKind::Trigger || (skip_ && a->rayStamp == skip_)) return false;
-  // A hit counts only on a collider of a layer in the mask: an actor without one (the rider's
-  // own bike under a ray cast from it) is skipped before its shapes are tested at all.
+  // A hit counts only on a collider of a layer in the mask that does not hold the ray's start:
+  // an actor without one (the rider's own bike under a ray cast from it, the wheel a ground
+  // probe starts in) is skipped before its shapes are tested at all.
   for (const ColliderRecord* c : a->colliders)
-    if (c && ((mask_ >> c->component->Object().Layer()) & 1)) return true;
+    if (c && ((mask_ >> c->component->Object().Layer()) & 1) && !c->component->ContainsPoint(origin_)) return true;
   return false;
 }
 

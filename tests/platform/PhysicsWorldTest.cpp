@@ -146,6 +146,12 @@ TEST_F(PhysicsWorldTest, RaycastNamesTheChildColliderOfACompoundBody) {
   EXPECT_NEAR(hit.point.y, 4.0f, 1e-3f);  // a unit box scaled by 2 around y = 3
   ASSERT_TRUE(World(t).Raycast({0, 10, 0}, {0, -1, 0}, 20, hit));
   EXPECT_EQ(hit.object->Name(), "Chassis");
+  // From inside the chassis towards the seat: the collider holding the start is passed over,
+  // the other collider of the same body is hit; from inside the seat, away from everything, none.
+  ASSERT_TRUE(World(t).Raycast({0, 3, 0}, {1, 0, 0}, 10, hit));
+  EXPECT_EQ(hit.object->Name(), "Seat");
+  EXPECT_NEAR(hit.point.x, 2.0f, 1e-3f);
+  EXPECT_FALSE(World(t).Raycast({3, 3, 0}, {0, 1, 0}, 10));
 }
 
 TEST_F(PhysicsWorldTest, RaycastMaskPicksTheCollidersOfACompoundByTheirOwnLayers) {
