@@ -19,8 +19,9 @@ namespace fl {
 // own joint code, so the solver's result is the same to the last bit. Any row that might move
 // something, even by a rounding, stays.
 //
-// A side effect: a left-out row gathered impulse without end (nothing it pushes ever answers),
-// which could break a joint with a break force for no reason.
+// A side effect: a left-out row with a target it cannot reach (the two anchors of a hinge at
+// different depths) gathered impulse without end, since nothing it pushes ever answers, and could
+// break a joint with a break force for no reason.
 class PlanarRows {
  public:
   static constexpr int kMaxRows = 24;  // four a direction (two limits, a motor, a spring), six directions
