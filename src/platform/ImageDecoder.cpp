@@ -27,7 +27,7 @@
 #pragma GCC diagnostic ignored "-Wsign-compare"
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#include <stb/stb_image.h>
+#include "platform/third_party/stb_image.h"
 #pragma GCC diagnostic pop
 
 namespace fl {

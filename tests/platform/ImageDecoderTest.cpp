@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "platform/EncodedImages.h"
 
 namespace {
@@ -25,6 +30,33 @@ TEST(ImageDecoderTest, PngAndJpegDecodeToTheirPixels) {
   const auto& px = jpeg.texture->Pixels();
   EXPECT_GT(px[(15 * 40 + 39) * 4], 200);
   EXPECT_LT(px[(15 * 40 + 0) * 4], 50);
+}
+
+// A scan whose data ends before its last block (a marker comes early) is decoded from what is
+// there, as zeros for the rest, or refused; never by reading bits that are not there (the
+// sanitizer build stops at the first such read). The first case is a banner found by fuzzing.
+TEST(ImageDecoderTest, AScanThatEndsEarlyIsDecodedFromWhatIsThereOrRefused) {
+  std::ifstream in(FLIPLINE_TEST_DATA_DIR "/images/scan-ends-before-its-bits.jpg", std::ios::binary);
+  const std::vector<unsigned char> found((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(found.empty());
+  const std::vector<unsigned char> whole = fltest::JpegBytes(40, 30);
+  std::vector<std::vector<unsigned char>> cases = {found};
+  for (std::size_t keep : {whole.size() / 2, whole.size() * 3 / 4, whole.size() - 8}) {
+    std::vector<unsigned char> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(keep));
+    cut.insert(cut.end(), {0xff, 0xd9});  // the end-of-image marker, long before the end
+    cases.push_back(cut);
+  }
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(i);
+    const fl::DecodedImage image = fl::ImageDecoder::Decode(cases[i]);
+    if (image.Ok()) {
+      EXPECT_GT(image.texture->Width(), 0);
+      EXPECT_EQ(image.texture->Pixels().size(),
+                static_cast<std::size_t>(image.texture->Width()) * image.texture->Height() * 4);
+    } else {
+      EXPECT_FALSE(image.error.empty());
+    }
+  }
 }
 
 TEST(ImageDecoderTest, RefusesWhatIsNotAnAcceptablePicture) {
