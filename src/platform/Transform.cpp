@@ -77,13 +77,9 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
     localPosition_ = p;
     localRotation_ = q.Normalized();
   } else {
-    // SetPosition then SetRotation, reading the parent's pose once (neither moves the parent).
-    const WorldPose& w = parent_->World();
-    const Quaternion inverse = w.rotation.Inverse();
-    const Vector3 d = inverse * (p - w.position);
-    const Vector3 s = w.scale;
-    localPosition_ = {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0, s.z != 0 ? d.z / s.z : 0};
-    localRotation_ = (inverse * q).Normalized();
+    // SetPosition then SetRotation with one change counted: the parent's kept pose serves both.
+    localPosition_ = parent_->InverseTransformPoint(p);
+    localRotation_ = (parent_->Rotation().Inverse() * q).Normalized();
   }
   Touch();
 }
