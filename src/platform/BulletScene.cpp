@@ -542,7 +542,7 @@ void BulletScene::SortBodies() {
 
 void BulletScene::Sync() {
   if (!dirty_) return;
-  pushedValid_ = false;
+  pushedMoves_ = kNotPushed;
   for (auto& c : colliders_) {
     BodyRecord* want = FindBody(*c->component);
     if (c->placed && c->body == want && c->trigger == c->component->isTrigger) continue;
@@ -627,7 +627,6 @@ void BulletScene::PushMovedObjects(bool forStep) {
     world_->updateSingleAabb(c->ownObject.get());
   }
   pushedMoves_ = rt_.TransformMoves();
-  pushedValid_ = true;
 }
 
 // --- Collision rules -------------------------------------------------------------------------
@@ -778,7 +777,7 @@ bool BulletScene::Raycast(const Vector3& origin, const Vector3& direction, float
   const float length = std::isfinite(maxDistance) ? maxDistance : 1e6f;
   Sync();
   // Between two rays of a frame nothing has usually moved: Bullet has every pose already.
-  if (!pushedValid_ || pushedMoves_ != rt_.TransformMoves()) PushMovedObjects(false);
+  if (pushedMoves_ != rt_.TransformMoves()) PushMovedObjects(false);
   // Ground strips are tested here, exactly in their own plane, when the ray runs in it (the
   // game's rays all do); Bullet's general convex cast of the ray against each of their slabs was
   // most of a ray's cost. Everything else, and a strip the ray crosses at a slant, goes to Bullet.

@@ -214,10 +214,10 @@ class BulletScene {
   std::vector<PlacedStrip> groundStrips_;  // placed static ground strips, tested by rays exactly
   bool exactGroundRays_ = true;
   std::uint64_t rayCount_ = 0;
-  // The runtime's transform moves when PushMovedObjects last ran with nothing placed since:
-  // a ray cast finds Bullet up to date while they stand still.
-  std::uint64_t pushedMoves_ = 0;
-  bool pushedValid_ = false;
+  // The runtime's transform moves when PushMovedObjects last ran with nothing placed since
+  // (kNotPushed after a placement): a ray cast finds Bullet up to date while they stand still.
+  static constexpr std::uint64_t kNotPushed = ~std::uint64_t{0};
+  std::uint64_t pushedMoves_ = kNotPushed;
   std::vector<std::unique_ptr<JointRecord>> joints_;
   std::uint64_t bodyOrder_ = 0;
   bool dirty_ = true;
