@@ -190,14 +190,19 @@ TEST_F(PhysicsWorldTest, RaycastMaskPicksTheCollidersOfACompoundByTheirOwnLayers
   EXPECT_EQ(hit.object->Name(), "Chassis");
 }
 
+// A static 4 x 1 ledge whose top is at y = 1.5, moved through its parent "Stage" at x = 20.
+fl::Json StageWithLedge() {
+  return {{"name", "Stage"},
+          {"position", {20, 0, 0}},
+          {"children",
+           {{{"name", "Ledge"},
+             {"position", {0, 1, 0}},
+             {"components", {{{"type", "BoxCollider"}, {"size", {4, 1, 4}}}}}}}}};
+}
+
 TEST_F(PhysicsWorldTest, StaticColliderMovedByHandIsMetWhereItIsNow) {
   fl::SceneObject* floor = t.Build(Floor());
-  fl::SceneObject* stage = t.Build({{"name", "Stage"},
-                                    {"position", {20, 0, 0}},
-                                    {"children",
-                                     {{{"name", "Ledge"},
-                                       {"position", {0, 1, 0}},
-                                       {"components", {{{"type", "BoxCollider"}, {"size", {4, 1, 4}}}}}}}}});
+  fl::SceneObject* stage = t.Build(StageWithLedge());
   fl::SceneObject* crate = t.Build(Box("Crate", {0, 2, 0}));
   fl::SceneObject* onLedge = t.Build(Box("OnLedge", {20, 3, 0}));
   Steps(t, 60);
@@ -224,12 +229,7 @@ TEST_F(PhysicsWorldTest, StaticColliderMovedByHandIsMetWhereItIsNow) {
 // left it, also when only a parent moved, and again when nothing moved at all.
 TEST_F(PhysicsWorldTest, RaysBetweenStepsSeeEveryMoveMadeSinceTheLastRay) {
   t.Build(Floor());
-  fl::SceneObject* stage = t.Build({{"name", "Stage"},
-                                    {"position", {20, 0, 0}},
-                                    {"children",
-                                     {{{"name", "Ledge"},
-                                       {"position", {0, 1, 0}},
-                                       {"components", {{{"type", "BoxCollider"}, {"size", {4, 1, 4}}}}}}}}});
+  fl::SceneObject* stage = t.Build(StageWithLedge());
   fl::SceneObject* crate = t.Build(Box("Crate", {5, 3, 0}));
   Steps(t, 1);
   fl::RaycastHit hit;
