@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/BuildList.h"
-#include "platform/DataPaths.h"
-#include "platform/Runtime.h"
+#include "platform/core/BuildList.h"
+#include "platform/core/DataPaths.h"
+#include "platform/core/Runtime.h"
 
 namespace flbench {
 

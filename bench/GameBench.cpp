@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "flow/GameSetup.h"
+#include "game/GameSetup.h"
 #include "flow/MenuManager.h"
-#include "platform/DataPaths.h"
-#include "platform/EngineModule.h"
-#include "platform/Runtime.h"
-#include "platform/SceneLoader.h"
+#include "platform/core/DataPaths.h"
+#include "platform/core/EngineModule.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/SceneLoader.h"
 #include "BenchGame.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/KeyValueStore.h"
+#include "platform/store/KeyValueStore.h"
 
 namespace {
 

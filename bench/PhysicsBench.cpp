@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/PhysicsComponents.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/RigidBody.h"
-#include "platform/Runtime.h"
-#include "platform/SceneLoader.h"
-#include "platform/Transform.h"
+#include "platform/physics/PhysicsComponents.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/Transform.h"
 
 namespace {
 

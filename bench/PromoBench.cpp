@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "flow/GameSetup.h"
-#include "platform/DataPaths.h"
-#include "platform/Runtime.h"
+#include "game/GameSetup.h"
+#include "platform/core/DataPaths.h"
+#include "platform/core/Runtime.h"
 #include "promo/ZPX_Manager.h"
 #include "BenchGame.h"
 

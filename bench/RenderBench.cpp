@@ -9,13 +9,13 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/Display.h"
-#include "platform/PresentationComponents.h"
-#include "platform/Runtime.h"
-#include "platform/SceneLoader.h"
-#include "platform/ScreenTexture.h"
-#include "platform/Texture.h"
-#include "platform/Transform.h"
+#include "platform/render/Display.h"
+#include "platform/render/PresentationComponents.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/render/ScreenTexture.h"
+#include "platform/render/Texture.h"
+#include "platform/core/Transform.h"
 
 namespace {
 

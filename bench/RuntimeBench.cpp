@@ -5,9 +5,9 @@
 
 #include <filesystem>
 
-#include "platform/ClassBuilder.h"
-#include "platform/Runtime.h"
-#include "platform/SceneLoader.h"
+#include "platform/core/ClassBuilder.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/SceneLoader.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "ads/AdmobManager.h"
 #include "ads/AdmobTestCall.h"
 #include "ads/RewardedAdsPlacement.h"
-#include "platform/ComponentRegistry.h"
+#include "platform/core/ComponentRegistry.h"
 
 void RegisterAdComponents(fl::ComponentRegistry& registry) {
   registry.Register<AdmobManager>();

@@ -1,7 +1,7 @@
 #include "ads/AdTestPanel.h"
 
-#include "platform/AdNetwork.h"
-#include "platform/Runtime.h"
+#include "platform/services/AdNetwork.h"
+#include "platform/core/Runtime.h"
 
 namespace {
 constexpr float kLeft = 16, kTop = 16, kWidth = 280, kHeight = 34, kGap = 6, kTitle = 30;

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Behaviour.h"
-#include "platform/Canvas.h"
-#include "platform/ClassBuilder.h"
+#include "platform/core/Behaviour.h"
+#include "platform/render/Canvas.h"
+#include "platform/core/ClassBuilder.h"
 
 class AdTestPanel : public fl::Behaviour {
   FL_COMPONENT(AdTestPanel)

@@ -2,12 +2,12 @@
 
 #include <charconv>
 
-#include "platform/AdNetwork.h"
-#include "platform/AdRequest.h"
-#include "platform/BannerView.h"
-#include "platform/InterstitialAd.h"
-#include "platform/RewardBasedVideoAd.h"
-#include "platform/Runtime.h"
+#include "platform/services/AdNetwork.h"
+#include "platform/services/AdRequest.h"
+#include "platform/services/BannerView.h"
+#include "platform/services/InterstitialAd.h"
+#include "platform/services/RewardBasedVideoAd.h"
+#include "platform/core/Runtime.h"
 
 fl::Ref<AdmobManager> AdmobManager::instance;
 

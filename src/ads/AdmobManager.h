@@ -14,11 +14,11 @@
 #include <string_view>
 
 #include "ads/BannerAdSizes.h"
-#include "platform/AdTypes.h"
-#include "platform/Behaviour.h"
-#include "platform/ClassBuilder.h"
-#include "platform/Math.h"
-#include "platform/MobileAds.h"
+#include "platform/services/AdTypes.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/ClassBuilder.h"
+#include "platform/core/Math.h"
+#include "platform/services/MobileAds.h"
 
 namespace fl {
 class AdNetwork;

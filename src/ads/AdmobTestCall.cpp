@@ -1,7 +1,7 @@
 #include "ads/AdmobTestCall.h"
 
 #include "ads/AdmobManager.h"
-#include "platform/Runtime.h"
+#include "platform/core/Runtime.h"
 
 void AdmobTestCall::Describe(fl::ClassBuilder<AdmobTestCall>& c) {
   c.Field("sceneToLoad", &AdmobTestCall::sceneToLoad)

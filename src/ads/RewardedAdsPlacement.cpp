@@ -1,7 +1,7 @@
 #include "ads/RewardedAdsPlacement.h"
 
-#include "platform/AdNetwork.h"
-#include "platform/Runtime.h"
+#include "platform/services/AdNetwork.h"
+#include "platform/core/Runtime.h"
 
 void RewardedAdsPlacement::Describe(fl::ClassBuilder<RewardedAdsPlacement>& c) {
   c.Field("GameId", &RewardedAdsPlacement::GameId)

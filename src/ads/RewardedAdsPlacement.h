@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "platform/Behaviour.h"
-#include "platform/ClassBuilder.h"
-#include "platform/PlacementContent.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/ClassBuilder.h"
+#include "platform/services/PlacementContent.h"
 
 class RewardedAdsPlacement : public fl::Behaviour {
   FL_COMPONENT(RewardedAdsPlacement)

@@ -3,9 +3,9 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
-#include "flow/GameSetup.h"
-#include "platform/Application.h"
-#include "platform/Settings.h"
+#include "game/GameSetup.h"
+#include "platform/core/Application.h"
+#include "platform/core/Settings.h"
 
 int main(int argc, char** argv) {
   CLI::App cli{"Flipline: a side-view stunt-motorbike game"};

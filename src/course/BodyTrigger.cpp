@@ -1,9 +1,9 @@
 #include "course/BodyTrigger.h"
 
 #include "course/Checkpoint.h"
-#include "platform/Collider.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/Runtime.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/core/Runtime.h"
 #include "riding/Motorcycle_Controller.h"
 
 bool BodyTrigger::finish = false;

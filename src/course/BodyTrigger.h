@@ -3,11 +3,11 @@
 // says how to go on), except the finish and the checkpoints. After a finish it waits for the
 // player to leave the run.
 
-#include "platform/AudioClip.h"
-#include "platform/AudioSource.h"
-#include "platform/Behaviour.h"
-#include "platform/ClassBuilder.h"
-#include "platform/ScreenText.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/ClassBuilder.h"
+#include "platform/render/ScreenText.h"
 
 class Motorcycle_Controller;
 

@@ -1,9 +1,9 @@
 #pragma once
 // The side-view camera: stays over its target in x and y, without damping, at its own depth.
 
-#include "platform/Behaviour.h"
-#include "platform/ClassBuilder.h"
-#include "platform/Transform.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/ClassBuilder.h"
+#include "platform/core/Transform.h"
 
 class CameraFollow2D : public fl::Behaviour {
   FL_COMPONENT(CameraFollow2D)

@@ -2,12 +2,12 @@
 // A point along a level that the rider passes: it becomes the last checkpoint, lights up,
 // chimes and remembers the score, so that after a crash a fresh bike can start there.
 
-#include "platform/AudioSource.h"
-#include "platform/Behaviour.h"
-#include "platform/ClassBuilder.h"
-#include "platform/MeshRenderer.h"
-#include "platform/TemplateRef.h"
-#include "platform/Transform.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/ClassBuilder.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/core/TemplateRef.h"
+#include "platform/core/Transform.h"
 
 class Checkpoint : public fl::Behaviour {
   FL_COMPONENT(Checkpoint)

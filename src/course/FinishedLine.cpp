@@ -3,8 +3,8 @@
 #include "course/BodyTrigger.h"
 #include "flow/MenuManager.h"
 #include "flow/StoredKeys.h"
-#include "platform/Collider.h"
-#include "platform/Runtime.h"
+#include "platform/physics/Collider.h"
+#include "platform/core/Runtime.h"
 #include "riding/Motorcycle_Controller.h"
 
 void FinishedLine::Describe(fl::ClassBuilder<FinishedLine>& c) { c.Method("DisableGUI", &FinishedLine::DisableGUI); }

@@ -2,8 +2,8 @@
 // The finish line of a level: any part of the bike (or the loose rider) crossing it ends the
 // run, raises the progress and tells the menu to show the win screen.
 
-#include "platform/Behaviour.h"
-#include "platform/ClassBuilder.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/ClassBuilder.h"
 
 class FinishedLine : public fl::Behaviour {
   FL_COMPONENT(FinishedLine)

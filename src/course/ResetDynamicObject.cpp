@@ -1,7 +1,7 @@
 #include "course/ResetDynamicObject.h"
 
-#include "platform/RigidBody.h"
-#include "platform/Runtime.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/core/Runtime.h"
 
 void ResetDynamicObject::Describe(fl::ClassBuilder<ResetDynamicObject>& c) {
   c.Field("_ResetTimer", &ResetDynamicObject::_ResetTimer);

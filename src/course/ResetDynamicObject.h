@@ -2,9 +2,9 @@
 // A loose prop of a level (a crate, a barrel): every few seconds it is stopped and put back
 // where it started, so a course knocked about by one run is whole again for the next try.
 
-#include "platform/Behaviour.h"
-#include "platform/ClassBuilder.h"
-#include "platform/Math.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/ClassBuilder.h"
+#include "platform/core/Math.h"
 
 class ResetDynamicObject : public fl::Behaviour {
   FL_COMPONENT(ResetDynamicObject)

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/Runtime.h"
+#include "platform/core/Runtime.h"
 
 void SmoothFollow::Describe(fl::ClassBuilder<SmoothFollow>& c) {
   c.Field("target", &SmoothFollow::target)

@@ -2,9 +2,9 @@
 // The 3D chase camera: trails its target at a distance and height, with damping, and keeps
 // looking at it.
 
-#include "platform/Behaviour.h"
-#include "platform/ClassBuilder.h"
-#include "platform/Transform.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/ClassBuilder.h"
+#include "platform/core/Transform.h"
 
 class SmoothFollow : public fl::Behaviour {
   FL_COMPONENT(SmoothFollow)

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/Runtime.h"
+#include "platform/core/Runtime.h"
 
 void SplineAnimator::Describe(fl::ClassBuilder<SplineAnimator>& c) {
   c.Field("spline", &SplineAnimator::spline)

@@ -2,9 +2,9 @@
 // Moves an obstacle along a spline: a saw on a rail, a swinging platform, a crusher. The menu
 // pauses and resumes every one of them when levels are placed.
 
-#include "platform/Behaviour.h"
-#include "platform/ClassBuilder.h"
-#include "platform/Spline.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/ClassBuilder.h"
+#include "platform/core/Spline.h"
 
 class SplineAnimator : public fl::Behaviour {
   FL_COMPONENT(SplineAnimator)

@@ -2,8 +2,8 @@
 
 #include "flow/MenuManager.h"
 #include "flow/StoredKeys.h"
-#include "platform/Runtime.h"
-#include "platform/UILabel.h"
+#include "platform/core/Runtime.h"
+#include "platform/ui/UILabel.h"
 
 void LevelButtonScript::Describe(fl::ClassBuilder<LevelButtonScript>& c) {
   c.Field("LevelName", &LevelButtonScript::LevelName)

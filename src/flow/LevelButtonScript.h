@@ -2,8 +2,8 @@
 // A level button of the level select: shows its number, and stays locked (lock picture on,
 // presses ignored) until "levelMax" reaches its level.
 
-#include "platform/Behaviour.h"
-#include "platform/ClassBuilder.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/ClassBuilder.h"
 
 class LevelButtonScript : public fl::Behaviour {
   FL_COMPONENT(LevelButtonScript)

@@ -1,7 +1,7 @@
 #include "flow/LevelPlacer.h"
 
 #include "flow/MenuManager.h"
-#include "platform/Runtime.h"
+#include "platform/core/Runtime.h"
 
 LevelPlacer& AddLevelPlacer(fl::Runtime& rt, int level) {
   return *rt.AddModule(std::make_unique<LevelPlacer>(level));

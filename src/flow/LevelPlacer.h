@@ -5,7 +5,7 @@
 // loaded again (R after a crash) and no level is placed any more, it places the level again,
 // so a restart is a restart of that level.
 
-#include "platform/EngineModule.h"
+#include "platform/core/EngineModule.h"
 
 namespace fl {
 class Runtime;

@@ -1,7 +1,7 @@
 #include "flow/LevelSelectButtonPress.h"
 
 #include "flow/MenuManager.h"
-#include "platform/Runtime.h"
+#include "platform/core/Runtime.h"
 #include "riding/Motorcycle_Controller.h"
 
 void LevelSelectButtonPress::Describe(fl::ClassBuilder<LevelSelectButtonPress>& c) {

@@ -1,8 +1,8 @@
 #pragma once
 // The buttons inside a level: back to the level select, and restart.
 
-#include "platform/Behaviour.h"
-#include "platform/ClassBuilder.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/ClassBuilder.h"
 
 class LevelSelectButtonPress : public fl::Behaviour {
   FL_COMPONENT(LevelSelectButtonPress)

@@ -3,8 +3,8 @@
 #include "ads/AdmobManager.h"
 #include "course/SplineAnimator.h"
 #include "flow/StoredKeys.h"
-#include "platform/LinkHandler.h"
-#include "platform/Runtime.h"
+#include "platform/net/LinkHandler.h"
+#include "platform/core/Runtime.h"
 #include "promo/ZPX_Manager.h"
 #include "riding/Motorcycle_Controller.h"
 

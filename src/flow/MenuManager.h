@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "platform/Behaviour.h"
-#include "platform/ClassBuilder.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/ClassBuilder.h"
 
 class MenuManager : public fl::Behaviour {
   FL_COMPONENT(MenuManager)

@@ -1,6 +1,6 @@
 #include "flow/Persistent.h"
 
-#include "platform/Runtime.h"
+#include "platform/core/Runtime.h"
 
 bool Persistent::m_created = false;
 

@@ -2,8 +2,8 @@
 // Keeps the object it sits on alive across scene loads, as a single instance: the first one
 // made survives every load, and a later copy that a loaded scene brings along removes itself.
 
-#include "platform/Behaviour.h"
-#include "platform/ClassBuilder.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/ClassBuilder.h"
 
 class Persistent : public fl::Behaviour {
   FL_COMPONENT(Persistent)

@@ -1,6 +1,6 @@
 #include "flow/SceneButton.h"
 
-#include "platform/Runtime.h"
+#include "platform/core/Runtime.h"
 
 void SceneButton::Describe(fl::ClassBuilder<SceneButton>& c) {
   c.Field("sceneIndex", &SceneButton::sceneIndex).Method("LoadScene", &SceneButton::LoadScene);

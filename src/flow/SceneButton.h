@@ -2,8 +2,8 @@
 // A menu button that opens another scene of the build list by its index (the main menu's way
 // into the classic screens).
 
-#include "platform/Behaviour.h"
-#include "platform/ClassBuilder.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/ClassBuilder.h"
 
 class SceneButton : public fl::Behaviour {
   FL_COMPONENT(SceneButton)

@@ -2,8 +2,8 @@
 // A menu button's plain move from one screen to another (the level select's back button to the
 // main menu): shows one object and hides another.
 
-#include "platform/Behaviour.h"
-#include "platform/ClassBuilder.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/ClassBuilder.h"
 
 class ScreenSwitch : public fl::Behaviour {
   FL_COMPONENT(ScreenSwitch)

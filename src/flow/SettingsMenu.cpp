@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "flow/SettingsService.h"
-#include "platform/Runtime.h"
-#include "platform/UILabel.h"
+#include "platform/core/Runtime.h"
+#include "platform/ui/UILabel.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // below by name; every change takes effect at once and is saved (through the SettingsService).
 // The value labels show the current settings whenever the screen comes up or a value changes.
 
-#include "platform/Behaviour.h"
-#include "platform/ClassBuilder.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/ClassBuilder.h"
 
 namespace fl {
 class Settings;

@@ -1,8 +1,8 @@
 #include "flow/SettingsService.h"
 
-#include "platform/AudioMixer.h"
-#include "platform/Display.h"
-#include "platform/Runtime.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/render/Display.h"
+#include "platform/core/Runtime.h"
 
 SettingsService::SettingsService(fl::Runtime& rt, fl::Settings settings, std::filesystem::path file)
     : rt_(rt), settings_(settings), file_(std::move(file)) {

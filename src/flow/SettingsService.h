@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "platform/EngineModule.h"
-#include "platform/Settings.h"
+#include "platform/core/EngineModule.h"
+#include "platform/core/Settings.h"
 
 namespace fl {
 class Runtime;

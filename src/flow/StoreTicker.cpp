@@ -1,6 +1,6 @@
 #include "flow/StoreTicker.h"
 
-#include "platform/Runtime.h"
+#include "platform/core/Runtime.h"
 
 void StoreTicker::Describe(fl::ClassBuilder<StoreTicker>& c) {
   c.Field("key", &StoreTicker::key).Field("everyFrames", &StoreTicker::everyFrames).Field("spreadKeys", &StoreTicker::spreadKeys);

@@ -1,6 +1,6 @@
 #include "flow/TimedSwitch.h"
 
-#include "platform/Runtime.h"
+#include "platform/core/Runtime.h"
 
 void TimedSwitch::Describe(fl::ClassBuilder<TimedSwitch>& c) {
   c.Field("target", &TimedSwitch::target)

@@ -2,8 +2,8 @@
 // Switches a target object on and off on a timer: after `delay` seconds, then every `period`
 // seconds when that is above 0. Level designers use it for blinking signs and timed gates.
 
-#include "platform/Behaviour.h"
-#include "platform/ClassBuilder.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/ClassBuilder.h"
 
 class TimedSwitch : public fl::Behaviour {
   FL_COMPONENT(TimedSwitch)

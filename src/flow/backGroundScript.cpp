@@ -1,6 +1,6 @@
 #include "flow/backGroundScript.h"
 
-#include "platform/Runtime.h"
+#include "platform/core/Runtime.h"
 
 bool backGroundScript::created = false;
 

@@ -2,8 +2,8 @@
 // Keeps the object it sits on (the menu music, say) alive across scene loads, as a single
 // instance, independently of Persistent: one object of each kind can live.
 
-#include "platform/Behaviour.h"
-#include "platform/ClassBuilder.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/ClassBuilder.h"
 
 class backGroundScript : public fl::Behaviour {
   FL_COMPONENT(backGroundScript)

@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/LocalFiles.h"
+#include "platform/store/LocalFiles.h"
 
 struct CacheFileName {
   std::string Filename;      // the stem: the segment without its extension, made safe

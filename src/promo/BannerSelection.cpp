@@ -5,7 +5,7 @@
 #include <map>
 #include <utility>
 
-#include "platform/KeyValueStore.h"
+#include "platform/store/KeyValueStore.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/AndroidBridgeModule.h"
-#include "platform/Runtime.h"
+#include "platform/services/AndroidBridgeModule.h"
+#include "platform/core/Runtime.h"
 
 bool JarLoader::LoggingEnabled = false;
 bool JarLoader::ScriptReady = false;

@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "platform/AndroidBridge.h"
-#include "platform/Behaviour.h"
-#include "platform/ClassBuilder.h"
+#include "platform/services/AndroidBridge.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/ClassBuilder.h"
 
 namespace fl {
 class Runtime;

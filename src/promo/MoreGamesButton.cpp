@@ -1,7 +1,7 @@
 #include "promo/MoreGamesButton.h"
 
-#include "platform/LinkHandler.h"
-#include "platform/Runtime.h"
+#include "platform/net/LinkHandler.h"
+#include "platform/core/Runtime.h"
 
 void MoreGamesButton::Describe(fl::ClassBuilder<MoreGamesButton>& c) {
   c.Field("Platform", &MoreGamesButton::Platform)

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/Behaviour.h"
-#include "platform/ClassBuilder.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/ClassBuilder.h"
 
 class MoreGamesButton : public fl::Behaviour {
   FL_COMPONENT(MoreGamesButton)

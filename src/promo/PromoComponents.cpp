@@ -1,6 +1,6 @@
 #include "promo/PromoComponents.h"
 
-#include "platform/ComponentRegistry.h"
+#include "platform/core/ComponentRegistry.h"
 #include "promo/JarLoader.h"
 #include "promo/ZPX_Handler.h"
 #include "promo/ZPX_Manager.h"

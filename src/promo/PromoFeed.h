@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/JsonReader.h"
+#include "platform/core/JsonReader.h"
 
 // One feed entry as the banner rules read it.
 struct PromoEntry {

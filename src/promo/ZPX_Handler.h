@@ -7,11 +7,11 @@
 
 #include <cstdint>
 
-#include "platform/Behaviour.h"
-#include "platform/ClassBuilder.h"
-#include "platform/Color32.h"
-#include "platform/Ref.h"
-#include "platform/UITexture.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/ClassBuilder.h"
+#include "platform/ui/Color32.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/UITexture.h"
 
 class ZPX_Handler : public fl::Behaviour {
   FL_COMPONENT(ZPX_Handler)

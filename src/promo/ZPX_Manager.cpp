@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/ImageRequest.h"
-#include "platform/Input.h"
-#include "platform/LocalFiles.h"
-#include "platform/Runtime.h"
-#include "platform/WebModule.h"
+#include "platform/net/ImageRequest.h"
+#include "platform/input/Input.h"
+#include "platform/store/LocalFiles.h"
+#include "platform/core/Runtime.h"
+#include "platform/net/WebModule.h"
 #include "promo/BannerCache.h"
 #include "promo/BannerSelection.h"
 #include "promo/InstalledPackages.h"

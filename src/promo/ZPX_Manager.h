@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/Behaviour.h"
-#include "platform/ClassBuilder.h"
-#include "platform/ImageDecoder.h"
-#include "platform/JsonReader.h"
-#include "platform/Ref.h"
-#include "platform/Texture.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/ClassBuilder.h"
+#include "platform/render/ImageDecoder.h"
+#include "platform/core/JsonReader.h"
+#include "platform/core/Ref.h"
+#include "platform/render/Texture.h"
 
 namespace fl {
 class ImageRequest;

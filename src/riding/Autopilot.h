@@ -16,12 +16,12 @@
 #include <functional>
 #include <string>
 
-#include "platform/EngineModule.h"
-#include "platform/Input.h"
-#include "platform/Math.h"
-#include "platform/Ref.h"
-#include "platform/SceneObject.h"
-#include "platform/TypeListCache.h"
+#include "platform/core/EngineModule.h"
+#include "platform/input/Input.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/TypeListCache.h"
 
 namespace fl {
 class Runtime;

@@ -1,6 +1,6 @@
 #include "riding/AutopilotComponents.h"
 
-#include "platform/ComponentRegistry.h"
+#include "platform/core/ComponentRegistry.h"
 #include "riding/AutopilotHint.h"
 
 void RegisterAutopilotComponents(fl::ComponentRegistry& registry) {

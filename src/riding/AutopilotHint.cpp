@@ -1,6 +1,6 @@
 #include "riding/AutopilotHint.h"
 
-#include "platform/Transform.h"
+#include "platform/core/Transform.h"
 
 void AutopilotHint::Describe(fl::ClassBuilder<AutopilotHint>& c) {
   c.Field("length", &AutopilotHint::length)

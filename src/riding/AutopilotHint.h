@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "platform/Behaviour.h"
-#include "platform/ClassBuilder.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/ClassBuilder.h"
 
 class AutopilotHint : public fl::Behaviour {
   FL_COMPONENT(AutopilotHint)

@@ -6,10 +6,10 @@
 #include "course/CameraFollow2D.h"
 #include "course/Checkpoint.h"
 #include "course/SmoothFollow.h"
-#include "platform/Camera.h"
-#include "platform/Collider.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/Runtime.h"
+#include "platform/render/Camera.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/core/Runtime.h"
 
 bool Motorcycle_Controller::crash = false;
 bool Motorcycle_Controller::crashed = false;

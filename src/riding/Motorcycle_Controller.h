@@ -4,17 +4,17 @@
 // turns the rider into a ragdoll after a crash, and pushes the bike every physics step. The
 // class-wide fields are the run's shared state, read and written by the course behaviours.
 
-#include "platform/AudioSource.h"
-#include "platform/Behaviour.h"
-#include "platform/ClassBuilder.h"
-#include "platform/DriveJoint.h"
-#include "platform/HingeJoint.h"
-#include "platform/ParticleSystem.h"
-#include "platform/PhysicsTypes.h"
-#include "platform/RigidBody.h"
-#include "platform/ScreenText.h"
-#include "platform/ScreenTexture.h"
-#include "platform/Transform.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/ClassBuilder.h"
+#include "platform/physics/DriveJoint.h"
+#include "platform/physics/HingeJoint.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/ScreenText.h"
+#include "platform/render/ScreenTexture.h"
+#include "platform/core/Transform.h"
 
 class Motorcycle_Controller : public fl::Behaviour {
   FL_COMPONENT(Motorcycle_Controller)

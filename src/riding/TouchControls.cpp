@@ -1,6 +1,6 @@
 #include "riding/TouchControls.h"
 
-#include "platform/Runtime.h"
+#include "platform/core/Runtime.h"
 #include "riding/Motorcycle_Controller.h"
 
 void TouchControls::Describe(fl::ClassBuilder<TouchControls>&) {}

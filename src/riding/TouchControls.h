@@ -8,11 +8,11 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/Behaviour.h"
-#include "platform/ClassBuilder.h"
-#include "platform/Ref.h"
-#include "platform/ScreenTexture.h"
-#include "platform/TypeListCache.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/ClassBuilder.h"
+#include "platform/core/Ref.h"
+#include "platform/render/ScreenTexture.h"
+#include "platform/core/TypeListCache.h"
 
 class Motorcycle_Controller;
 

@@ -1,6 +1,6 @@
 #include "screens/ScreenComponents.h"
 
-#include "platform/ComponentRegistry.h"
+#include "platform/core/ComponentRegistry.h"
 #include "screens/inGameMenuButton.h"
 #include "screens/inGameMenuManager.h"
 #include "screens/inGameMenuManagerNew.h"

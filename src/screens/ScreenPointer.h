@@ -4,8 +4,8 @@
 // pointer enter and leave to the code that needs them, so ScreenPointer also keeps track of
 // whether the pointer is over one object and tells its behaviour when that changes.
 
-#include "platform/Math.h"
-#include "platform/PhysicsTypes.h"
+#include "platform/core/Math.h"
+#include "platform/physics/PhysicsTypes.h"
 
 namespace fl {
 class Behaviour;

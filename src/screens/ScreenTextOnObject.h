@@ -2,8 +2,8 @@
 // Keeps the screen text of its object over the object's place in the world as the main camera
 // sees it: the numbers on the level-select buttons, which are objects of the world.
 
-#include "platform/Behaviour.h"
-#include "platform/ClassBuilder.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/ClassBuilder.h"
 
 class ScreenTextOnObject : public fl::Behaviour {
   FL_COMPONENT(ScreenTextOnObject)

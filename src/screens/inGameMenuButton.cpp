@@ -1,6 +1,6 @@
 #include "screens/inGameMenuButton.h"
 
-#include "platform/Runtime.h"
+#include "platform/core/Runtime.h"
 #include "screens/inGameMenuManager.h"
 
 void inGameMenuButton::Describe(fl::ClassBuilder<inGameMenuButton>& c) {

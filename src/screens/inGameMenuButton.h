@@ -2,8 +2,8 @@
 // One button of the older in-game menu: while the pointer is over its collider, "Fire1"
 // restarts the level, returns to the level select or goes on to the next level, by its flags.
 
-#include "platform/Behaviour.h"
-#include "platform/ClassBuilder.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/ClassBuilder.h"
 #include "screens/ScreenPointer.h"
 
 class inGameMenuButton : public fl::Behaviour {

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/Runtime.h"
-#include "platform/Screen.h"
-#include "platform/ScreenTexture.h"
+#include "platform/core/Runtime.h"
+#include "platform/render/Screen.h"
+#include "platform/render/ScreenTexture.h"
 #include "screens/ScreenPointer.h"
 
 void inGameMenuManager::Describe(fl::ClassBuilder<inGameMenuManager>& c) {

@@ -5,9 +5,9 @@
 // pictures over the screen. Then a tap or a click in the upper band of the screen goes back to
 // the level select (left half) or on to the next level (right half).
 
-#include "platform/Behaviour.h"
-#include "platform/ClassBuilder.h"
-#include "platform/Texture.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/ClassBuilder.h"
+#include "platform/render/Texture.h"
 
 namespace fl {
 class ScreenTexture;

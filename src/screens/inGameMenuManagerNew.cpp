@@ -1,6 +1,6 @@
 #include "screens/inGameMenuManagerNew.h"
 
-#include "platform/Runtime.h"
+#include "platform/core/Runtime.h"
 #include "screens/inGameMenuManager.h"
 
 void inGameMenuManagerNew::Describe(fl::ClassBuilder<inGameMenuManagerNew>& c) {

@@ -2,8 +2,8 @@
 // The menu holder of the newer in-game layout: its buttons show the level-select object,
 // restart the level or go on to the next one.
 
-#include "platform/Behaviour.h"
-#include "platform/ClassBuilder.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/ClassBuilder.h"
 
 class inGameMenuManagerNew : public fl::Behaviour {
   FL_COMPONENT(inGameMenuManagerNew)

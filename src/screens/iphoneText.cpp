@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/Runtime.h"
-#include "platform/ScreenText.h"
-#include "platform/ScreenTexture.h"
+#include "platform/core/Runtime.h"
+#include "platform/render/ScreenText.h"
+#include "platform/render/ScreenTexture.h"
 
 void iphoneText::Describe(fl::ClassBuilder<iphoneText>& c) {
   c.Field("texture2", &iphoneText::texture2).Method("RemoveTut", &iphoneText::RemoveTut);

@@ -3,9 +3,9 @@
 // number, picks the touch-screen tutorial picture on phones, and shows the tutorial picture for
 // 5 seconds in the first level only.
 
-#include "platform/Behaviour.h"
-#include "platform/ClassBuilder.h"
-#include "platform/Texture.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/ClassBuilder.h"
+#include "platform/render/Texture.h"
 
 class iphoneText : public fl::Behaviour {
   FL_COMPONENT(iphoneText)

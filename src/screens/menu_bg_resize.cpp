@@ -1,8 +1,8 @@
 #include "screens/menu_bg_resize.h"
 
-#include "platform/Runtime.h"
-#include "platform/Screen.h"
-#include "platform/ScreenTexture.h"
+#include "platform/core/Runtime.h"
+#include "platform/render/Screen.h"
+#include "platform/render/ScreenTexture.h"
 #include "screens/inGameMenuManager.h"
 
 void menu_bg_resize::Describe(fl::ClassBuilder<menu_bg_resize>& c) {

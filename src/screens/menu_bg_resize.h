@@ -3,8 +3,8 @@
 // one large button to the level select while the pointer is over its collider, and quits the
 // game on the escape (back) key.
 
-#include "platform/Behaviour.h"
-#include "platform/ClassBuilder.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/ClassBuilder.h"
 #include "screens/ScreenPointer.h"
 
 class menu_bg_resize : public fl::Behaviour {

@@ -1,8 +1,8 @@
 #include "screens/mobileControls.h"
 
-#include "platform/Runtime.h"
-#include "platform/Screen.h"
-#include "platform/ScreenTexture.h"
+#include "platform/core/Runtime.h"
+#include "platform/render/Screen.h"
+#include "platform/render/ScreenTexture.h"
 
 fl::Ref<mobileControls> mobileControls::Current;
 

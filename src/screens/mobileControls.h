@@ -10,9 +10,9 @@
 // answering; the layout itself still runs only once (Start), and the in-game menu removes the
 // holder with its controls when it opens.
 
-#include "platform/Behaviour.h"
-#include "platform/ClassBuilder.h"
-#include "platform/Rect.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/ClassBuilder.h"
+#include "platform/core/Rect.h"
 
 namespace fl {
 class ScreenTexture;

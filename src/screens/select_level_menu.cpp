@@ -4,10 +4,10 @@
 #include <charconv>
 
 #include "flow/StoredKeys.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Runtime.h"
-#include "platform/Screen.h"
-#include "platform/ScreenTexture.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/core/Runtime.h"
+#include "platform/render/Screen.h"
+#include "platform/render/ScreenTexture.h"
 #include "screens/ScreenPointer.h"
 
 fl::Ref<select_level_menu> select_level_menu::Current;

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Behaviour.h"
-#include "platform/ClassBuilder.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/ClassBuilder.h"
 
 class select_level_menu : public fl::Behaviour {
   FL_COMPONENT(select_level_menu)

@@ -8,11 +8,11 @@
 
 #include "ads/AdTestPanel.h"
 #include "ads/AdmobManager.h"
-#include "platform/BannerView.h"
-#include "platform/DataPaths.h"
-#include "platform/InputTimeline.h"
-#include "platform/InterstitialAd.h"
-#include "platform/RewardBasedVideoAd.h"
+#include "platform/services/BannerView.h"
+#include "platform/core/DataPaths.h"
+#include "platform/input/InputTimeline.h"
+#include "platform/services/InterstitialAd.h"
+#include "platform/services/RewardBasedVideoAd.h"
 #include "support/AdTestSupport.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "ads/AdTestPanel.h"
 #include "ads/AdmobManager.h"
 #include "ads/AdmobTestCall.h"
-#include "platform/BannerView.h"
-#include "platform/InterstitialAd.h"
+#include "platform/services/BannerView.h"
+#include "platform/services/InterstitialAd.h"
 #include "support/AdTestSupport.h"
 
 namespace {

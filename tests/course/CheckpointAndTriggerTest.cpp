@@ -6,9 +6,9 @@
 #include "course/BodyTrigger.h"
 #include "course/Checkpoint.h"
 #include "course/ResetDynamicObject.h"
-#include "platform/BoxCollider.h"
-#include "platform/MeshRenderer.h"
-#include "platform/RigidBody.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/physics/RigidBody.h"
 #include "riding/Motorcycle_Controller.h"
 #include "support/TestRuntime.h"
 

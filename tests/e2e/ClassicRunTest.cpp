@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "e2e/GameRun.h"
-#include "platform/Camera.h"
+#include "platform/render/Camera.h"
 
 namespace fltest {
 namespace {

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/ClassInfo.h"
+#include "platform/core/ClassInfo.h"
 #include "support/RunCommand.h"
 #include "support/TestRuntime.h"
 

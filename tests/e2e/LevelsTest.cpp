@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/ClassInfo.h"
+#include "platform/core/ClassInfo.h"
 #include "support/RunCommand.h"
 #include "support/TestRuntime.h"
 

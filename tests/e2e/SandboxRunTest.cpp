@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/ClassInfo.h"
+#include "platform/core/ClassInfo.h"
 #include "support/RunCommand.h"
 #include "support/TestRuntime.h"
 

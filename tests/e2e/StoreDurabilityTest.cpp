@@ -16,9 +16,9 @@
 #include <regex>
 #include <string>
 
-#include "platform/DataPaths.h"
-#include "platform/DebugLog.h"
-#include "platform/KeyValueStore.h"
+#include "platform/core/DataPaths.h"
+#include "platform/core/DebugLog.h"
+#include "platform/store/KeyValueStore.h"
 #include "support/TestRuntime.h"
 
 namespace {

@@ -8,11 +8,11 @@
 
 #include "flow/SettingsMenu.h"
 #include "flow/SettingsService.h"
-#include "platform/AudioComponents.h"
-#include "platform/AudioMixer.h"
-#include "platform/ClassInfo.h"
-#include "platform/PressBinding.h"
-#include "platform/UILabel.h"
+#include "platform/audio/AudioComponents.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/core/ClassInfo.h"
+#include "platform/ui/PressBinding.h"
+#include "platform/ui/UILabel.h"
 #include "support/TestRuntime.h"
 
 namespace fltest {

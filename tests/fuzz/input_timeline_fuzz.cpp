@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/InputTimeline.h"
+#include "platform/input/InputTimeline.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fl::InputTimeline timeline;

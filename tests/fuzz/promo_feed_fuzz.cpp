@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/JsonReader.h"
-#include "platform/KeyValueStore.h"
+#include "platform/core/JsonReader.h"
+#include "platform/store/KeyValueStore.h"
 #include "promo/BannerSelection.h"
 #include "promo/PromoFeed.h"
 

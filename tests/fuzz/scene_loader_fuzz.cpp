@@ -8,12 +8,12 @@
 #include <filesystem>
 #include <string>
 
-#include "flow/GameComponents.h"
-#include "flow/GameSetup.h"
-#include "platform/BuildList.h"
-#include "platform/LoadContext.h"
-#include "platform/Runtime.h"
-#include "platform/SceneLoader.h"
+#include "game/GameComponents.h"
+#include "game/GameSetup.h"
+#include "platform/core/BuildList.h"
+#include "platform/core/LoadContext.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/SceneLoader.h"
 
 namespace {
 const std::filesystem::path& Folder() {

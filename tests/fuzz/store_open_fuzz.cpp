@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/DebugLog.h"
-#include "platform/KeyValueStore.h"
+#include "platform/core/DebugLog.h"
+#include "platform/store/KeyValueStore.h"
 
 namespace {
 const std::filesystem::path& Folder() {

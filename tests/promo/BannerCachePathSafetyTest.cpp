@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/LocalFiles.h"
+#include "platform/store/LocalFiles.h"
 #include "promo/BannerCache.h"
 #include "promo/PromoFeed.h"
 #include "support/TestRuntime.h"

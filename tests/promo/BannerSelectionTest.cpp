@@ -7,7 +7,7 @@
 #include <map>
 #include <set>
 
-#include "platform/KeyValueStore.h"
+#include "platform/store/KeyValueStore.h"
 #include "promo/BannerSelection.h"
 #include "promo/PromoFeeds.h"
 

@@ -14,11 +14,11 @@
 #include <thread>
 
 #include "support/ListenInBackground.h"
-#include "platform/AndroidBridgeModule.h"
-#include "platform/EncodedImages.h"
-#include "platform/FakeAndroidBridge.h"
-#include "platform/LinkHandler.h"
-#include "platform/WebModule.h"
+#include "platform/services/AndroidBridgeModule.h"
+#include "platform/render/EncodedImages.h"
+#include "platform/services/FakeAndroidBridge.h"
+#include "platform/net/LinkHandler.h"
+#include "platform/net/WebModule.h"
 #include "promo/BannerCache.h"
 #include "promo/JarLoader.h"
 #include "promo/PromoComponents.h"

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/AndroidBridgeModule.h"
-#include "platform/FakeAndroidBridge.h"
+#include "platform/services/AndroidBridgeModule.h"
+#include "platform/services/FakeAndroidBridge.h"
 #include "promo/JarLoader.h"
 #include "promo/PromoComponents.h"
 #include "promo/ZPX_Manager.h"

@@ -9,8 +9,8 @@
 #include <functional>
 #include <set>
 
-#include "platform/UICanvas.h"
-#include "platform/UITexture.h"
+#include "platform/ui/UICanvas.h"
+#include "platform/ui/UITexture.h"
 #include "promo/BannerServerFixture.h"
 #include "promo/ZPX_Handler.h"
 

@@ -17,11 +17,11 @@
 #include <sstream>
 #include <thread>
 
-#include "flow/GameComponents.h"
-#include "platform/AndroidBridgeModule.h"
-#include "platform/FakeAndroidBridge.h"
-#include "platform/LinkHandler.h"
-#include "platform/WebModule.h"
+#include "game/GameComponents.h"
+#include "platform/services/AndroidBridgeModule.h"
+#include "platform/services/FakeAndroidBridge.h"
+#include "platform/net/LinkHandler.h"
+#include "platform/net/WebModule.h"
 #include "promo/JarLoader.h"
 #include "promo/ZPX_Manager.h"
 #include "support/TestRuntime.h"

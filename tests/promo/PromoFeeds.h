@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/ClassInfo.h"
-#include "platform/JsonReader.h"
-#include "platform/KeyValueStore.h"
+#include "platform/core/ClassInfo.h"
+#include "platform/core/JsonReader.h"
+#include "platform/store/KeyValueStore.h"
 #include "promo/PromoFeed.h"
 
 namespace promotest {

@@ -14,7 +14,7 @@
 #include <iterator>
 #include <set>
 
-#include "platform/ImageDecoder.h"
+#include "platform/render/ImageDecoder.h"
 #include "promo/BannerSelection.h"
 #include "promo/PromoFeed.h"
 #include "promo/ZPX_Manager.h"

@@ -5,7 +5,7 @@
 
 #include <set>
 
-#include "platform/StateDump.h"
+#include "platform/core/StateDump.h"
 #include "promo/BannerServerFixture.h"
 #include "promo/PromoFeeds.h"
 #include "promo/ZPX_Manager.h"

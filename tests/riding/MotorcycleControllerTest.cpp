@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "platform/PhysicsWorld.h"
-#include "platform/RigidBody.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
 #include "riding/Motorcycle_Controller.h"
 #include "support/TestRuntime.h"
 

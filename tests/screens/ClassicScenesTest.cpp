@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "flow/MenuManager.h"
-#include "platform/Camera.h"
-#include "platform/Display.h"
-#include "platform/ScreenText.h"
-#include "platform/ScreenTexture.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Display.h"
+#include "platform/render/ScreenText.h"
+#include "platform/render/ScreenTexture.h"
 #include "screens/mobileControls.h"
 #include "screens/select_level_menu.h"
 #include "support/TestRuntime.h"

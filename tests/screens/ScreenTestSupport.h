@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "platform/Camera.h"
-#include "platform/Display.h"
-#include "platform/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Display.h"
+#include "platform/input/Input.h"
 #include "support/TestRuntime.h"
 
 namespace screentest {

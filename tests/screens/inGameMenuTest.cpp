@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ScreenTexture.h"
-#include "platform/Texture.h"
+#include "platform/render/ScreenTexture.h"
+#include "platform/render/Texture.h"
 #include "screens/ScreenTestSupport.h"
 #include "screens/inGameMenuButton.h"
 #include "screens/inGameMenuManager.h"

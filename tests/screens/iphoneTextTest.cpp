@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ScreenText.h"
-#include "platform/ScreenTexture.h"
-#include "platform/Texture.h"
+#include "platform/render/ScreenText.h"
+#include "platform/render/ScreenTexture.h"
+#include "platform/render/Texture.h"
 #include "screens/ScreenTestSupport.h"
 #include "screens/iphoneText.h"
 

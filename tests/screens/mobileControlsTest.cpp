@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ScreenTexture.h"
+#include "platform/render/ScreenTexture.h"
 #include "screens/ScreenTestSupport.h"
 #include "screens/mobileControls.h"
 

@@ -5,8 +5,8 @@
 
 #include <climits>
 
-#include "platform/MeshRenderer.h"
-#include "platform/ScreenTexture.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ScreenTexture.h"
 #include "screens/ScreenTestSupport.h"
 #include "screens/select_level_menu.h"
 

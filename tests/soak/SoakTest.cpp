@@ -28,12 +28,12 @@
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
-#include "flow/GameSetup.h"
-#include "platform/ClassBuilder.h"
-#include "platform/DataPaths.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/RigidBody.h"
-#include "platform/Runtime.h"
+#include "game/GameSetup.h"
+#include "platform/core/ClassBuilder.h"
+#include "platform/core/DataPaths.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/core/Runtime.h"
 #include "riding/Motorcycle_Controller.h"
 #include "support/TestRuntime.h"
 

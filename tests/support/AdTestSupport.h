@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "ads/AdComponents.h"
-#include "platform/AdNetwork.h"
-#include "platform/Canvas.h"
+#include "platform/services/AdNetwork.h"
+#include "platform/render/Canvas.h"
 #include "support/TestRuntime.h"
 
 namespace fltest {

@@ -10,11 +10,11 @@
 #include <filesystem>
 #include <string>
 
-#include "flow/GameComponents.h"
-#include "flow/GameSetup.h"
-#include "platform/PhysicsComponents.h"
-#include "platform/Runtime.h"
-#include "platform/SceneLoader.h"
+#include "game/GameComponents.h"
+#include "game/GameSetup.h"
+#include "platform/physics/PhysicsComponents.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/SceneLoader.h"
 
 namespace fltest {
 

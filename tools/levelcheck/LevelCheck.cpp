@@ -7,11 +7,11 @@
 
 #include "course/Checkpoint.h"
 #include "course/FinishedLine.h"
-#include "platform/GroundStrip.h"
-#include "platform/LoadContext.h"
-#include "platform/RigidBody.h"
-#include "platform/Runtime.h"
-#include "platform/SceneLoader.h"
+#include "platform/physics/GroundStrip.h"
+#include "platform/core/LoadContext.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/SceneLoader.h"
 #include "riding/Motorcycle_Controller.h"
 
 namespace {

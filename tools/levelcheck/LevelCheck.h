@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ClassInfo.h"
+#include "platform/core/ClassInfo.h"
 
 namespace fl {
 class Runtime;

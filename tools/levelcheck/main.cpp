@@ -7,11 +7,11 @@
 #include <iostream>
 
 #include "LevelCheck.h"
-#include "flow/GameComponents.h"
-#include "platform/Application.h"
-#include "platform/BuildList.h"
-#include "platform/LoadContext.h"
-#include "platform/Runtime.h"
+#include "game/GameComponents.h"
+#include "platform/core/Application.h"
+#include "platform/core/BuildList.h"
+#include "platform/core/LoadContext.h"
+#include "platform/core/Runtime.h"
 #include "riding/AutopilotComponents.h"
 
 namespace fs = std::filesystem;

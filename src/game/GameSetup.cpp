@@ -1,0 +1,132 @@
+#include "game/GameSetup.h"
+
+#include <cstdio>
+
+#include "game/GameComponents.h"
+#include "flow/LevelPlacer.h"
+#include "flow/SettingsService.h"
+#include "platform/services/AdNetwork.h"
+#include "platform/services/AndroidBridgeModule.h"
+#include "platform/audio/AudioComponents.h"
+#include "platform/render/Display.h"
+#include "platform/input/InputTimeline.h"
+#include "platform/net/LinkHandler.h"
+#include "platform/physics/PhysicsComponents.h"
+#include "platform/physics/PhysicsStepClock.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Settings.h"
+#include "platform/net/WebModule.h"
+#include "riding/Autopilot.h"
+#include "riding/Motorcycle_Controller.h"
+
+namespace {
+
+void AddBikeState(fl::Runtime& rt) {
+  rt.AddStateProvider("Motorcycle_Controller", [&rt] {
+    fl::Json out = fl::Json::object();
+    Motorcycle_Controller* bike = rt.FindObjectOfType<Motorcycle_Controller>();
+    if (!bike || !bike->body) {
+      out["bike"] = nullptr;
+      return out;
+    }
+    fl::Vector3 p = bike->body->GetTransform().Position();
+    out["bike"] = {{"path", bike->Object().Path()},
+                   {"chassisAngle", bike->ChassisAngle()},
+                   {"chassisPosition", {p.x, p.y, p.z}},
+                   {"forMobile", bike->forMobile},
+                   {"onGround", bike->OnGround()},
+                   {"inAir", bike->InAir()}};
+    return out;
+  });
+}
+
+}  // namespace
+
+void AddGamePhysics(fl::Runtime& rt) {
+  fl::PhysicsWorld& physics = fl::AddPhysicsModule(rt);
+  for (const auto& [a, b] : rt.Build().IgnoredLayerPairs()) physics.IgnoreLayerCollision(a, b, true);
+}
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+  int w = 0, h = 0;
+  char x = 0, extra = 0;
+  if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X')) return false;
+  if (w < 160 || h < 120 || w > 8192 || h > 8192) return false;
+  width = w;
+  height = h;
+  return true;
+}
+
+void InstallGame(fl::Runtime& rt, fl::InputTimeline* timeline, const GameOptions& options) {
+  RegisterGameComponents(rt.Registry());
+
+  // The debug overlay's physics time: clocks on either side of the physics world.
+  auto physicsClock = fl::AddPhysicsClockStart(rt);
+  AddGamePhysics(rt);
+  fl::AddPhysicsClockStop(rt, physicsClock);
+
+  const fl::Settings settings =
+      options.settingsFile.empty() ? fl::Settings{} : fl::Settings::Load(options.settingsFile, &rt.Log());
+
+  fl::Display* display = nullptr;
+  if (options.display) {
+    fl::DisplaySettings ds;
+    ds.headless = options.headless;
+    ds.width = options.width;
+    ds.height = options.height;
+    ds.drawEveryFrame = options.drawEveryFrame;
+    if (!options.headless && !options.sizeGiven) {
+      ds.width = settings.windowWidth;
+      ds.height = settings.windowHeight;
+    }
+    ds.fullscreen = !options.headless && settings.fullscreen;
+    display = &fl::AddDisplayModule(rt, ds);
+    if (timeline) display->AddTimelineHandlers(*timeline);
+    // A game controller steers the menus' focus while no ride is under way.
+    display->SetMenusUp([&rt] {
+      Motorcycle_Controller* bike = rt.FindObjectOfType<Motorcycle_Controller>();
+      if (!bike || !bike->IsActiveAndEnabled()) return true;
+      for (const char* screen : {"GUI/GameOverScreen", "GUI/WinScreen"})
+        if (fl::SceneObject* s = rt.FindAny(screen); s && s->ActiveInHierarchy()) return true;
+      return false;
+    });
+  }
+  if (options.audio) fl::AddAudioModule(rt, options.headless);
+
+  fl::AdSettings ads;
+  fl::AdFillFromName(options.ads, ads.fill);
+  if (options.headless) ads.autoCloseSeconds = 1;
+  if (display) ads.attachOverlay = [display](fl::Overlay* o, bool add) {
+    if (add)
+      display->AddOverlay(o);
+    else
+      display->RemoveOverlay(o);
+  };
+  fl::AddAdModule(rt, ads);
+  if (timeline) fl::AddAdTimelineEvents(*timeline);
+
+  fl::AddWebModule(rt);
+  fl::AddAndroidBridgeModule(rt);
+  fl::LinkHandler::AddTo(rt, options.headless);
+
+  AddSettingsService(rt, settings, options.settingsFile);
+  // --touch turns the touch controls on for this run whatever the settings say.
+  if (options.touch) rt.GetInput().SetTouchSupported(true);
+  AddBikeState(rt);
+
+  if (options.level > 0) AddLevelPlacer(rt, options.level);
+  if (options.autopilot) {
+    AutopilotOptions ao;
+    ao.level = options.level;
+    ao.shotsDir = options.autopilotShots;
+    ao.trace = options.autopilotTrace;
+    ao.quitWhenDone = !options.autopilotStay;
+    Autopilot& pilot = AddAutopilot(rt, ao);
+    std::FILE* out = options.reportOnStderr ? stderr : stdout;
+    pilot.onDone = [out](const Autopilot& a) {
+      std::fprintf(out, "%s\n", a.ReportLine().c_str());
+      std::fflush(out);
+    };
+  }
+}

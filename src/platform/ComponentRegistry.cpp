@@ -1,9 +1,0 @@
-#include "platform/ComponentRegistry.h"
-
-#include "platform/Transform.h"
-
-namespace fl {
-
-ComponentRegistry::ComponentRegistry() = default;
-
-}  // namespace fl

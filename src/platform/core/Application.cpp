@@ -1,0 +1,146 @@
+#include "platform/core/Application.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/core/DataPaths.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/StateDump.h"
+
+namespace fl {
+
+Application::Application(AppOptions options) : options_(std::move(options)) {}
+Application::~Application() = default;
+
+std::filesystem::path Application::FindDataDir() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  // Next to the program (build tree or a relocated install), then the installed share folder,
+  // then the source tree the program was built from.
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    for (fs::path cand : {exe.parent_path() / "data", exe.parent_path().parent_path() / "share" / "flipline"})
+      if (fs::is_regular_file(cand / "build.json", ec)) return cand;
+  }
+  fs::path source = FLIPLINE_SOURCE_DATA_DIR;
+  if (fs::is_regular_file(source / "build.json", ec)) return source;
+  return fs::path("data");
+}
+
+bool Application::ReachedEnd(const Runtime& rt) const {
+  if (options_.frames && rt.FrameCount() >= *options_.frames) return true;
+  if (options_.seconds && rt.Time() + 1e-9 >= *options_.seconds) return true;
+  return false;
+}
+
+int Application::Run(const Setup& setup) {
+  RuntimeOptions ro;
+  ro.dataDir = options_.dataDir.empty() ? FindDataDir() : options_.dataDir;
+  ro.playerDir = options_.playerDir.empty() ? DefaultDataDir() : options_.playerDir;
+  Runtime rt(ro);
+  rt.Log().SetPrintLevel(options_.logLevel);
+
+  try {
+    rt.Build() = BuildList::Load(ro.dataDir);
+  } catch (const LoadError& e) {
+    std::cerr << "flipline: " << e.what() << "\n";
+    return 2;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(ro.playerDir, ec);
+  rt.Store().Open(StoreFile(ro.playerDir));
+
+  InputTimeline timeline;
+  if (setup) setup(rt, timeline, options_);
+
+  if (!options_.inputFile.empty()) {
+    std::string error;
+    if (!timeline.LoadFile(options_.inputFile, error)) {
+      std::cerr << "flipline: " << error << "\n";
+      return 2;
+    }
+  }
+
+  int sceneIndex = 0;
+  if (!options_.scene.empty()) {
+    char* end = nullptr;
+    long n = std::strtol(options_.scene.c_str(), &end, 10);
+    if (end && *end == '\0')
+      sceneIndex = static_cast<int>(n);
+    else
+      sceneIndex = rt.Build().IndexOf(options_.scene);
+    if (!rt.Build().At(sceneIndex)) {
+      std::cerr << "flipline: there is no scene \"" << options_.scene << "\" in the build list\n";
+      return 2;
+    }
+  }
+  try {
+    rt.LoadSceneNow(sceneIndex);
+  } catch (const LoadError& e) {
+    std::cerr << "flipline: " << e.what() << "\n";
+    return 2;
+  }
+
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  const bool timeFrames = !options_.frameTimesFile.empty();
+  std::vector<float> frameMicros;
+  if (timeFrames) frameMicros.reserve(1 << 16);  // grown before the ride, not during it
+  while (!rt.QuitRequested() && !ReachedEnd(rt)) {
+    timeline.ApplyDue(rt, rt.Time());
+    if (rt.QuitRequested()) break;
+    double dt;
+    if (options_.headless) {
+      dt = kHeadlessFrameSeconds;
+    } else {
+      // Real time, paced to about 60 frames a second when nothing else paces the loop.
+      auto target = last + std::chrono::microseconds(16667);
+      auto now = Clock::now();
+      if (now < target) std::this_thread::sleep_until(target);
+      now = Clock::now();
+      dt = std::min(0.1, std::chrono::duration<double>(now - last).count());
+      last = now;
+    }
+    if (timeFrames) {
+      const auto start = Clock::now();
+      rt.Frame(dt);
+      frameMicros.push_back(std::chrono::duration<float, std::micro>(Clock::now() - start).count());
+    } else {
+      rt.Frame(dt);
+    }
+  }
+
+  rt.Store().Save();
+
+  if (timeFrames) {
+    std::ofstream out(options_.frameTimesFile);
+    for (float us : frameMicros) out << us << "\n";
+    if (!out) {
+      std::cerr << "flipline: cannot write the frame times to " << options_.frameTimesFile << "\n";
+      return 1;
+    }
+  }
+
+  if (!options_.dumpFile.empty()) {
+    std::string text = MakeStateDump(rt).dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    if (options_.dumpFile == "-") {
+      std::fwrite(text.data(), 1, text.size(), stdout);
+      std::fflush(stdout);
+    } else {
+      std::ofstream out(options_.dumpFile, std::ios::binary);
+      out << text;
+      if (!out) {
+        std::cerr << "flipline: cannot write the dump to " << options_.dumpFile << "\n";
+        return 1;
+      }
+    }
+  }
+  return 0;
+}
+
+}  // namespace fl

@@ -1,0 +1,51 @@
+#pragma once
+// Runs the game: sets up the runtime from the command line's options, opens the store, loads
+// the first scene, runs frames until quit (or the asked length), saves, and writes the dump.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/core/DebugLog.h"
+#include "platform/input/InputTimeline.h"
+#include "platform/core/Runtime.h"
+
+namespace fl {
+
+struct AppOptions {
+  bool headless = false;
+  std::filesystem::path dataDir;    // the game's data; empty: found next to the program
+  std::filesystem::path playerDir;  // the player's data folder; empty: the default
+  std::string scene;                // index or name; empty: scene 0
+  std::optional<double> seconds;    // game seconds to run
+  std::optional<long long> frames;  // frames to run
+  std::string inputFile;
+  std::string dumpFile;             // "-" for stdout
+  // When set, the wall time of every frame (microseconds, one a line) is written here at the
+  // end, for the benchmarks; nothing is timed otherwise.
+  std::filesystem::path frameTimesFile;
+  LogLevel logLevel = LogLevel::Info;
+};
+
+class Application {
+ public:
+  // Called with the runtime before the first scene loads: register components, add modules.
+  using Setup = std::function<void(Runtime&, InputTimeline&, const AppOptions&)>;
+
+  explicit Application(AppOptions options);
+  ~Application();
+
+  // Returns the process exit code: 0, or 2 for bad data or a bad timeline.
+  int Run(const Setup& setup);
+
+  static std::filesystem::path FindDataDir();
+  static constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
+
+ private:
+  bool ReachedEnd(const Runtime& rt) const;
+  AppOptions options_;
+};
+
+}  // namespace fl

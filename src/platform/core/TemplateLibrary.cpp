@@ -1,0 +1,52 @@
+#include "platform/core/TemplateLibrary.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/LoadContext.h"
+
+namespace fl {
+
+bool TemplateLibrary::IsValidName(const std::string& name) {
+  if (name.empty() || name.size() > 128 || name.find("..") != std::string::npos) return false;
+  for (char c : name) {
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+              c == '-' || c == ' ' || c == '.';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+bool TemplateLibrary::Exists(const std::string& name) const {
+  if (!IsValidName(name)) return false;
+  if (cache_.count("templates/" + name + ".json") || pinned_.count("templates/" + name + ".json")) return true;
+  std::error_code ec;
+  return std::filesystem::is_regular_file(dataDir_ / "templates" / (name + ".json"), ec);
+}
+
+std::shared_ptr<const Json> TemplateLibrary::Get(const std::string& name) {
+  if (!IsValidName(name)) throw LoadError("\"" + name + "\" is not a valid template name");
+  return GetFile("templates/" + name + ".json");
+}
+
+std::shared_ptr<const Json> TemplateLibrary::GetFile(const std::string& relativePath) {
+  if (auto p = pinned_.find(relativePath); p != pinned_.end()) return p->second;
+  auto it = cache_.find(relativePath);
+  if (it != cache_.end()) return it->second;
+  std::filesystem::path file = dataDir_ / relativePath;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw LoadError(file.string() + ": cannot be read");
+  std::stringstream ss;
+  ss << in.rdbuf();
+  Json j = Json::parse(ss.str(), nullptr, false);
+  if (j.is_discarded()) throw LoadError(file.string() + ": not valid JSON");
+  auto shared = std::make_shared<const Json>(std::move(j));
+  cache_[relativePath] = shared;
+  return shared;
+}
+
+void TemplateLibrary::Put(const std::string& name, Json tree) {
+  pinned_["templates/" + name + ".json"] = std::make_shared<const Json>(std::move(tree));
+}
+
+}  // namespace fl

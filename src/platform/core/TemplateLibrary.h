@@ -1,0 +1,37 @@
+#pragma once
+// Stored object trees (templates) and scene files, read from the data folder once and kept.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/core/ClassInfo.h"
+
+namespace fl {
+
+class TemplateLibrary {
+ public:
+  void SetDataDir(std::filesystem::path dir) { dataDir_ = std::move(dir); }
+  const std::filesystem::path& DataDir() const { return dataDir_; }
+
+  // The parsed template "templates/<name>.json". Throws LoadError when it is missing or not JSON.
+  std::shared_ptr<const Json> Get(const std::string& name);
+  bool Exists(const std::string& name) const;
+  // Any JSON file under the data folder, by relative path.
+  std::shared_ptr<const Json> GetFile(const std::string& relativePath);
+  // Adds a template from memory (tests, tools); it hides a file of the same name.
+  void Put(const std::string& name, Json tree);
+  // Forgets what was read from files; templates put from memory stay.
+  void Clear() { cache_.clear(); }
+
+  // Template names are plain names: letters, digits, '_', '-', ' ' and '.', never "..".
+  static bool IsValidName(const std::string& name);
+
+ private:
+  std::filesystem::path dataDir_;
+  std::map<std::string, std::shared_ptr<const Json>> cache_;
+  std::map<std::string, std::shared_ptr<const Json>> pinned_;
+};
+
+}  // namespace fl

@@ -1,0 +1,89 @@
+#pragma once
+// Position, rotation and scale of a scene object relative to its parent, and its ordered
+// children. World values are computed through the parents on demand and kept until any
+// transform of the runtime changes.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/ClassBuilder.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace fl {
+
+class Transform final : public Component {
+  FL_COMPONENT(Transform)
+
+ public:
+  static void Describe(ClassBuilder<Transform>&) {}
+
+  Vector3 LocalPosition() const { return localPosition_; }
+  Quaternion LocalRotation() const { return localRotation_; }
+  Vector3 LocalScale() const { return localScale_; }
+  void SetLocalPosition(const Vector3& p);
+  void SetLocalRotation(const Quaternion& q);
+  void SetLocalScale(const Vector3& s);
+
+  Vector3 Position() const;
+  Quaternion Rotation() const;
+  Vector3 LossyScale() const;
+  void SetPosition(const Vector3& p);
+  void SetRotation(const Quaternion& q);
+  void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
+  Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
+
+  Vector3 Up() const { return Rotation() * Vector3::Up(); }
+  Vector3 Right() const { return Rotation() * Vector3::Right(); }
+  Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
+  Vector3 TransformPoint(const Vector3& local) const;
+  Vector3 InverseTransformPoint(const Vector3& world) const;
+
+  Transform* Parent() const { return parent_; }
+  // Re-parents, keeping the world pose when keepWorld is set.
+  void SetParent(Transform* parent, bool keepWorld = true);
+  const std::vector<Transform*>& Children() const { return children_; }
+  int ChildCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int index) const;
+  Transform* Find(const std::string& path) const;  // by child names, "/" separated
+  Transform* Root();
+
+  // Bumped on every change of this transform or of a parent, so a module can tell that a
+  // designer's script moved an object (a respawn, a reset) since it last wrote it.
+  std::uint64_t Version() const;
+
+ private:
+  friend class SceneObject;
+  friend class Runtime;
+  void Touch();
+  // The world pose as last worked out through the parents, good while the runtime's
+  // TransformMoves() stands where it was then.
+  struct WorldPose {
+    std::uint64_t at = ~std::uint64_t{0};
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+  };
+  const WorldPose& World() const;
+  mutable WorldPose world_;
+  Vector3 localPosition_;
+  Quaternion localRotation_;
+  Vector3 localScale_ = Vector3::One();
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  std::uint64_t version_ = 0;
+};
+
+}  // namespace fl
+
+namespace fl {
+
+template <class T>
+T* SceneObject::GetComponentInChildren() const {
+  if (T* c = FindComponent<T>()) return c;
+  for (Transform* child : GetTransform().Children())
+    if (T* c = child->Object().GetComponentInChildren<T>()) return c;
+  return nullptr;
+}
+
+}  // namespace fl

@@ -1,0 +1,111 @@
+#pragma once
+// What the player does this frame: keys, the named axes and buttons, joystick buttons, the
+// mouse, touches and the accelerometer. Devices and the input timeline queue events; the
+// runtime applies them at the start of each frame, so "went down this frame" lasts one frame.
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace fl {
+
+enum class KeyCode {
+  None,
+  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+  Space, Escape, Return, Backspace, Tab,
+  UpArrow, DownArrow, LeftArrow, RightArrow,
+  LeftControl, RightControl, LeftShift, RightShift, LeftAlt, RightAlt,
+  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  Count
+};
+
+const char* KeyName(KeyCode key);
+KeyCode KeyFromName(std::string_view name);  // KeyCode::None when unknown
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+const char* TouchPhaseName(TouchPhase phase);
+bool TouchPhaseFromName(std::string_view name, TouchPhase& out);
+
+struct Touch {
+  int fingerId = 0;
+  TouchPhase phase = TouchPhase::Began;
+  Vector2 position;  // pixels from the lower-left corner of the screen
+  Vector2 deltaPosition;
+};
+
+class Input {
+ public:
+  static constexpr int kMouseButtons = 3;
+  static constexpr int kJoystickButtons = 20;
+
+  // --- Reading (game code) ----------------------------------------------------------------
+  bool GetKey(KeyCode k) const { return held_[Index(k)]; }
+  bool GetKeyDown(KeyCode k) const { return down_[Index(k)]; }
+  bool GetKeyUp(KeyCode k) const { return up_[Index(k)]; }
+  // "Horizontal" and "Vertical": -1, 0 or 1 from the arrows, WASD, the d-pad and the stick.
+  float GetAxisRaw(std::string_view axis) const;
+  // "Fire1": the left mouse button or left Ctrl.
+  bool GetButton(std::string_view button) const;
+  bool GetButtonDown(std::string_view button) const;
+  bool GetJoystickButton(int button) const;  // joystick 1, buttons 0..19
+  bool GetJoystickButtonDown(int button) const;
+  Vector2 MousePosition() const { return mousePosition_; }
+  bool GetMouseButton(int b) const { return b >= 0 && b < kMouseButtons && mouseHeld_[b]; }
+  bool GetMouseButtonDown(int b) const { return b >= 0 && b < kMouseButtons && mouseDown_[b]; }
+  bool GetMouseButtonUp(int b) const { return b >= 0 && b < kMouseButtons && mouseUp_[b]; }
+  int TouchCount() const { return static_cast<int>(touches_.size()); }
+  const Touch& GetTouch(int i) const { return touches_.at(static_cast<std::size_t>(i)); }
+  const std::vector<Touch>& Touches() const { return touches_; }
+  bool MultiTouchEnabled() const { return multiTouch_; }
+  void SetMultiTouchEnabled(bool on) { multiTouch_ = on; }
+  Vector3 Acceleration() const { return acceleration_; }
+  bool TouchSupported() const { return touchSupported_; }
+  void SetTouchSupported(bool on) { touchSupported_ = on; }
+
+  // --- Feeding (devices, the timeline) ------------------------------------------------------
+  void QueueKey(KeyCode k, bool down);
+  void QueueMouseButton(int button, bool down);
+  void QueueMouseMove(Vector2 position);
+  void QueueTouch(int fingerId, TouchPhase phase, Vector2 position);
+  void QueueJoystickButton(int button, bool down);
+  void SetJoystickAxes(float horizontal, float vertical) { stickX_ = horizontal; stickY_ = vertical; }
+  // The accelerometer as the device reports it, times the player's tilt sensitivity.
+  void SetAcceleration(Vector3 a) { acceleration_ = a * tiltScale_; }
+  // The player's tilt sensitivity: 1 leaves the device's reading unchanged.
+  void SetTiltScale(float scale) { tiltScale_ = scale; }
+  float TiltScale() const { return tiltScale_; }
+  // Lets go of everything (focus lost): queued as ups so game code sees them.
+  void ReleaseAll();
+
+  // Applies the queued events: called by the runtime at the start of each frame.
+  void BeginFrame();
+
+ private:
+  struct Event {
+    enum Kind { Key, Mouse, MouseMove, TouchEv, Joy } kind;
+    int code;
+    bool down;
+    Vector2 position;
+    TouchPhase phase;
+  };
+  static std::size_t Index(KeyCode k) { return static_cast<std::size_t>(k); }
+  static constexpr std::size_t kKeys = static_cast<std::size_t>(KeyCode::Count);
+
+  std::array<bool, kKeys> held_{}, down_{}, up_{};
+  std::array<bool, kMouseButtons> mouseHeld_{}, mouseDown_{}, mouseUp_{};
+  std::array<bool, kJoystickButtons> joyHeld_{}, joyDown_{};
+  Vector2 mousePosition_;
+  std::vector<Touch> touches_;
+  std::vector<Event> queue_;
+  float stickX_ = 0, stickY_ = 0;
+  Vector3 acceleration_;
+  float tiltScale_ = 1.0f;
+  bool multiTouch_ = false;
+  bool touchSupported_ = false;
+};
+
+}  // namespace fl

@@ -1,0 +1,588 @@
+#include "platform/render/Display.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <ctime>
+#include <unordered_map>
+
+#include "platform/render/Camera.h"
+#include "platform/render/Canvas.h"
+#include "platform/render/DebugOverlay.h"
+#include "platform/input/InputTimeline.h"
+#include "platform/ui/MenuFocus.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/physics/PhysicsStepClock.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/input/PointerRouter.h"
+#include "platform/core/Runtime.h"
+#include "platform/render/ScreenText.h"
+#include "platform/render/ScreenTexture.h"
+#include "platform/render/SdlCanvas.h"
+#include "platform/render/ScreenshotFolder.h"
+#include "platform/input/SdlInputFeed.h"
+#include "platform/render/SkyBackdrop.h"
+#include "platform/render/SkyPainter.h"
+#include "platform/render/TextCache.h"
+#include "platform/render/TextureCache.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UITexture.h"
+
+namespace fl {
+
+static_assert(sizeof(DrawVertex) == sizeof(SDL_Vertex), "DrawVertex must match the renderer's vertex");
+static_assert(offsetof(DrawVertex, r) == offsetof(SDL_Vertex, color));
+static_assert(offsetof(DrawVertex, u) == offsetof(SDL_Vertex, tex_coord));
+
+namespace {
+Uint8 Byte(float v) { return static_cast<Uint8>(Clamp01(v) * 255.0f + 0.5f); }
+
+struct Upload {
+  std::weak_ptr<Texture> owner;
+  SDL_Texture* texture = nullptr;
+  std::uint64_t version = 0;
+};
+}  // namespace
+
+struct Display::Impl {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Surface* surface = nullptr;  // the drawing target when there is no window at all
+  bool video = false;
+  bool fullscreen = false;
+  int width = 0, height = 0;
+  std::unique_ptr<TextCache> text;
+  std::unique_ptr<SkyPainter> sky;
+  std::unique_ptr<SdlInputFeed> feed;
+  std::unordered_map<const Texture*, Upload> uploads;
+  DebugLog* log = nullptr;
+
+  void RefreshSize() {
+    if (renderer) SDL_GetRendererOutputSize(renderer, &width, &height);
+    if (width <= 0) width = 1;
+    if (height <= 0) height = 1;
+  }
+
+  // The renderer's copy of a texture, uploaded again when its pixels changed.
+  SDL_Texture* Gpu(const TexturePtr& t) {
+    if (!renderer || !t) return nullptr;
+    if (!t->Decoded()) {
+      t->Pixels();  // first drawn now: its file is decoded
+      if (!t->DecodeError().empty() && log)
+        log->Warning("texture \"" + t->Name() + "\" cannot be drawn (" + t->DecodeError() + ")");
+    }
+    if (t->IsEmpty()) return nullptr;
+    Upload& u = uploads[t.get()];
+    if (u.texture && !u.owner.expired() && u.version == t->Version()) return u.texture;
+    if (u.texture) SDL_DestroyTexture(u.texture);
+    u = {};
+    // The renderer's own pixel order, so drawing needs no conversion.
+    SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, t->Width(),
+                                         t->Height());
+    if (!tex) return nullptr;
+    std::vector<std::uint8_t> argb(t->Pixels().size());
+    SDL_ConvertPixels(t->Width(), t->Height(), SDL_PIXELFORMAT_RGBA32, t->Pixels().data(), t->Width() * 4,
+                      SDL_PIXELFORMAT_ARGB8888, argb.data(), t->Width() * 4);
+    SDL_UpdateTexture(tex, nullptr, argb.data(), t->Width() * 4);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    u.owner = t;
+    u.texture = tex;
+    u.version = t->Version();
+    return tex;
+  }
+
+  void DropExpiredUploads() {
+    for (auto it = uploads.begin(); it != uploads.end();) {
+      if (it->second.owner.expired()) {
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        it = uploads.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+};
+
+Display::Display(Runtime& rt, DisplaySettings settings)
+    : rt_(rt),
+      settings_(std::move(settings)),
+      textures_(std::make_unique<TextureCache>(rt.Options().dataDir)),
+      router_(std::make_unique<PointerRouter>(rt, lists_)),
+      impl_(std::make_unique<Impl>()),
+      debug_(std::make_unique<DebugOverlay>()),
+      focus_(std::make_unique<MenuFocus>(lists_)) {
+  settings_.width = std::clamp(settings_.width, 1, 16384);
+  settings_.height = std::clamp(settings_.height, 1, 16384);
+  Impl& m = *impl_;
+  m.log = &rt.Log();
+  // A headless run draws only for its screenshots (or when asked to draw every frame):
+  // its textures wait to be decoded until they are first drawn.
+  textures_->SetDeferDecoding(settings_.headless);
+  if (settings_.headless) {
+    // Headless runs must never reach for a real screen, whatever the environment says.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Video only for the event queue; nothing is ever shown, so the software renderer draws
+    // straight into memory (a hidden window's framebuffer would be copied through GL on every
+    // present for nobody to see).
+    m.video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    m.surface = SDL_CreateRGBSurfaceWithFormat(0, settings_.width, settings_.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (m.surface) m.renderer = SDL_CreateSoftwareRenderer(m.surface);
+  } else {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    m.video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (!m.video) {
+      rt.Log().Error(std::string("display: no video: ") + SDL_GetError());
+    } else {
+      SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+      SDL_InitSubSystem(SDL_INIT_SENSOR);
+      Uint32 flags = SDL_WINDOW_RESIZABLE | (settings_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+      m.window = SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  settings_.width, settings_.height, flags);
+      m.fullscreen = settings_.fullscreen;
+      if (!m.window) rt.Log().Error(std::string("display: no window: ") + SDL_GetError());
+      if (m.window) {
+        Uint32 rflags = SDL_RENDERER_ACCELERATED | (settings_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        m.renderer = SDL_CreateRenderer(m.window, -1, rflags);
+        if (!m.renderer) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
+      }
+    }
+  }
+  if (!m.renderer) rt.Log().Error(std::string("display: nothing to draw with: ") + SDL_GetError());
+  m.width = settings_.width;
+  m.height = settings_.height;
+  m.RefreshSize();
+  m.text = std::make_unique<TextCache>(m.renderer);
+  m.sky = std::make_unique<SkyPainter>(m.renderer);
+  if (m.video) m.feed = std::make_unique<SdlInputFeed>(*this, rt.GetInput(), !settings_.headless);
+  router_->SetScreenHeight(m.height);
+  rt.AddStateProvider("display", [this] {
+    return Json{{"width", Width()}, {"height", Height()}, {"framesDrawn", framesDrawn_},
+                {"fullscreen", Fullscreen()}, {"overlays", router_->Overlays().size()}};
+  });
+}
+
+Display::~Display() {
+  Impl& m = *impl_;
+  m.feed.reset();
+  m.text.reset();
+  m.sky.reset();
+  for (auto& [key, u] : m.uploads)
+    if (u.texture) SDL_DestroyTexture(u.texture);
+  m.uploads.clear();
+  if (m.renderer) SDL_DestroyRenderer(m.renderer);
+  if (m.surface) SDL_FreeSurface(m.surface);
+  if (m.window) SDL_DestroyWindow(m.window);
+  if (!settings_.headless && m.video) {
+    SDL_QuitSubSystem(SDL_INIT_SENSOR);
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  }
+  if (m.video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Display& AddDisplayModule(Runtime& rt, const DisplaySettings& settings) {
+  if (Display* d = rt.Module<Display>()) return *d;
+  return *rt.AddModule(std::make_unique<Display>(rt, settings));
+}
+
+int Display::Width() const { return impl_->width; }
+int Display::Height() const { return impl_->height; }
+bool Display::CanDraw() const { return impl_->renderer != nullptr; }
+bool Display::Fullscreen() const { return impl_->fullscreen; }
+long long Display::TextLinesRendered() const { return impl_->text ? impl_->text->RenderedCount() : 0; }
+const WorldRenderer::Stats& Display::LastWorldStats() const { return world_.GetStats(); }
+
+void Display::SetFullscreen(bool on) {
+  Impl& m = *impl_;
+  if (!m.window || settings_.headless || on == m.fullscreen) return;
+  if (SDL_SetWindowFullscreen(m.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) m.fullscreen = on;
+  m.RefreshSize();
+}
+
+void Display::SetWindowSize(int width, int height) {
+  Impl& m = *impl_;
+  if (!m.window || settings_.headless || m.fullscreen || width <= 0 || height <= 0) return;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(m.window), &usable) == 0) {
+    width = std::min(width, usable.w);
+    height = std::min(height, usable.h);
+  }
+  int w = 0, h = 0;
+  SDL_GetWindowSize(m.window, &w, &h);
+  if (w == width && h == height) return;
+  SDL_SetWindowSize(m.window, width, height);
+  SDL_SetWindowPosition(m.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  m.RefreshSize();
+}
+
+void Display::AddOverlay(Overlay* overlay) { router_->AddOverlay(overlay); }
+void Display::RemoveOverlay(Overlay* overlay) { router_->RemoveOverlay(overlay); }
+
+// --- Input ----------------------------------------------------------------------------------
+
+void Display::FeedMouseMove(Vector2 position) {
+  mouse_ = position;
+  rt_.GetInput().QueueMouseMove(position);
+}
+
+void Display::FeedMouseButton(int button, bool down) {
+  if (button < 0 || button >= Input::kMouseButtons) return;
+  bool swallow;
+  if (button == 0) {
+    swallow = down ? router_->Down(PointerRouter::kMouse, mouse_) : router_->Up(PointerRouter::kMouse, mouse_);
+  } else {
+    swallow = down ? router_->TopModal() != nullptr : mouseSwallowed_[button];
+  }
+  mouseSwallowed_[button] = down && swallow;
+  if (!swallow) rt_.GetInput().QueueMouseButton(button, down);
+}
+
+void Display::FeedTouch(int fingerId, TouchPhase phase, Vector2 position) {
+  auto swallowed = std::find(swallowedFingers_.begin(), swallowedFingers_.end(), fingerId);
+  bool wasSwallowed = swallowed != swallowedFingers_.end();
+  switch (phase) {
+    case TouchPhase::Began:
+      if (wasSwallowed) swallowedFingers_.erase(swallowed);
+      if (router_->Down(fingerId, position)) {
+        swallowedFingers_.push_back(fingerId);
+        return;
+      }
+      break;
+    case TouchPhase::Ended:
+      router_->Up(fingerId, position);
+      if (wasSwallowed) {
+        swallowedFingers_.erase(swallowed);
+        return;
+      }
+      break;
+    case TouchPhase::Canceled:
+      router_->Cancel(fingerId);
+      if (wasSwallowed) {
+        swallowedFingers_.erase(swallowed);
+        return;
+      }
+      break;
+    default:
+      if (wasSwallowed) return;
+      break;
+  }
+  rt_.GetInput().QueueTouch(fingerId, phase, position);
+}
+
+void Display::FeedKey(KeyCode key, bool down) {
+  if (down && key == KeyCode::F3) ToggleDebugOverlay();
+  if (down && key == KeyCode::F12) TakeScreenshot();
+  if (key == KeyCode::Escape) {
+    if (down && router_->Escape()) {
+      escapeSwallowed_ = true;
+      return;
+    }
+    if (!down && escapeSwallowed_) {
+      escapeSwallowed_ = false;
+      return;
+    }
+  }
+  rt_.GetInput().QueueKey(key, down);
+}
+
+void Display::ToggleDebugOverlay() {
+  debugShown_ = !debugShown_;
+  rt_.Log().Info(debugShown_ ? "debug overlay on" : "debug overlay off");
+}
+
+std::filesystem::path Display::TakeScreenshot() {
+  std::filesystem::path dir = ScreenshotFolder::Choose(rt_.Options().playerDir);
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  std::filesystem::path file = dir / ScreenshotFolder::FileName(std::time(nullptr));
+  return SaveScreenshot(file) ? file : std::filesystem::path();
+}
+
+bool Display::ControllerNavigate(int dx, int dy) {
+  if (!MenusUp() || router_->TopModal()) return false;
+  focus_->Move(dx, dy);
+  return true;
+}
+
+bool Display::ControllerButton(int button, bool down) {
+  if (button == 1) {
+    // B leaves like Escape in menus (and closes a full-screen advertisement); on the bike it
+    // stays the brake.
+    if (down && !MenusUp() && !router_->TopModal()) return false;
+    if (!down && !escapeFromController_) return false;
+    escapeFromController_ = down;
+    FeedKey(KeyCode::Escape, down);
+    return true;
+  }
+  if (button == 0) {
+    if (!MenusUp() || router_->TopModal()) return false;
+    // The first A with nothing focused only shows the focus.
+    if (down && !focus_->Press()) focus_->Move(0, 0);
+    return true;
+  }
+  return false;
+}
+
+bool Display::PressObject(const std::string& path) {
+  std::string why;
+  if (router_->PressObject(path, why)) return true;
+  rt_.Log().Warning("press: " + why);
+  return false;
+}
+
+void Display::AddTimelineHandlers(InputTimeline& timeline) {
+  timeline.AddHandler("press", [this](Runtime& rt, const Json& e) {
+    if (!e["press"].is_string()) {
+      rt.Log().Warning("timeline: a press names the widget's object path");
+      return;
+    }
+    PressObject(e["press"].get<std::string>());
+  });
+  timeline.AddHandler("screenshot", [this](Runtime& rt, const Json& e) {
+    if (!e["screenshot"].is_string()) {
+      rt.Log().Warning("timeline: a screenshot names the file to write");
+      return;
+    }
+    SaveScreenshot(e["screenshot"].get<std::string>());
+  });
+  timeline.AddHandler("key", [this](Runtime&, const Json& e) {
+    FeedKey(KeyFromName(e["key"].get<std::string>()), e.value("down", true));
+  });
+  timeline.AddHandler("mouse", [this](Runtime&, const Json& e) {
+    const Json& m = e["mouse"];
+    if (m.contains("x") && m.contains("y")) FeedMouseMove({m["x"].get<float>(), m["y"].get<float>()});
+    if (m.contains("button")) FeedMouseButton(m["button"].get<int>(), m.value("down", true));
+  });
+  timeline.AddHandler("touch", [this](Runtime&, const Json& e) {
+    const Json& t = e["touch"];
+    TouchPhase phase = TouchPhase::Began;
+    TouchPhaseFromName(t.value("phase", std::string("began")), phase);
+    FeedTouch(t.value("id", 0), phase, {t.value("x", 0.0f), t.value("y", 0.0f)});
+  });
+}
+
+void Display::BeginFrame(Runtime&) {
+  Impl& m = *impl_;
+  // Wall time from frame to frame, for the debug overlay.
+  auto now = std::chrono::steady_clock::now();
+  if (lastFrame_.time_since_epoch().count() != 0)
+    frameMs_ = std::chrono::duration<double, std::milli>(now - lastFrame_).count();
+  lastFrame_ = now;
+  m.RefreshSize();
+  router_->SetScreenHeight(m.height);
+  if (!m.video) return;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) {
+      rt_.Quit();
+    } else if (e.type == SDL_WINDOWEVENT) {
+      HandleWindowEvent(&e);
+    } else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+      SetFullscreen(!m.fullscreen);
+      if (m.feed) m.feed->Handle(e);
+    } else if (m.feed) {
+      m.feed->Handle(e);
+    }
+  }
+  if (m.feed) m.feed->AfterEvents();
+  m.RefreshSize();
+  router_->SetScreenHeight(m.height);
+}
+
+void Display::HandleWindowEvent(const void* event) {
+  const SDL_Event& e = *static_cast<const SDL_Event*>(event);
+  switch (e.window.event) {
+    case SDL_WINDOWEVENT_HIDDEN: hidden_ = true; break;
+    case SDL_WINDOWEVENT_SHOWN: hidden_ = false; break;
+    case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      focused_ = false;
+      // Keys let go while another window has focus would otherwise stay held.
+      rt_.GetInput().ReleaseAll();
+      break;
+    case SDL_WINDOWEVENT_CLOSE: rt_.Quit(); break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: impl_->RefreshSize(); break;
+    default: break;
+  }
+  UpdatePause();
+}
+
+void Display::UpdatePause() {
+  // A headless window is never shown and has no focus; its clock runs regardless.
+  if (settings_.headless) return;
+  rt_.SetPaused("window", hidden_ || minimised_ || !focused_);
+}
+
+// --- Drawing --------------------------------------------------------------------------------
+
+void Display::Render(Runtime&) {
+  Impl& m = *impl_;
+  if (!m.renderer) return;
+  if (settings_.headless && !settings_.drawEveryFrame) return;
+  if (!settings_.headless && (hidden_ || minimised_)) return;
+  DrawFrame();
+  SDL_RenderPresent(m.renderer);
+}
+
+void Display::EndFrame(Runtime& rt) {
+  Impl& m = *impl_;
+  if (m.text) m.text->EndFrame();
+  if (rt.FrameCount() % 120 == 0) m.DropExpiredUploads();
+}
+
+void Display::DrawFrame() {
+  Impl& m = *impl_;
+  if (!m.renderer) return;
+  m.RefreshSize();
+  ++framesDrawn_;
+  SDL_RenderSetClipRect(m.renderer, nullptr);
+
+  Camera* cam = Camera::Main(rt_);
+  if (cam) {
+    const Transform& t = cam->GetTransform();
+    world_.Begin(CameraProjection::Make(t.Position(), t.Rotation(), cam->fieldOfView, cam->nearClip, cam->farClip,
+                                        m.width, m.height));
+    const SkyBackdrop* sky = nullptr;
+    // The sky that came last wins: a placed level's own look over the menu's.
+    for (const auto& s : lists_.Skies())
+      if (s && s->IsActiveAndEnabled()) sky = s.Get();
+    for (const auto& r : lists_.Meshes())
+      if (MeshRenderer* mesh = r.Get()) world_.AddMesh(*mesh);
+    world_.Finish();
+    m.sky->Paint(sky, cam->backgroundColor, world_.Projection());
+    const auto& tris = world_.World();
+    if (!tris.empty()) {
+      SDL_SetRenderDrawBlendMode(m.renderer, world_.WorldIsOpaque() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_RenderGeometry(m.renderer, nullptr, reinterpret_cast<const SDL_Vertex*>(tris.data()),
+                         static_cast<int>(tris.size()), nullptr, 0);
+    }
+  } else {
+    world_.Begin(CameraProjection{});
+    SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m.renderer);
+  }
+  DrawScreenElements();
+  DrawWidgets();
+  DrawOverlays();
+}
+
+void Display::DrawScreenElements() {
+  Impl& m = *impl_;
+  const float h = static_cast<float>(m.height);
+  struct Element {
+    float depth;
+    ScreenTexture* picture;
+    ScreenText* text;
+  };
+  std::vector<Element> elements;
+  for (const auto& r : lists_.ScreenTextures())
+    if (ScreenTexture* s = r.Get(); s && s->IsActiveAndEnabled()) elements.push_back({s->depth, s, nullptr});
+  for (const auto& r : lists_.ScreenTexts())
+    if (ScreenText* s = r.Get(); s && s->IsActiveAndEnabled()) elements.push_back({s->depth, nullptr, s});
+  std::stable_sort(elements.begin(), elements.end(),
+                   [](const Element& a, const Element& b) { return a.depth < b.depth; });
+  SdlCanvas canvas(m.renderer, *m.text, m.width, m.height);
+  for (const Element& e : elements) {
+    if (e.picture) {
+      SDL_Texture* tex = m.Gpu(e.picture->texture);
+      if (!tex) continue;
+      Rect r = ScreenTexture::PlaceOnScreen(e.picture->pixelInset, e.picture->anchor, m.width, m.height);
+      const Color& c = e.picture->color;
+      SDL_SetTextureColorMod(tex, Byte(c.r), Byte(c.g), Byte(c.b));
+      SDL_SetTextureAlphaMod(tex, Byte(c.a));
+      SDL_FRect dst{r.x, h - r.y - r.height, r.width, r.height};
+      SDL_RenderCopyF(m.renderer, tex, nullptr, &dst);
+    } else {
+      ScreenText& t = *e.text;
+      float bw = 0, bh = 0;
+      canvas.MeasureBlock(t.text, t.fontSize, t.bold, bw, bh);
+      float ax = t.anchor.x * m.width + t.pixelOffset.x;
+      float ay = h - (t.anchor.y * m.height + t.pixelOffset.y);
+      canvas.DrawBlock(ax - t.pivot.x * bw, ay - (1 - t.pivot.y) * bh, t.text, t.fontSize, t.bold, t.alignment,
+                       t.color);
+    }
+  }
+}
+
+void Display::DrawWidgets() {
+  Impl& m = *impl_;
+  const float h = static_cast<float>(m.height);
+  SdlCanvas canvas(m.renderer, *m.text, m.width, m.height);
+  for (UIWidget* w : lists_.WidgetsInDrawOrder()) {
+    Rect r = w->ScreenRect();
+    SDL_FRect dst{r.x, h - r.y - r.height, r.width, r.height};
+    if (auto* t = dynamic_cast<UITexture*>(w)) {
+      if (t->tint.a == 0) continue;
+      if (SDL_Texture* tex = m.Gpu(t->texture)) {
+        SDL_SetTextureColorMod(tex, t->tint.r, t->tint.g, t->tint.b);
+        SDL_SetTextureAlphaMod(tex, t->tint.a);
+        SDL_RenderCopyF(m.renderer, tex, nullptr, &dst);
+      } else if (!t->texture) {
+        canvas.FillRect({dst.x, dst.y, dst.w, dst.h}, t->tint.ToColor());
+      }
+    } else if (auto* l = dynamic_cast<UILabel*>(w)) {
+      int size = std::max(1, static_cast<int>(std::lround(static_cast<float>(l->fontSize) * w->Scale())));
+      float bw = 0, bh = 0;
+      canvas.MeasureBlock(l->text, size, l->bold, bw, bh);
+      float x = dst.x;
+      if (l->alignment == TextAlignment::Center) x += (dst.w - bw) * 0.5f;
+      else if (l->alignment == TextAlignment::Right) x += dst.w - bw;
+      canvas.DrawBlock(x, dst.y + (dst.h - bh) * 0.5f, l->text, size, l->bold, l->alignment, l->color);
+    }
+  }
+}
+
+void Display::DrawOverlays() {
+  Impl& m = *impl_;
+  const bool focus = focus_->Focused() != nullptr && MenusUp();
+  if (router_->Overlays().empty() && !focus && !debugShown_) return;
+  SdlCanvas canvas(m.renderer, *m.text, m.width, m.height);
+  std::vector<Overlay*> overlays = router_->Overlays();
+  for (Overlay* o : overlays) o->DrawOverlay(canvas);
+  if (focus) focus_->Draw(canvas, m.height);
+  if (debugShown_) {
+    DebugOverlay::Numbers n;
+    n.frameMs = frameMs_;
+    if (const PhysicsStepClock* clock = rt_.Module<PhysicsStepClock>()) {
+      n.physicsMs = clock->Last().frameMs;
+      n.physicsSteps = clock->Last().steps;
+    }
+    if (const PhysicsWorld* physics = rt_.Module<PhysicsWorld>()) n.bodies = physics->BodyCount();
+    n.meshes = world_.GetStats().meshes;
+    n.triangles = world_.GetStats().trianglesDrawn;
+    n.widgets = static_cast<int>(lists_.WidgetsInDrawOrder().size());
+    debug_->Set(n);
+    debug_->DrawOverlay(canvas);
+  }
+}
+
+bool Display::Capture(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+  Impl& m = *impl_;
+  if (!m.renderer) return false;
+  DrawFrame();
+  width = m.width;
+  height = m.height;
+  rgba.assign(static_cast<std::size_t>(width) * height * 4, 0);
+  return SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) == 0;
+}
+
+bool Display::SaveScreenshot(const std::filesystem::path& path) {
+  std::vector<std::uint8_t> px;
+  int w = 0, h = 0;
+  if (!Capture(px, w, h)) {
+    rt_.Log().Warning("screenshot: nothing to draw with, " + path.string() + " not written");
+    return false;
+  }
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+  bool ok = s && IMG_SavePNG(s, path.string().c_str()) == 0;
+  if (s) SDL_FreeSurface(s);
+  if (!ok) rt_.Log().Warning("screenshot: cannot write " + path.string() + ": " + IMG_GetError());
+  else rt_.Log().Info("screenshot: wrote " + path.string());
+  return ok;
+}
+
+}  // namespace fl

@@ -1,0 +1,55 @@
+#pragma once
+// What the display draws and routes presses to: the components that joined it in OnEnable, in
+// the order they joined (which breaks ties of drawing depth). Entries are weak, so a component
+// that vanished without leaving is skipped rather than touched.
+
+#include <vector>
+
+#include "platform/core/Ref.h"
+
+namespace fl {
+
+class MeshRenderer;
+class ScreenTexture;
+class ScreenText;
+class SkyBackdrop;
+class UIWidget;
+class UITexture;
+
+class DisplayLists {
+ public:
+  template <class T>
+  using List = std::vector<Ref<T>>;
+
+  void Join(MeshRenderer& c);
+  void Leave(MeshRenderer& c);
+  void Join(ScreenTexture& c);
+  void Leave(ScreenTexture& c);
+  void Join(ScreenText& c);
+  void Leave(ScreenText& c);
+  void Join(SkyBackdrop& c);
+  void Leave(SkyBackdrop& c);
+  void Join(UIWidget& c);
+  void Leave(UIWidget& c);
+
+  const List<MeshRenderer>& Meshes() const { return meshes_; }
+  const List<ScreenTexture>& ScreenTextures() const { return screenTextures_; }
+  const List<ScreenText>& ScreenTexts() const { return screenTexts_; }
+  const List<SkyBackdrop>& Skies() const { return skies_; }
+  const List<UIWidget>& Widgets() const { return widgets_; }
+
+  // Widgets in drawing order, bottom first: by depth, then by the order they joined.
+  std::vector<UIWidget*> WidgetsInDrawOrder() const;
+  // The top-most texture widget that takes presses and whose rectangle holds the point
+  // (pixels from the lower-left corner); null when none.
+  UITexture* PressableAt(float x, float y) const;
+
+ private:
+  List<MeshRenderer> meshes_;
+  List<ScreenTexture> screenTextures_;
+  List<ScreenText> screenTexts_;
+  List<SkyBackdrop> skies_;
+  List<UIWidget> widgets_;
+};
+
+}  // namespace fl

@@ -1,0 +1,46 @@
+#pragma once
+// The triangles of the simple shapes the world is drawn with, in the object's own space. Every
+// triangle is wound so that Cross(b - a, c - a) points out of the shape, which lets the
+// renderer drop faces turned away from the camera.
+
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace fl {
+
+enum class MeshShape { Box, Cylinder, Sphere, Capsule, GroundStrip };
+
+struct MeshTriangle {
+  Vector3 a, b, c;
+};
+
+struct Mesh {
+  std::vector<MeshTriangle> triangles;
+  // Closed and convex: its triangles never hide each other once back faces are dropped, so the
+  // renderer may sort it as one piece.
+  bool convex = true;
+  Vector3 boundsMin, boundsMax;
+};
+
+class MeshBuilder {
+ public:
+  static constexpr int kMaxSegments = 64;
+
+  // A box of the given size centred on the origin.
+  static Mesh Box(const Vector3& size);
+  // Round shapes fit the same box: the axis is y, the diameter size.x across x and size.z across z.
+  static Mesh Cylinder(const Vector3& size, int segments);
+  static Mesh Sphere(const Vector3& size, int segments);
+  // A cylinder of height size.y capped by two half spheres of radius size.x / 2.
+  static Mesh Capsule(const Vector3& size, int segments);
+  // A polyline in the x-y plane extruded from z = -depth / 2 to +depth / 2: its top face, and
+  // its front face (toward -z, where the camera looks from) reaching `thickness` below the
+  // lowest point.
+  static Mesh GroundStrip(const std::vector<Vector2>& points, float depth, float thickness);
+
+ private:
+  static void Finish(Mesh& m);
+};
+
+}  // namespace fl

@@ -1,0 +1,107 @@
+#include "platform/render/MeshRenderer.h"
+
+#include <algorithm>
+
+#include "platform/render/Display.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Transform.h"
+
+namespace fl {
+
+namespace {
+constexpr const char* kShapeNames[] = {"box", "cylinder", "sphere", "capsule", "groundStrip"};
+}
+
+void FieldCodec<MeshShape>::Set(MeshShape& m, const Json& v, LoadContext& ctx) {
+  if (v.is_string()) {
+    for (int i = 0; i < 5; ++i) {
+      if (v.get<std::string>() == kShapeNames[i]) {
+        m = static_cast<MeshShape>(i);
+        return;
+      }
+    }
+  }
+  detail::FailType(ctx, "a shape: \"box\", \"cylinder\", \"sphere\", \"capsule\" or \"groundStrip\"", v);
+}
+
+Json FieldCodec<MeshShape>::Get(const MeshShape& m) { return kShapeNames[static_cast<int>(m)]; }
+
+void MeshRenderer::Describe(ClassBuilder<MeshRenderer>& c) {
+  c.Field("shape", &MeshRenderer::shape)
+      .Field("size", &MeshRenderer::size)
+      .Field("segments", &MeshRenderer::segments)
+      .Field("points", &MeshRenderer::points)
+      .Field("depth", &MeshRenderer::depth)
+      .Field("thickness", &MeshRenderer::thickness)
+      .Field("color", &MeshRenderer::color)
+      .Field("visible", &MeshRenderer::visible)
+      .Method("SetVisible", &MeshRenderer::SetVisible);
+}
+
+void MeshRenderer::OnEnable() {
+  if (Display* d = Rt().Module<Display>()) d->Join(*this);
+}
+
+void MeshRenderer::OnDisable() {
+  if (Display* d = Rt().Module<Display>()) d->Leave(*this);
+}
+
+bool MeshRenderer::ShapeChanged() const {
+  if (!built_ || builtShape_ != shape) return true;
+  if (shape == MeshShape::GroundStrip)
+    return builtDepth_ != depth || builtThickness_ != thickness || builtPoints_ != points;
+  return builtSize_ != size || builtSegments_ != segments;
+}
+
+const Mesh& MeshRenderer::LocalMesh() {
+  if (!ShapeChanged()) return mesh_;
+  switch (shape) {
+    case MeshShape::Box: mesh_ = MeshBuilder::Box(size); break;
+    case MeshShape::Cylinder: mesh_ = MeshBuilder::Cylinder(size, segments); break;
+    case MeshShape::Sphere: mesh_ = MeshBuilder::Sphere(size, segments); break;
+    case MeshShape::Capsule: mesh_ = MeshBuilder::Capsule(size, segments); break;
+    case MeshShape::GroundStrip: mesh_ = MeshBuilder::GroundStrip(points, depth, thickness); break;
+  }
+  built_ = true;
+  builtShape_ = shape;
+  builtSize_ = size;
+  builtSegments_ = segments;
+  builtPoints_ = points;
+  builtDepth_ = depth;
+  builtThickness_ = thickness;
+  ++meshVersion_;
+  return mesh_;
+}
+
+const std::vector<WorldTriangle>& MeshRenderer::WorldTriangles() {
+  const Mesh& mesh = LocalMesh();
+  const Transform& t = GetTransform();
+  std::uint64_t tv = t.Version();
+  if (!world_.empty() || mesh.triangles.empty()) {
+    if (tv == worldTransformVersion_ && meshVersion_ == worldMeshVersion_) return world_;
+  }
+  Vector3 pos = t.Position();
+  Quaternion rot = t.Rotation();
+  Vector3 scale = t.LossyScale();
+  auto toWorld = [&](const Vector3& v) { return pos + rot * Vector3::Scale(v, scale); };
+  world_.clear();
+  world_.reserve(mesh.triangles.size());
+  for (const MeshTriangle& tri : mesh.triangles) {
+    WorldTriangle w{toWorld(tri.a), toWorld(tri.b), toWorld(tri.c), {}};
+    w.normal = Vector3::Cross(w.b - w.a, w.c - w.a).Normalized();
+    // A mirroring scale turns the winding inside out; keep the normals outward.
+    if (scale.x * scale.y * scale.z < 0) {
+      std::swap(w.b, w.c);
+      w.normal = -w.normal;
+    }
+    world_.push_back(w);
+  }
+  worldCenter_ = toWorld((mesh.boundsMin + mesh.boundsMax) * 0.5f);
+  float biggest = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+  worldRadius_ = (mesh.boundsMax - mesh.boundsMin).Magnitude() * 0.5f * biggest;
+  worldTransformVersion_ = tv;
+  worldMeshVersion_ = meshVersion_;
+  return world_;
+}
+
+}  // namespace fl

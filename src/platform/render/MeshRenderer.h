@@ -1,0 +1,80 @@
+#pragma once
+// Draws one simple shape of the world (box, cylinder, sphere, capsule or a ground strip) in a
+// flat-shaded colour. The ground strip takes the same `points` and `depth` as the physics
+// ground collider, so a level's ground is written once per object.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/ClassBuilder.h"
+#include "platform/core/Component.h"
+#include "platform/render/MeshBuilder.h"
+
+namespace fl {
+
+// Written in data as "box", "cylinder", "sphere", "capsule" or "groundStrip".
+template <>
+struct FieldCodec<MeshShape> {
+  static void Set(MeshShape& m, const Json& v, LoadContext& ctx);
+  static Json Get(const MeshShape& m);
+};
+
+struct WorldTriangle {
+  Vector3 a, b, c;
+  Vector3 normal;  // unit, outward
+};
+
+class MeshRenderer final : public Component {
+  FL_COMPONENT(MeshRenderer)
+
+ public:
+  static void Describe(ClassBuilder<MeshRenderer>& c);
+
+  MeshShape shape = MeshShape::Box;
+  Vector3 size{1, 1, 1};  // the shape's box in its own space, before the object's scale
+  int segments = 16;      // round shapes
+  std::vector<Vector2> points;  // ground strip: the surface line, [[x, y], ...] in its own space
+  float depth = 4;              // ground strip: extent along z
+  float thickness = 20;         // ground strip: how far the front face reaches below the lowest point
+  Color color{0.7f, 0.7f, 0.7f, 1};  // the material's colour
+  bool visible = true;
+
+  void SetVisible(bool on) { visible = on; }
+  // Drawn: visible, enabled and the object active.
+  bool IsVisible() const { return visible && IsActiveAndEnabled(); }
+  void SetColor(const Color& c) { color = c; }
+  Color GetColor() const { return color; }
+
+  // The shape in its own space, rebuilt when a shape field changed.
+  const Mesh& LocalMesh();
+  // The triangles in world space, rebuilt when the object moved or the shape changed.
+  const std::vector<WorldTriangle>& WorldTriangles();
+  // Centre of the world bounds of the last WorldTriangles().
+  Vector3 WorldCenter() const { return worldCenter_; }
+  // Radius of a sphere around WorldCenter() holding every triangle.
+  float WorldRadius() const { return worldRadius_; }
+  bool IsConvex() { return LocalMesh().convex; }
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  bool ShapeChanged() const;
+
+  Mesh mesh_;
+  bool built_ = false;
+  std::uint64_t meshVersion_ = 0;
+  MeshShape builtShape_ = MeshShape::Box;
+  Vector3 builtSize_;
+  int builtSegments_ = 0;
+  std::vector<Vector2> builtPoints_;
+  float builtDepth_ = 0, builtThickness_ = 0;
+
+  std::vector<WorldTriangle> world_;
+  std::uint64_t worldTransformVersion_ = 0;
+  std::uint64_t worldMeshVersion_ = 0;
+  Vector3 worldCenter_;
+  float worldRadius_ = 0;
+};
+
+}  // namespace fl

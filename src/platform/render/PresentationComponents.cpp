@@ -1,0 +1,22 @@
+#include "platform/render/PresentationComponents.h"
+
+#include "platform/render/Camera.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ScreenText.h"
+#include "platform/render/ScreenTexture.h"
+#include "platform/render/SkyBackdrop.h"
+#include "platform/ui/UICanvas.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UITexture.h"
+
+void RegisterPresentationComponents(fl::ComponentRegistry& registry) {
+  registry.Register<fl::Camera>();
+  registry.Register<fl::MeshRenderer>();
+  registry.Register<fl::SkyBackdrop>();
+  registry.Register<fl::ScreenTexture>();
+  registry.Register<fl::ScreenText>();
+  registry.Register<fl::UICanvas>();
+  registry.Register<fl::UILabel>();
+  registry.Register<fl::UITexture>();
+}

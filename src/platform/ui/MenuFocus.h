@@ -1,0 +1,36 @@
+#pragma once
+// Menus with a game controller: the d-pad or the stick moves a focus between the buttons on
+// screen (the active texture widgets that do something when pressed) and A presses the focused
+// one. The focus moves to the nearest button in the pushed direction; it is drawn as a frame.
+
+#include <vector>
+
+#include "platform/render/Canvas.h"
+#include "platform/core/Ref.h"
+
+namespace fl {
+
+class DisplayLists;
+class UITexture;
+
+class MenuFocus {
+ public:
+  explicit MenuFocus(const DisplayLists& lists) : lists_(lists) {}
+
+  // Buttons that can take the focus, top to bottom then left to right.
+  std::vector<UITexture*> Candidates() const;
+  // Moves the focus one step (dx, dy of -1, 0 or 1; dy up); the first press only shows it.
+  void Move(int dx, int dy);
+  // Presses the focused button; false when there is none.
+  bool Press();
+  UITexture* Focused() const;
+  void Clear() { focused_ = {}; }
+  // A frame around the focused button; screenHeight turns the widget's bottom-up pixels round.
+  void Draw(Canvas& canvas, int screenHeight) const;
+
+ private:
+  const DisplayLists& lists_;
+  Ref<UITexture> focused_;
+};
+
+}  // namespace fl

@@ -1,0 +1,293 @@
+// The display module: window-system events become the game's input in the right frames (keys,
+// the mouse from the bottom of the screen, touches through their phases), scripted input keeps
+// the same phases through the display's routing, and a small scene renders headless to the
+// same picture every time.
+
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/render/Display.h"
+#include "platform/input/InputTimeline.h"
+#include "platform/render/ScreenText.h"
+#include "platform/render/Texture.h"
+#include "platform/render/TextCache.h"
+#include "platform/ui/UITexture.h"
+#include "support/TestRuntime.h"
+
+namespace {
+
+void PushKey(SDL_Keycode key, bool down) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.keysym.sym = key;
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  SDL_PushEvent(&e);
+}
+
+void PushFinger(Uint32 type, SDL_FingerID finger, float x, float y) {
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.fingerId = finger;
+  e.tfinger.x = x;
+  e.tfinger.y = y;
+  SDL_PushEvent(&e);
+}
+
+std::string TouchState(const fl::Input& in) {
+  std::string s;
+  for (const auto& t : in.Touches())
+    s += std::to_string(t.fingerId) + fl::TouchPhaseName(t.phase) + "@" + std::to_string(static_cast<int>(t.position.x)) +
+         "," + std::to_string(static_cast<int>(t.position.y)) + " ";
+  return s;
+}
+
+TEST(DisplayTest, WindowEventsBecomeInputFrameByFrame) {
+  fltest::TestRuntime t;
+  fl::AddDisplayModule(t.rt(), {.headless = true, .width = 640, .height = 480});
+  fl::Input& in = t->GetInput();
+  in.SetMultiTouchEnabled(true);
+
+  PushKey(SDLK_LEFT, true);
+  t.Frames(1);
+  EXPECT_TRUE(in.GetKeyDown(fl::KeyCode::LeftArrow));
+  EXPECT_EQ(in.GetAxisRaw("Horizontal"), -1);
+  t.Frames(1);
+  EXPECT_TRUE(in.GetKey(fl::KeyCode::LeftArrow));
+  EXPECT_FALSE(in.GetKeyDown(fl::KeyCode::LeftArrow));
+  PushKey(SDLK_LEFT, false);
+  PushKey(SDLK_AC_BACK, true);  // the Android back button
+  t.Frames(1);
+  EXPECT_TRUE(in.GetKeyUp(fl::KeyCode::LeftArrow));
+  EXPECT_TRUE(in.GetKeyDown(fl::KeyCode::Escape));
+
+  SDL_Event move{};
+  move.type = SDL_MOUSEMOTION;
+  move.motion.x = 100;
+  move.motion.y = 400;  // window pixels from the top
+  SDL_PushEvent(&move);
+  SDL_Event click{};
+  click.type = SDL_MOUSEBUTTONDOWN;
+  click.button.button = SDL_BUTTON_LEFT;
+  click.button.x = 100;
+  click.button.y = 400;
+  SDL_PushEvent(&click);
+  t.Frames(1);
+  EXPECT_EQ(in.MousePosition(), (fl::Vector2{100, 79}));
+  EXPECT_TRUE(in.GetMouseButtonDown(0));
+  EXPECT_TRUE(in.GetButtonDown("Fire1"));
+
+  std::vector<std::string> seen;
+  PushFinger(SDL_FINGERDOWN, 9001, 0.25f, 0.5f);
+  t.Frames(1);
+  seen.push_back(TouchState(in));
+  t.Frames(1);
+  seen.push_back(TouchState(in));
+  PushFinger(SDL_FINGERMOTION, 9001, 0.5f, 0.5f);
+  PushFinger(SDL_FINGERDOWN, 77, 1.0f, 0.0f);
+  t.Frames(1);
+  seen.push_back(TouchState(in));
+  PushFinger(SDL_FINGERUP, 9001, 0.5f, 0.5f);
+  t.Frames(1);
+  seen.push_back(TouchState(in));
+  t.Frames(1);
+  seen.push_back(TouchState(in));
+  EXPECT_EQ(seen, (std::vector<std::string>{"0began@160,239 ", "0stationary@160,239 ",
+                                            "0moved@320,239 1began@639,479 ", "0ended@320,239 1stationary@639,479 ",
+                                            "1stationary@639,479 "}));
+
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  t.Frames(1);
+  EXPECT_TRUE(t->QuitRequested());
+}
+
+TEST(DisplayTest, ScriptedInputKeepsItsPhasesThroughTheDisplay) {
+  fltest::TestRuntime t;
+  fl::Display& d = fl::AddDisplayModule(t.rt(), {.headless = true, .width = 640, .height = 480});
+  fl::InputTimeline tl;
+  d.AddTimelineHandlers(tl);
+  std::string err;
+  ASSERT_TRUE(tl.LoadText("{\"t\":0,\"touch\":{\"id\":2,\"phase\":\"began\",\"x\":10,\"y\":20}}\n"
+                          "{\"t\":0.04,\"touch\":{\"id\":2,\"phase\":\"moved\",\"x\":15,\"y\":20}}\n"
+                          "{\"t\":0.06,\"touch\":{\"id\":2,\"phase\":\"ended\",\"x\":15,\"y\":20}}\n"
+                          "{\"t\":0.06,\"key\":\"Space\"}\n"
+                          "{\"t\":0.08,\"key\":\"Space\",\"down\":false}\n"
+                          "{\"t\":0.08,\"mouse\":{\"x\":30,\"y\":40,\"button\":1}}\n",
+                          "script", err))
+      << err;
+  std::vector<std::string> seen;
+  for (int i = 0; i < 7; ++i) {
+    tl.ApplyDue(t.rt(), t->Time());
+    t->Frame(1.0 / 60.0);
+    std::string s = TouchState(t->GetInput());
+    if (t->GetInput().GetKeyDown(fl::KeyCode::Space)) s += "space-down ";
+    if (t->GetInput().GetKeyUp(fl::KeyCode::Space)) s += "space-up ";
+    if (t->GetInput().GetMouseButtonDown(1)) s += "right-click ";
+    seen.push_back(s);
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"2began@10,20 ", "2stationary@10,20 ", "2stationary@10,20 ",
+                                            "2moved@15,20 ", "2ended@15,20 space-down ", "space-up right-click ",
+                                            ""}));
+}
+
+// A small level: sky with hills, a ground strip, boxes and a wheel, a score text, a screen
+// texture and a texture widget with a label.
+fl::Json GoldenScene() {
+  auto mesh = [](const char* name, fl::Json pos, fl::Json rot, fl::Json fields) {
+    fields["type"] = "MeshRenderer";
+    return fl::Json{{"name", name}, {"position", pos}, {"rotation", rot}, {"components", fl::Json::array({fields})}};
+  };
+  fl::Json ground = fl::Json::array();
+  for (int i = 0; i <= 40; ++i) {
+    float x = -20.0f + static_cast<float>(i);
+    ground.push_back({x, -1.2f + 0.6f * std::sin(x * 0.45f) + (x > 6 ? 0.5f * (x - 6) * 0.3f : 0.0f)});
+  }
+  return {{"name", "Level"},
+          {"children",
+           {{{"name", "Main Camera"},
+             {"tag", "MainCamera"},
+             {"position", {0, 1.5, -10}},
+             {"rotation", {5, 0, 0}},
+             {"components", fl::Json::array({{{"type", "Camera"}}, {{"type", "SkyBackdrop"}, {"seed", 4}}})}},
+            mesh("Ground", {0, 0, 0}, {0, 0, 0},
+                 {{"shape", "groundStrip"}, {"points", ground}, {"depth", 4}, {"color", {0.45, 0.36, 0.22}}}),
+            mesh("Crate", {-3, 0.2, 0}, {15, 30, 0}, {{"shape", "box"}, {"size", {1.5, 1.5, 1.5}}, {"color", {0.8, 0.55, 0.25}}}),
+            mesh("Ramp", {2, 0, 0}, {0, 0, 20}, {{"shape", "box"}, {"size", {3, 0.4, 2}}, {"color", {0.75, 0.2, 0.2}}}),
+            mesh("Wheel", {5.5, 1.2, 0}, {90, 0, 0}, {{"shape", "cylinder"}, {"size", {1.2, 0.4, 1.2}}, {"color", {0.15, 0.15, 0.18}}}),
+            mesh("Ball", {-6.5, 0.6, 0.5}, {0, 0, 0}, {{"shape", "sphere"}, {"size", {1, 1, 1}}, {"color", {0.3, 0.5, 0.9}}}),
+            {{"name", "score text"},
+             {"components", fl::Json::array({{{"type", "ScreenText"},
+                                              {"text", "SCORE : 1250"},
+                                              {"fontSize", 22},
+                                              {"bold", true},
+                                              {"anchor", {0, 1}},
+                                              {"pivot", {0, 1}},
+                                              {"pixelOffset", {12, -10}},
+                                              {"alignment", "left"}}})}},
+            {{"name", "crash text"},
+             {"components", fl::Json::array({{{"type", "ScreenText"},
+                                              {"text", "PRESS 'C' TO GO TO LAST CHECKPOINT \n PRESS 'R' TO RESTART"},
+                                              {"fontSize", 16},
+                                              {"color", {1, 0.9, 0.2}},
+                                              {"anchor", {0.5, 0.72}}}})}},
+            {{"name", "undo"},
+             {"components", fl::Json::array({{{"type", "ScreenTexture"},
+                                              {"texture", "textures/display_badge.png"},
+                                              {"anchor", {1, 1}},
+                                              {"pixelInset", {-76, -44, 64, 32}}}})}},
+            {{"name", "GUI"},
+             {"components", fl::Json::array({{{"type", "UICanvas"}, {"referenceResolution", {480, 270}}}})},
+             {"children",
+              {{{"name", "Play"},
+                {"components", fl::Json::array({{{"type", "UITexture"},
+                                                 {"texture", "textures/display_badge.png"},
+                                                 {"anchor", {0.5, 0}},
+                                                 {"pivot", {0.5, 0}},
+                                                 {"offset", {0, 12}},
+                                                 {"size", {120, 44}}}})},
+                {"children",
+                 {{{"name", "Label"},
+                   {"components", fl::Json::array({{{"type", "UILabel"},
+                                                    {"text", "PLAY"},
+                                                    {"fontSize", 20},
+                                                    {"bold", true},
+                                                    {"anchor", {0.5, 0}},
+                                                    {"pivot", {0.5, 0}},
+                                                    {"offset", {0, 12}},
+                                                    {"size", {120, 44}}}})}}}}}}}}}}};
+}
+
+// After a deliberate change of the look, FLIPLINE_UPDATE_GOLDEN=1 stores this run's picture;
+// look at it before keeping it.
+TEST(DisplayTest, RendersASmallSceneLikeTheStoredPicture) {
+  fltest::TestRuntime t(FLIPLINE_TEST_DATA_DIR);
+  fl::Display& d = fl::AddDisplayModule(t.rt(), {.headless = true, .width = 480, .height = 270});
+  ASSERT_TRUE(d.CanDraw());
+  t.Build(GoldenScene());
+  t.Frames(1);
+
+  const std::filesystem::path golden = std::filesystem::path(FLIPLINE_TEST_DATA_DIR) / "golden" / "display_scene.png";
+  if (std::getenv("FLIPLINE_UPDATE_GOLDEN")) {
+    ASSERT_TRUE(d.SaveScreenshot(golden));
+  }
+
+  std::vector<std::uint8_t> px;
+  int w = 0, h = 0;
+  ASSERT_TRUE(d.Capture(px, w, h));
+  ASSERT_EQ(w, 480);
+  ASSERT_EQ(h, 270);
+  std::string error;
+  fl::TexturePtr expected = fl::Texture::LoadFile(golden, &error);
+  ASSERT_TRUE(expected) << error;
+  ASSERT_EQ(expected->Width(), w);
+  ASSERT_EQ(expected->Height(), h);
+  // Renderers differ by a colour level here and there: allow small differences on few pixels.
+  std::size_t off = 0;
+  for (std::size_t i = 0; i < px.size(); i += 4) {
+    for (std::size_t k = 0; k < 3; ++k) {
+      if (std::abs(static_cast<int>(px[i + k]) - static_cast<int>(expected->Pixels()[i + k])) > 8) {
+        ++off;
+        break;
+      }
+    }
+  }
+  if (off > px.size() / 4 / 100) {
+    std::filesystem::path keep = std::filesystem::temp_directory_path() / "display_scene_actual.png";
+    d.SaveScreenshot(keep);
+    ADD_FAILURE() << off << " pixels differ from " << golden << "; this run's picture: " << keep;
+  }
+  // The picture has the look of a level: sky at the top, ground at the bottom.
+  auto at = [&](int x, int y) { return &px[(static_cast<std::size_t>(y) * w + x) * 4]; };
+  EXPECT_GT(at(240, 2)[2], at(240, 2)[0]);          // blue sky
+  EXPECT_LT(at(240, 265)[2], at(240, 265)[0]);      // brown ground
+}
+
+TEST(DisplayTest, TextIsRenderedOnceWhileItStaysTheSame) {
+  fltest::TestRuntime t;
+  fl::Display& d = fl::AddDisplayModule(t.rt(), {.headless = true, .width = 320, .height = 200, .drawEveryFrame = true});
+  fl::SceneObject* o = t.Build({{"name", "score text"},
+                                {"components", fl::Json::array({{{"type", "ScreenText"}, {"text", "SCORE : 0"}}})}});
+  auto* text = o->GetComponent<fl::ScreenText>();
+  ASSERT_TRUE(d.CanDraw());
+  if (!std::filesystem::exists(fl::TextCache::FontPath(false))) {
+    GTEST_SKIP() << "no DejaVu font here";
+  }
+  t.Frames(5);
+  EXPECT_EQ(d.FramesDrawn(), 5);
+  EXPECT_EQ(d.TextLinesRendered(), 1);
+  std::vector<std::uint8_t> a, b;
+  int w, h;
+  ASSERT_TRUE(d.Capture(a, w, h));
+  text->SetText("SCORE : 100");
+  t.Frames(5);
+  EXPECT_EQ(d.TextLinesRendered(), 2);
+  ASSERT_TRUE(d.Capture(b, w, h));
+  EXPECT_NE(a, b);
+  text->SetEnabled(false);  // hidden
+  std::vector<std::uint8_t> hidden;
+  ASSERT_TRUE(d.Capture(hidden, w, h));
+  EXPECT_NE(hidden, b);
+  EXPECT_TRUE(std::all_of(hidden.begin(), hidden.end(), [&](std::uint8_t v) { return v == hidden[0] || v == 255; }));
+}
+
+TEST(DisplayTest, TimelineScreenshotsWriteAPicture) {
+  fltest::TestRuntime t;
+  fl::Display& d = fl::AddDisplayModule(t.rt(), {.headless = true, .width = 160, .height = 90});
+  fl::InputTimeline tl;
+  d.AddTimelineHandlers(tl);
+  std::filesystem::path out = t.PlayerDir() / "shot.png";
+  std::string err;
+  ASSERT_TRUE(tl.LoadText("{\"t\":0,\"screenshot\":\"" + out.string() + "\"}\n", "shots", err)) << err;
+  tl.ApplyDue(t.rt(), 0);
+  fl::TexturePtr shot = fl::Texture::LoadFile(out);
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->Width(), 160);
+  EXPECT_EQ(shot->Height(), 90);
+}
+
+}  // namespace

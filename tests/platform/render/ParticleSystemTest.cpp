@@ -1,0 +1,159 @@
+// Particle systems: how many particles the rate and Emit make, how long they live, what Stop
+// leaves, where they start and how they move, and that a seed repeats a run exactly.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "platform/render/ParticleSystem.h"
+#include "platform/core/Transform.h"
+#include "support/TestRuntime.h"
+
+namespace {
+
+using fl::ParticleSystem;
+
+class ParticleSystemTest : public ::testing::Test {
+ protected:
+  ParticleSystem* Make(fl::Json fields, const std::string& name = "Dust") {
+    fields["type"] = "ParticleSystem";
+    fl::SceneObject* o = t.Build({{"name", name}, {"components", {fields}}});
+    return o->GetComponent<ParticleSystem>();
+  }
+  fltest::TestRuntime t;
+};
+
+TEST_F(ParticleSystemTest, RateEmitsWhilePlayingAndEmitAddsAtOnce) {
+  ParticleSystem* p = Make({{"emissionRate", 30}, {"lifetime", 10}});
+  EXPECT_TRUE(p->IsPlaying());
+  t.Seconds(1);
+  EXPECT_NEAR(p->ParticleCount(), 30, 1);
+  t.Seconds(1);
+  EXPECT_NEAR(p->ParticleCount(), 60, 1);
+
+  ParticleSystem* quiet = Make({{"playOnAwake", false}, {"lifetime", 10}, {"maxParticles", 8}}, "Sting");
+  EXPECT_FALSE(quiet->IsPlaying());
+  t.Seconds(1);
+  EXPECT_EQ(quiet->ParticleCount(), 0);
+  quiet->Emit(1);
+  EXPECT_EQ(quiet->ParticleCount(), 1);  // at once, not at the next frame
+  quiet->Emit(20);
+  EXPECT_EQ(quiet->ParticleCount(), 8);  // capped
+  t->CallByName(*quiet, "Clear");
+  t->CallByName(*quiet, "Emit", 3);
+  EXPECT_EQ(quiet->ParticleCount(), 3);
+}
+
+TEST_F(ParticleSystemTest, ParticlesLiveTheirLifetime) {
+  ParticleSystem* p = Make({{"playOnAwake", false}, {"lifetime", 0.5}});
+  p->Emit(5);
+  t.Frames(29);  // 0.483 s
+  EXPECT_EQ(p->ParticleCount(), 5);
+  EXPECT_NEAR(p->Particles()[0].age, 29 / 60.0, 1e-4);
+  t.Frames(1);  // 0.5 s
+  EXPECT_EQ(p->ParticleCount(), 0);
+  EXPECT_FALSE(p->IsAlive());
+}
+
+TEST_F(ParticleSystemTest, StopEndsEmissionButLiveParticlesFinish) {
+  ParticleSystem* p = Make({{"emissionRate", 60}, {"lifetime", 0.5}});
+  t.Seconds(1);
+  const int live = p->ParticleCount();
+  ASSERT_GE(live, 28);
+  p->Stop();
+  EXPECT_FALSE(p->IsPlaying());
+  EXPECT_TRUE(p->IsAlive());
+  t.Frames(1);
+  EXPECT_LE(p->ParticleCount(), live);
+  EXPECT_GT(p->ParticleCount(), 0);
+  t.Seconds(0.5);
+  EXPECT_EQ(p->ParticleCount(), 0);
+  EXPECT_FALSE(p->IsAlive());
+  p->Play();
+  t.Seconds(0.25);
+  EXPECT_NEAR(p->ParticleCount(), 15, 1);
+}
+
+TEST_F(ParticleSystemTest, SameSeedRepeatsAndAnotherSeedDiffers) {
+  const fl::Json fields = {{"emissionRate", 40}, {"coneAngle", 60}, {"startSpeedRandom", 2}, {"radius", 0.3}};
+  auto with = [&](int seed, const std::string& name) {
+    fl::Json f = fields;
+    f["seed"] = seed;
+    return Make(f, name);
+  };
+  ParticleSystem* a = with(7, "A");
+  ParticleSystem* b = with(7, "B");
+  ParticleSystem* c = with(8, "C");
+  t.Seconds(1);
+  ASSERT_EQ(a->ParticleCount(), b->ParticleCount());
+  ASSERT_GT(a->ParticleCount(), 10);
+  bool differs = false;
+  for (int i = 0; i < a->ParticleCount(); ++i) {
+    EXPECT_EQ(a->Particles()[i].position, b->Particles()[i].position);
+    EXPECT_EQ(a->Particles()[i].velocity, b->Particles()[i].velocity);
+    differs = differs || !(a->Particles()[i].velocity == c->Particles()[i].velocity);
+  }
+  EXPECT_TRUE(differs);
+}
+
+TEST_F(ParticleSystemTest, StartsAtTheObjectInsideTheConeAndStaysInTheWorld) {
+  ParticleSystem* p = Make({{"playOnAwake", false},
+                            {"lifetime", 5},
+                            {"startSpeed", 4},
+                            {"direction", {1, 0, 0}},
+                            {"coneAngle", 20}});
+  p->GetTransform().SetPosition({2, 1, 0});
+  p->GetTransform().SetRotation(fl::Quaternion::Euler(0, 0, 90));  // the object's x axis points up
+  p->Emit(200);
+  for (const fl::Particle& q : p->Particles()) {
+    EXPECT_EQ(q.position, (fl::Vector3{2, 1, 0}));
+    EXPECT_NEAR(q.velocity.Magnitude(), 4, 1e-4);
+    const float angle = std::acos(fl::Clamp(q.velocity.y / 4, -1, 1)) * fl::kRadToDeg;
+    EXPECT_LE(angle, 20.01f);
+  }
+  // Moving the object later moves where new particles start, not the ones already out.
+  p->GetTransform().SetPosition({-5, 0, 0});
+  p->Emit(1);
+  EXPECT_EQ(p->Particles().back().position, (fl::Vector3{-5, 0, 0}));
+  EXPECT_EQ(p->Particles().front().position, (fl::Vector3{2, 1, 0}));
+}
+
+TEST_F(ParticleSystemTest, GravityColourAndSizeOverLife) {
+  ParticleSystem* p = Make({{"playOnAwake", false},
+                            {"lifetime", 2},
+                            {"startSpeed", 0},
+                            {"gravityModifier", 1},
+                            {"startSize", 1},
+                            {"endSize", 3},
+                            {"startColor", {1, 0, 0, 1}},
+                            {"endColor", {0, 0, 1, 0}}});
+  p->Emit(1);
+  t.Seconds(1);
+  const fl::Particle& q = p->Particles().at(0);
+  EXPECT_NEAR(q.velocity.y, -ParticleSystem::kGravity, 1e-3);
+  EXPECT_NEAR(q.position.y, -0.5f * ParticleSystem::kGravity, 0.1f);  // step by step, close to the curve
+  EXPECT_NEAR(q.size, 2, 1e-3);
+  EXPECT_NEAR(q.color.r, 0.5f, 1e-3);
+  EXPECT_NEAR(q.color.b, 0.5f, 1e-3);
+  EXPECT_NEAR(q.color.a, 0.5f, 1e-3);
+}
+
+TEST_F(ParticleSystemTest, PausedGameFreezesAndDisablingClears) {
+  ParticleSystem* p = Make({{"emissionRate", 30}, {"lifetime", 1}});
+  t.Seconds(0.5);
+  const int live = p->ParticleCount();
+  const float age = p->Particles().at(0).age;
+  t->SetPaused("advert", true);
+  t.Frames(120);
+  EXPECT_EQ(p->ParticleCount(), live);
+  EXPECT_EQ(p->Particles().at(0).age, age);
+  t->SetPaused("advert", false);
+  p->Object().SetActive(false);
+  EXPECT_EQ(p->ParticleCount(), 0);
+  EXPECT_FALSE(p->IsPlaying());
+  p->Object().SetActive(true);  // playing on creation plays again when shown again
+  EXPECT_TRUE(p->IsPlaying());
+}
+
+}  // namespace

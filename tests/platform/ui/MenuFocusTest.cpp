@@ -1,0 +1,186 @@
+// A game controller in the menus: the focus walks the buttons on screen by direction, A presses
+// the focused one, B works as Escape, and none of it reaches the game while a ride is under way.
+// Also the F3 debug overlay and where F12's screenshots go.
+
+#include <gtest/gtest.h>
+
+#include "platform/core/ClassBuilder.h"
+#include "platform/render/DebugOverlay.h"
+#include "platform/render/Display.h"
+#include "platform/ui/MenuFocus.h"
+#include "platform/render/ScreenshotFolder.h"
+#include "platform/ui/UITexture.h"
+#include "support/TestRuntime.h"
+
+namespace {
+
+class Presses : public fl::Behaviour {
+  FL_COMPONENT(Presses)
+ public:
+  static void Describe(fl::ClassBuilder<Presses>& c) { c.Method("Hit", &Presses::Hit); }
+  std::vector<int> hits;
+  void Hit(int n) { hits.push_back(n); }
+};
+
+fl::Json Button(const std::string& name, float x, float y, int n, bool pressable = true) {
+  fl::Json press = pressable ? fl::Json{{"object", "Log"}, {"method", "Hit"}, {"argument", n}} : fl::Json::array();
+  return {{"name", name},
+          {"components", fl::Json::array({{{"type", "UITexture"},
+                                           {"anchor", {0.5, 0.5}},
+                                           {"offset", {x, y}},
+                                           {"size", {120, 60}},
+                                           {"onPress", press}}})}};
+}
+
+// A 2 x 2 grid of buttons under a title picture that does nothing when pressed:
+//   Top (0, 150: no bindings)
+//   A (-200, 50)   B (200, 50)
+//   C (-200, -50)  D (200, -50)
+struct Grid {
+  Grid() {
+    t->Registry().Register<Presses>();
+    display = &fl::AddDisplayModule(t.rt(), {.headless = true, .width = 1280, .height = 720});
+    log = t.Build({{"name", "Log"}, {"components", fl::Json::array({{{"type", "Presses"}}})}})->GetComponent<Presses>();
+    t.Build({{"name", "Canvas"},
+             {"components", fl::Json::array({{{"type", "UICanvas"}, {"referenceResolution", {1280, 720}}}})},
+             {"children", fl::Json::array({Button("Top", 0, 150, 0, false), Button("A", -200, 50, 1),
+                                           Button("B", 200, 50, 2), Button("C", -200, -50, 3),
+                                           Button("D", 200, -50, 4)})}});
+    t.Frames(1);
+  }
+  std::string Focused() {
+    fl::UITexture* f = display->Focus().Focused();
+    return f ? f->Object().Name() : "none";
+  }
+  fltest::TestRuntime t;
+  fl::Display* display = nullptr;
+  Presses* log = nullptr;
+};
+
+TEST(MenuFocusTest, TheFocusWalksButtonsByDirectionAndAPressesIt) {
+  Grid g;
+  EXPECT_EQ(g.display->Focus().Candidates().size(), 4u);  // the title is no button
+  EXPECT_EQ(g.Focused(), "none");
+  // The first A only shows the focus, on the top-left button.
+  EXPECT_TRUE(g.display->ControllerButton(0, true));
+  g.display->ControllerButton(0, false);
+  EXPECT_EQ(g.Focused(), "A");
+  EXPECT_TRUE(g.log->hits.empty());
+
+  struct Step { int dx, dy; const char* lands; };
+  for (Step s : {Step{1, 0, "B"}, Step{1, 0, "B"}, Step{0, -1, "D"}, Step{-1, 0, "C"}, Step{0, 1, "A"},
+                 Step{0, 1, "A"}}) {
+    EXPECT_TRUE(g.display->ControllerNavigate(s.dx, s.dy));
+    EXPECT_EQ(g.Focused(), s.lands) << s.dx << "," << s.dy;
+  }
+  g.display->ControllerNavigate(1, 0);
+  g.display->ControllerButton(0, true);
+  g.display->ControllerButton(0, false);
+  EXPECT_EQ(g.log->hits, std::vector<int>{2});
+
+  // A focused button that goes away takes the focus with it.
+  g.t->FindAny("Canvas/B")->SetActive(false);
+  g.t.Frames(1);
+  EXPECT_EQ(g.Focused(), "none");
+}
+
+// A banner slot waits for its picture fully transparent: the focus passes it by, and a focused
+// button that turns invisible loses the focus.
+TEST(MenuFocusTest, InvisibleButtonsAreNotChosen) {
+  Grid g;
+  auto* b = g.t->FindAny("Canvas/B")->GetComponent<fl::UITexture>();
+  b->SetTint({255, 255, 255, 0});
+  EXPECT_EQ(g.display->Focus().Candidates().size(), 3u);
+  g.display->ControllerButton(0, true);
+  g.display->ControllerButton(0, false);
+  EXPECT_EQ(g.Focused(), "A");
+  EXPECT_TRUE(g.display->ControllerNavigate(1, 0));
+  EXPECT_NE(g.Focused(), "B");
+
+  b->SetTint({255, 255, 255, 255});
+  for (int i = 0; i < 4 && g.Focused() != "A"; ++i) {
+    g.display->ControllerNavigate(0, 1);
+    g.display->ControllerNavigate(-1, 0);
+  }
+  ASSERT_EQ(g.Focused(), "A");
+  EXPECT_TRUE(g.display->ControllerNavigate(1, 0));
+  EXPECT_EQ(g.Focused(), "B");
+  b->SetTint({255, 255, 255, 0});
+  EXPECT_EQ(g.Focused(), "none");
+}
+
+TEST(MenuFocusTest, DuringARideTheControllerGoesToTheGame) {
+  Grid g;
+  bool riding = true;
+  g.display->SetMenusUp([&] { return !riding; });
+  EXPECT_FALSE(g.display->ControllerNavigate(1, 0));
+  EXPECT_FALSE(g.display->ControllerButton(0, true));  // A and B stay joystick buttons
+  EXPECT_FALSE(g.display->ControllerButton(1, true));
+  EXPECT_FALSE(g.display->ControllerButton(1, false));
+  g.t.Frames(1);
+  EXPECT_FALSE(g.t->GetInput().GetKeyDown(fl::KeyCode::Escape));
+
+  riding = false;
+  EXPECT_TRUE(g.display->ControllerButton(1, true));  // B is Escape in menus
+  g.t.Frames(1);
+  EXPECT_TRUE(g.t->GetInput().GetKeyDown(fl::KeyCode::Escape));
+  EXPECT_TRUE(g.display->ControllerButton(1, false));
+  g.t.Frames(1);
+  EXPECT_FALSE(g.t->GetInput().GetKey(fl::KeyCode::Escape));
+}
+
+TEST(MenuFocusTest, F3ShowsTheDebugNumbersAndF12WritesAScreenshot) {
+  Grid g;
+  g.display->FeedKey(fl::KeyCode::F3, true);
+  g.display->FeedKey(fl::KeyCode::F3, false);
+  EXPECT_TRUE(g.display->DebugOverlayShown());
+  std::vector<std::uint8_t> rgba;
+  int w = 0, h = 0;
+  ASSERT_TRUE(g.display->Capture(rgba, w, h));  // draws the overlay and fills its numbers
+  EXPECT_EQ(g.display->Debug().Get().widgets, 5);
+  std::vector<std::string> lines = g.display->Debug().Lines();
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_NE(lines[0].find("frame"), std::string::npos);
+  EXPECT_NE(lines[1].find("physics"), std::string::npos);
+  EXPECT_NE(lines[3].find("5 widgets"), std::string::npos);
+
+  // HOME without a Pictures folder: the screenshot goes to the player's folder.
+  const char* home = std::getenv("HOME");
+  std::string keep = home ? home : "";
+  setenv("HOME", g.t.PlayerDir().c_str(), 1);
+  std::filesystem::path shot = g.display->TakeScreenshot();
+  if (home) setenv("HOME", keep.c_str(), 1); else unsetenv("HOME");
+  ASSERT_FALSE(shot.empty());
+  EXPECT_TRUE(std::filesystem::exists(shot));
+  EXPECT_EQ(shot.parent_path(), g.t.PlayerDir());
+  EXPECT_EQ(shot.filename().string().rfind("flipline-", 0), 0u);
+}
+
+TEST(ScreenshotFolderTest, PicturesThenHomePicturesThenThePlayerFolder) {
+  auto base = fltest::MakeTempDir("shots");
+  auto pictures = base / "Bilder", player = base / "player";
+  std::filesystem::create_directories(pictures);
+  std::filesystem::create_directories(player);
+  const char* home = std::getenv("HOME");
+  std::string keep = home ? home : "";
+  setenv("HOME", base.c_str(), 1);
+  EXPECT_EQ(fl::ScreenshotFolder::Choose(player, pictures), pictures);
+  EXPECT_EQ(fl::ScreenshotFolder::Choose(player, base / "missing"), player);
+  std::filesystem::create_directories(base / "Pictures");
+  EXPECT_EQ(fl::ScreenshotFolder::Choose(player, base / "missing"), base / "Pictures");
+  if (home) setenv("HOME", keep.c_str(), 1); else unsetenv("HOME");
+  std::filesystem::remove_all(base);
+
+  // 2026-03-04 05:06:07 local time.
+  std::tm when{};
+  when.tm_year = 126;
+  when.tm_mon = 2;
+  when.tm_mday = 4;
+  when.tm_hour = 5;
+  when.tm_min = 6;
+  when.tm_sec = 7;
+  when.tm_isdst = -1;
+  EXPECT_EQ(fl::ScreenshotFolder::FileName(std::mktime(&when)), "flipline-20260304-050607.png");
+}
+
+}  // namespace
