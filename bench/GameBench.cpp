@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "game/GameSetup.h"
+#include "BenchGame.h"
 #include "flow/MenuManager.h"
+#include "game/GameSetup.h"
 #include "platform/core/DataPaths.h"
 #include "platform/core/EngineModule.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneLoader.h"
-#include "BenchGame.h"
 
 namespace {
 

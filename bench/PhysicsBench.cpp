@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/physics/PhysicsComponents.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/RigidBody.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/PhysicsComponents.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
 
 namespace {
 
@@ -47,17 +47,22 @@ Json Rig() {
   const Json wheel = {{"collisionDetection", "continuous"}, {"maxAngularVelocity", 60}};
   Json parts = Json::array({
       Part("Chassis", "Motorcycle", {0, 1.0f, 0}, 10, Box({1.6f, 0.4f, 0.4f})),
-      Part("FrontFork", "Motorcycle", {0.7f, 0.7f, 0}, 2, Box({0.15f, 0.6f, 0.15f}), Hinge("Chassis", {0, 0.3f, 0}, 10)),
-      Part("RearFork", "Motorcycle", {-0.5f, 0.55f, 0}, 2, Box({0.6f, 0.15f, 0.15f}), Hinge("Chassis", {0.3f, 0, 0}, 15)),
+      Part("FrontFork", "Motorcycle", {0.7f, 0.7f, 0}, 2, Box({0.15f, 0.6f, 0.15f}),
+           Hinge("Chassis", {0, 0.3f, 0}, 10)),
+      Part("RearFork", "Motorcycle", {-0.5f, 0.55f, 0}, 2, Box({0.6f, 0.15f, 0.15f}),
+           Hinge("Chassis", {0.3f, 0, 0}, 15)),
       Part("FrontWheel", "Motorcycle", {0.8f, 0.35f, 0}, 1.5f, Ball(0.35f), Hinge("FrontFork", {}), wheel),
       Part("RearWheel", "Motorcycle", {-0.8f, 0.35f, 0}, 1.5f, Ball(0.35f), Hinge("RearFork", {}), wheel),
       Part("Hips", "Ragdoll", {-0.2f, 1.5f, 0}, 8, Ball(0.15f),
            {{"type", "DriveJoint"}, {"connectedBody", "Chassis"}, {"spring", 3000}, {"damper", 100}}),
       Part("Torso", "Ragdoll", {-0.1f, 1.95f, 0}, 15, Capsule(0.15f, 0.6f), Hinge("Hips", {0, -0.3f, 0}, 30)),
-      Part("LeftHand", "Ragdoll", {0.4f, 1.55f, 0.1f}, 1.5f, Capsule(0.05f, 0.4f), Hinge("Chassis", {0, -0.2f, 0})),
-      Part("RightHand", "Ragdoll", {0.4f, 1.55f, -0.1f}, 1.5f, Capsule(0.05f, 0.4f), Hinge("Chassis", {0, -0.2f, 0})),
+      Part("LeftHand", "Ragdoll", {0.4f, 1.55f, 0.1f}, 1.5f, Capsule(0.05f, 0.4f),
+           Hinge("Chassis", {0, -0.2f, 0})),
+      Part("RightHand", "Ragdoll", {0.4f, 1.55f, -0.1f}, 1.5f, Capsule(0.05f, 0.4f),
+           Hinge("Chassis", {0, -0.2f, 0})),
       Part("LeftFoot", "Ragdoll", {0, 0.95f, 0.1f}, 2, Capsule(0.06f, 0.4f), Hinge("Chassis", {0, -0.2f, 0})),
-      Part("RightFoot", "Ragdoll", {0, 0.95f, -0.1f}, 2, Capsule(0.06f, 0.4f), Hinge("Chassis", {0, -0.2f, 0})),
+      Part("RightFoot", "Ragdoll", {0, 0.95f, -0.1f}, 2, Capsule(0.06f, 0.4f),
+           Hinge("Chassis", {0, -0.2f, 0})),
   });
   return {{"name", "Motorcycle"}, {"children", parts}};
 }
@@ -66,7 +71,9 @@ Json Ground() {
   // Bumps with a period of 40 m, so the rig can be moved back by whole periods.
   Json points = Json::array();
   for (int x = -20; x <= 2000; x += 2) points.push_back({x, 0.3 * std::sin(2 * 3.14159265358979 * x / 40.0)});
-  return {{"name", "Ground"}, {"layer", "Ground"}, {"components", {{{"type", "GroundStrip"}, {"points", points}}}}};
+  return {{"name", "Ground"},
+          {"layer", "Ground"},
+          {"components", {{{"type", "GroundStrip"}, {"points", points}}}}};
 }
 
 struct Scene {
@@ -118,7 +125,8 @@ struct Scene {
 };
 
 void BM_PhysicsStepOfRidingBike(benchmark::State& state) {
-  const auto player = std::filesystem::temp_directory_path() / ("flipline-physics-bench-" + std::to_string(::getpid()));
+  const auto player =
+      std::filesystem::temp_directory_path() / ("flipline-physics-bench-" + std::to_string(::getpid()));
   std::filesystem::create_directories(player);
   {
     Scene scene(player);

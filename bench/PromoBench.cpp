@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "BenchGame.h"
 #include "game/GameSetup.h"
 #include "platform/core/DataPaths.h"
 #include "platform/core/Runtime.h"
 #include "promo/ZPX_Manager.h"
-#include "BenchGame.h"
 
 namespace {
 

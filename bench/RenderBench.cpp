@@ -9,13 +9,13 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/render/Display.h"
-#include "platform/render/PresentationComponents.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneLoader.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Display.h"
+#include "platform/render/PresentationComponents.h"
 #include "platform/render/ScreenTexture.h"
 #include "platform/render/Texture.h"
-#include "platform/core/Transform.h"
 
 namespace {
 
@@ -23,13 +23,14 @@ fl::Json Mesh(int i, float x, float y) {
   static const char* shapes[] = {"box", "box", "box", "cylinder", "sphere", "capsule"};
   const char* shape = shapes[i % 6];
   float s = 0.6f + 0.15f * static_cast<float>(i % 5);
-  return {{"name", "Prop" + std::to_string(i)},
-          {"position", {x, y, static_cast<float>(i % 3) - 1.0f}},
-          {"rotation", {0, static_cast<float>(i * 17 % 90), static_cast<float>(i * 29 % 60)}},
-          {"components", fl::Json::array({{{"type", "MeshRenderer"},
-                                           {"shape", shape},
-                                           {"size", {s, s, s}},
-                                           {"color", {0.3f + 0.1f * (i % 7), 0.4f, 0.8f - 0.1f * (i % 5)}}}})}};
+  return {
+      {"name", "Prop" + std::to_string(i)},
+      {"position", {x, y, static_cast<float>(i % 3) - 1.0f}},
+      {"rotation", {0, static_cast<float>(i * 17 % 90), static_cast<float>(i * 29 % 60)}},
+      {"components", fl::Json::array({{{"type", "MeshRenderer"},
+                                       {"shape", shape},
+                                       {"size", {s, s, s}},
+                                       {"color", {0.3f + 0.1f * (i % 7), 0.4f, 0.8f - 0.1f * (i % 5)}}}})}};
 }
 
 float GroundY(float x) { return 2.0f * std::sin(x * 0.05f) + 0.6f * std::sin(x * 0.31f); }
@@ -37,7 +38,8 @@ float GroundY(float x) { return 2.0f * std::sin(x * 0.05f) + 0.6f * std::sin(x *
 // Builds the scene; `spread` is the length of course the 400 meshes are placed along.
 void BuildScene(fl::Runtime& rt, float spread) {
   fl::Json points = fl::Json::array();
-  for (int i = 0; i < 2000; ++i) points.push_back({static_cast<float>(i) * 0.5f - 50, GroundY(i * 0.5f - 50)});
+  for (int i = 0; i < 2000; ++i)
+    points.push_back({static_cast<float>(i) * 0.5f - 50, GroundY(i * 0.5f - 50)});
   fl::Json level = {{"name", "Level"},
                     {"children",
                      {{{"name", "Ground"},
@@ -57,10 +59,11 @@ void BuildScene(fl::Runtime& rt, float spread) {
                   {"components", fl::Json::array({{{"type", "UICanvas"}}})},
                   {"children", fl::Json::array()}};
   for (int i = 0; i < 10; ++i) {
-    level["children"].push_back({{"name", "Text" + std::to_string(i)},
-                                 {"components", fl::Json::array({{{"type", "ScreenText"},
-                                                                  {"text", "SCORE : " + std::to_string(i * 100)},
-                                                                  {"anchor", {0.1 * i, 0.9}}}})}});
+    level["children"].push_back(
+        {{"name", "Text" + std::to_string(i)},
+         {"components", fl::Json::array({{{"type", "ScreenText"},
+                                          {"text", "SCORE : " + std::to_string(i * 100)},
+                                          {"anchor", {0.1 * i, 0.9}}}})}});
     level["children"].push_back({{"name", "Button" + std::to_string(i)},
                                  {"components", fl::Json::array({{{"type", "ScreenTexture"},
                                                                   {"anchor", {0.1 * i, 0}},
@@ -87,7 +90,8 @@ void RunScene(benchmark::State& state, float spread) {
   fl::Runtime rt(opts);
   rt.Log().SetPrintLevel(fl::LogLevel::Off);
   RegisterPresentationComponents(rt.Registry());
-  fl::Display& d = fl::AddDisplayModule(rt, {.headless = true, .width = 1280, .height = 720, .drawEveryFrame = true});
+  fl::Display& d =
+      fl::AddDisplayModule(rt, {.headless = true, .width = 1280, .height = 720, .drawEveryFrame = true});
   if (!d.CanDraw()) {
     state.SkipWithError("no renderer");
     return;
@@ -102,8 +106,10 @@ void RunScene(benchmark::State& state, float spread) {
     rt.Frame(1.0 / 60.0);
     triangles += d.LastWorldStats().trianglesDrawn;
   }
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["triangles"] = static_cast<double>(triangles) / static_cast<double>(std::max<long long>(1, state.iterations()));
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["triangles"] =
+      static_cast<double>(triangles) / static_cast<double>(std::max<long long>(1, state.iterations()));
   fs::remove_all(opts.playerDir);
 }
 

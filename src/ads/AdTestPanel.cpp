@@ -1,7 +1,7 @@
 #include "ads/AdTestPanel.h"
 
-#include "platform/services/AdNetwork.h"
 #include "platform/core/Runtime.h"
+#include "platform/services/AdNetwork.h"
 
 namespace {
 constexpr float kLeft = 16, kTop = 16, kWidth = 280, kHeight = 34, kGap = 6, kTitle = 30;
@@ -28,15 +28,16 @@ class AdTestPanel::Drawing : public fl::Overlay {
 };
 
 AdTestPanel::AdTestPanel()
-    : buttons{"LoadInterstitial", "ShowInterstitial",  "LoadBanner",
-              "ShowBanner",       "HideBanner",        "DestroyBanner",
-              "LoadRewardedBasedVideo", "ShowRewardedVideo", "ShowAd"},
+    : buttons{"LoadInterstitial", "ShowInterstitial",       "LoadBanner",        "ShowBanner", "HideBanner",
+              "DestroyBanner",    "LoadRewardedBasedVideo", "ShowRewardedVideo", "ShowAd"},
       drawing_(std::make_unique<Drawing>(*this)) {}
 
 AdTestPanel::~AdTestPanel() = default;
 
 void AdTestPanel::Describe(fl::ClassBuilder<AdTestPanel>& c) {
-  c.Field("buttons", &AdTestPanel::buttons).Field("startOpen", &AdTestPanel::startOpen).Method("Toggle", &AdTestPanel::Toggle);
+  c.Field("buttons", &AdTestPanel::buttons)
+      .Field("startOpen", &AdTestPanel::startOpen)
+      .Method("Toggle", &AdTestPanel::Toggle);
 }
 
 fl::Overlay* AdTestPanel::PanelOverlay() const { return drawing_.get(); }

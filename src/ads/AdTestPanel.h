@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
-#include "platform/render/Canvas.h"
 #include "platform/core/ClassBuilder.h"
+#include "platform/render/Canvas.h"
 
 class AdTestPanel : public fl::Behaviour {
   FL_COMPONENT(AdTestPanel)

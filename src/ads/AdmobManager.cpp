@@ -2,12 +2,12 @@
 
 #include <charconv>
 
+#include "platform/core/Runtime.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/services/AdRequest.h"
 #include "platform/services/BannerView.h"
 #include "platform/services/InterstitialAd.h"
 #include "platform/services/RewardBasedVideoAd.h"
-#include "platform/core/Runtime.h"
 
 fl::Ref<AdmobManager> AdmobManager::instance;
 
@@ -71,7 +71,8 @@ fl::Json AdmobManager::ClassState() {
               {"onScreen", b->OnScreen()}};
   fl::Json inter = nullptr;
   if (const fl::InterstitialAd* i = m->interstitial.get())
-    inter = {{"adUnitId", i->AdUnitId()}, {"state", fl::AdLoadStateName(i->State())}, {"loaded", i->IsLoaded()}};
+    inter = {
+        {"adUnitId", i->AdUnitId()}, {"state", fl::AdLoadStateName(i->State())}, {"loaded", i->IsLoaded()}};
   return {{"instance", m->Object().Path()}, {"banner", banner}, {"interstitial", inter}};
 }
 
@@ -107,13 +108,14 @@ void AdmobManager::RegisterRewardEvents() {
   rewardBasedVideo->OnAdStarted += Bind(this, &AdmobManager::HandleRewardBasedVideoStarted);
   rewardBasedVideo->OnAdRewarded += Bind(this, &AdmobManager::HandleRewardBasedVideoRewarded);
   rewardBasedVideo->OnAdClosed += Bind(this, &AdmobManager::HandleRewardBasedVideoClosed);
-  rewardBasedVideo->OnAdLeavingApplication += Bind(this, &AdmobManager::HandleRewardBasedVideoLeftApplication);
+  rewardBasedVideo->OnAdLeavingApplication +=
+      Bind(this, &AdmobManager::HandleRewardBasedVideoLeftApplication);
 }
 
 // --- Banners -------------------------------------------------------------------------------------
 
-void AdmobManager::MakeBanner(const std::string& adUnitId, fl::AdSize size, const fl::AdPosition* position, int x,
-                              int y) {
+void AdmobManager::MakeBanner(const std::string& adUnitId, fl::AdSize size, const fl::AdPosition* position,
+                              int x, int y) {
   fl::AdNetwork* net = Network();
   if (!net) return;
   if (bannerView) {
@@ -138,7 +140,8 @@ void AdmobManager::RequestBanner(fl::AdSize BannerSize, fl::AdPosition BannerPos
 
 void AdmobManager::RequestBanner(fl::Vector2 custom_BannerSize, fl::Vector2 custom_BannerPos) {
   // static_cast to int cuts toward zero: (320.9, 50.7) at (10.5, -3.9) is 320 x 50 at (10, -3).
-  fl::AdSize size = fl::AdSize::Custom(static_cast<int>(custom_BannerSize.x), static_cast<int>(custom_BannerSize.y));
+  fl::AdSize size =
+      fl::AdSize::Custom(static_cast<int>(custom_BannerSize.x), static_cast<int>(custom_BannerSize.y));
   MakeBanner(ANDROID_BannerId, size, nullptr, static_cast<int>(custom_BannerPos.x),
              static_cast<int>(custom_BannerPos.y));
 }
@@ -241,7 +244,8 @@ void AdmobManager::HandleInterstitialLeftApplication(fl::AdObject*, const fl::Ad
 void AdmobManager::HandleRewardBasedVideoLoaded(fl::AdObject*, const fl::AdEventArgs&) {
   Rt().Log().Info("HandleRewardBasedVideoLoaded event received");
 }
-void AdmobManager::HandleRewardBasedVideoFailedToLoad(fl::AdObject*, const fl::AdFailedToLoadEventArgs& args) {
+void AdmobManager::HandleRewardBasedVideoFailedToLoad(fl::AdObject*,
+                                                      const fl::AdFailedToLoadEventArgs& args) {
   Rt().Log().Info("HandleRewardBasedVideoFailedToLoad event received with message: " + args.message);
 }
 void AdmobManager::HandleRewardBasedVideoOpened(fl::AdObject*, const fl::AdEventArgs&) {
@@ -252,7 +256,8 @@ void AdmobManager::HandleRewardBasedVideoStarted(fl::AdObject*, const fl::AdEven
 }
 void AdmobManager::HandleRewardBasedVideoRewarded(fl::AdObject*, const fl::Reward& args) {
   // Logged only: a watched video grants nothing in this game.
-  Rt().Log().Info("HandleRewardBasedVideoRewarded event received for " + GeneralNumber(args.amount) + " " + args.type);
+  Rt().Log().Info("HandleRewardBasedVideoRewarded event received for " + GeneralNumber(args.amount) + " " +
+                  args.type);
 }
 void AdmobManager::HandleRewardBasedVideoClosed(fl::AdObject*, const fl::AdEventArgs&) {
   Rt().Log().Info("HandleRewardBasedVideoClosed event received");

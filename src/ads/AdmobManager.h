@@ -14,10 +14,10 @@
 #include <string_view>
 
 #include "ads/BannerAdSizes.h"
-#include "platform/services/AdTypes.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/ClassBuilder.h"
 #include "platform/core/Math.h"
+#include "platform/services/AdTypes.h"
 #include "platform/services/MobileAds.h"
 
 namespace fl {

@@ -2,12 +2,18 @@
 
 fl::AdSize ToAdSize(BannerAdSizes size) {
   switch (size) {
-    case BannerAdSizes::StandardBanner_320x50: return fl::AdSize::Banner();
-    case BannerAdSizes::LargeBanner_320x100: return fl::AdSize::Custom(320, 100);
-    case BannerAdSizes::IABMediumRectangle_300x250: return fl::AdSize::MediumRectangle();
-    case BannerAdSizes::IABBanner_468x60: return fl::AdSize::IABBanner();
-    case BannerAdSizes::Leaderboard_728x90: return fl::AdSize::Leaderboard();
-    case BannerAdSizes::SmartBanner: return fl::AdSize::SmartBanner();
+    case BannerAdSizes::StandardBanner_320x50:
+      return fl::AdSize::Banner();
+    case BannerAdSizes::LargeBanner_320x100:
+      return fl::AdSize::Custom(320, 100);
+    case BannerAdSizes::IABMediumRectangle_300x250:
+      return fl::AdSize::MediumRectangle();
+    case BannerAdSizes::IABBanner_468x60:
+      return fl::AdSize::IABBanner();
+    case BannerAdSizes::Leaderboard_728x90:
+      return fl::AdSize::Leaderboard();
+    case BannerAdSizes::SmartBanner:
+      return fl::AdSize::SmartBanner();
   }
   return fl::AdSize::Banner();
 }

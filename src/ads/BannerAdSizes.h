@@ -2,8 +2,8 @@
 // The banner sizes a designer picks for the ad manager's own banner, and the SDK size each one
 // asks for.
 
-#include "platform/services/AdTypes.h"
 #include "platform/core/ClassBuilder.h"
+#include "platform/services/AdTypes.h"
 
 enum class BannerAdSizes {
   StandardBanner_320x50 = 0,

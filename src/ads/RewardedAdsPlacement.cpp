@@ -1,7 +1,7 @@
 #include "ads/RewardedAdsPlacement.h"
 
-#include "platform/services/AdNetwork.h"
 #include "platform/core/Runtime.h"
+#include "platform/services/AdNetwork.h"
 
 void RewardedAdsPlacement::Describe(fl::ClassBuilder<RewardedAdsPlacement>& c) {
   c.Field("GameId", &RewardedAdsPlacement::GameId)
@@ -12,7 +12,8 @@ void RewardedAdsPlacement::Describe(fl::ClassBuilder<RewardedAdsPlacement>& c) {
 void RewardedAdsPlacement::Start() {
   fl::AdNetwork* net = Rt().Module<fl::AdNetwork>();
   if (!net) {
-    Rt().Log().Warning("RewardedAdsPlacement: there is no ad network in this runtime; the video never becomes ready");
+    Rt().Log().Warning(
+        "RewardedAdsPlacement: there is no ad network in this runtime; the video never becomes ready");
     return;
   }
   net->Service().Initialize(GameId, false);

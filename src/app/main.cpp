@@ -14,20 +14,26 @@ int main(int argc, char** argv) {
   std::string logLevel = "info";
   std::string dataDir, playerDir, size = "1280x720", settingsFile;
   bool version = false;
-  cli.add_flag("--headless", opts.headless, "Run without a display, as fast as possible (frames of 1/60 s, physics steps of 0.02 s)");
+  cli.add_flag("--headless", opts.headless,
+               "Run without a display, as fast as possible (frames of 1/60 s, physics steps of 0.02 s)");
   cli.add_option("--data-dir", playerDir, "The player's data folder")->default_str("$XDG_DATA_HOME/flipline");
   cli.add_option("--game-data", dataDir, "The game's data folder (scenes, templates)")
       ->default_str("found next to the program or in ../share/flipline");
-  cli.add_option("--settings", settingsFile, "The settings file (headless runs use the defaults unless given)")
+  cli.add_option("--settings", settingsFile,
+                 "The settings file (headless runs use the defaults unless given)")
       ->default_str("$XDG_CONFIG_HOME/flipline/settings.toml");
   cli.add_option("--scene", opts.scene, "First scene, by build-list index or name")->default_str("0");
   auto* secs = cli.add_option("--seconds", opts.seconds, "Stop after this many seconds of game time")
                    ->default_str("run until quit");
-  cli.add_option("--frames", opts.frames, "Stop after this many frames")->excludes(secs)->default_str("run until quit");
+  cli.add_option("--frames", opts.frames, "Stop after this many frames")
+      ->excludes(secs)
+      ->default_str("run until quit");
   cli.add_option("--input", opts.inputFile, "Input timeline (JSON Lines) to play")->default_str("none");
-  cli.add_option("--dump", opts.dumpFile, "Write a JSON dump of the state at the end to FILE, or - for stdout")
+  cli.add_option("--dump", opts.dumpFile,
+                 "Write a JSON dump of the state at the end to FILE, or - for stdout")
       ->default_str("none");
-  auto* sizeOption = cli.add_option("--size", size, "Window size, WxH (over the settings file's)")->capture_default_str();
+  auto* sizeOption =
+      cli.add_option("--size", size, "Window size, WxH (over the settings file's)")->capture_default_str();
   cli.add_option("--ads", game.ads, "Advertising network: fill, nofill or offline")
       ->check(CLI::IsMember({"fill", "nofill", "offline"}))
       ->capture_default_str();
@@ -38,13 +44,17 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(1, 999))
       ->default_str("none");
   cli.add_flag("--autopilot", game.autopilot, "Ride with the autopilot and print how it went");
-  cli.add_option("--frame-times", opts.frameTimesFile, "Write the wall time of every frame (microseconds) to FILE")
+  cli.add_option("--frame-times", opts.frameTimesFile,
+                 "Write the wall time of every frame (microseconds) to FILE")
       ->default_str("none");
-  cli.add_flag("--draw-every-frame", game.drawEveryFrame, "Draw every frame even when headless (for measuring)");
+  cli.add_flag("--draw-every-frame", game.drawEveryFrame,
+               "Draw every frame even when headless (for measuring)");
   cli.add_option("--autopilot-shots", game.autopilotShots, "Folder for the autopilot's screenshots")
       ->default_str("none");
-  cli.add_flag("--autopilot-trace", game.autopilotTrace, "Print what the autopilot sees and does, every frame");
-  cli.add_flag("--autopilot-stay", game.autopilotStay, "Keep running when the autopilot is done (the input timeline goes on)");
+  cli.add_flag("--autopilot-trace", game.autopilotTrace,
+               "Print what the autopilot sees and does, every frame");
+  cli.add_flag("--autopilot-stay", game.autopilotStay,
+               "Keep running when the autopilot is done (the input timeline goes on)");
   cli.add_flag("--version", version, "Print the version and stop");
   CLI11_PARSE(cli, argc, argv);
 
@@ -67,8 +77,8 @@ int main(int argc, char** argv) {
   game.sizeGiven = sizeOption->count() > 0;
   // Headless runs (tests, tools) must not depend on the player's own settings.
   game.settingsFile = !settingsFile.empty() ? settingsFile
-                      : opts.headless     ? std::string()
-                                          : fl::Settings::DefaultPath().string();
+                      : opts.headless       ? std::string()
+                                            : fl::Settings::DefaultPath().string();
 
   fl::Application app(opts);
   return app.Run([&game](fl::Runtime& rt, fl::InputTimeline& timeline, const fl::AppOptions&) {

@@ -1,9 +1,9 @@
 #include "course/BodyTrigger.h"
 
 #include "course/Checkpoint.h"
+#include "platform/core/Runtime.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/core/Runtime.h"
 #include "riding/Motorcycle_Controller.h"
 
 bool BodyTrigger::finish = false;
@@ -19,9 +19,11 @@ void BodyTrigger::Describe(fl::ClassBuilder<BodyTrigger>& c) {
 
 std::string BodyTrigger::CrashMessage(bool forMobile, bool checkpointPassed) {
   if (forMobile)
-    return checkpointPassed ? "TAP ON SCREEN TO GO TO LAST CHECKPOINT \n TAP ON SCREEN WITH 2 FINGERS TO RESTART"
-                            : "TAP ON SCREEN WITH 2 FINGERS TO RESTART";
-  return checkpointPassed ? "PRESS 'C' TO GO TO LAST CHECKPOINT \n PRESS 'R' TO RESTART" : "PRESS 'R' TO RESTART";
+    return checkpointPassed
+               ? "TAP ON SCREEN TO GO TO LAST CHECKPOINT \n TAP ON SCREEN WITH 2 FINGERS TO RESTART"
+               : "TAP ON SCREEN WITH 2 FINGERS TO RESTART";
+  return checkpointPassed ? "PRESS 'C' TO GO TO LAST CHECKPOINT \n PRESS 'R' TO RESTART"
+                          : "PRESS 'R' TO RESTART";
 }
 
 Motorcycle_Controller* BodyTrigger::Bike() const {
@@ -66,7 +68,8 @@ void BodyTrigger::OnTriggerEnter(fl::Collider& other) {
   if (tag == "Finish" && !Motorcycle_Controller::crash) {
     finish = true;
     Motorcycle_Controller::isControllable = false;
-    if (Motorcycle_Controller* bike = Bike(); bike && bike->rearWheel) bike->rearWheel->SetRotationLocked(true);
+    if (Motorcycle_Controller* bike = Bike(); bike && bike->rearWheel)
+      bike->rearWheel->SetRotationLocked(true);
     return;
   }
   if (tag == "Checkpoint") return;
@@ -86,7 +89,8 @@ void BodyTrigger::OnTriggerEnter(fl::Collider& other) {
 void BodyTrigger::Update() {
   if (!finish) return;
   const fl::Input& in = Rt().GetInput();
-  if (in.GetKeyDown(fl::KeyCode::Space) || (in.TouchCount() > 0 && in.GetTouch(0).phase == fl::TouchPhase::Began)) {
+  if (in.GetKeyDown(fl::KeyCode::Space) ||
+      (in.TouchCount() > 0 && in.GetTouch(0).phase == fl::TouchPhase::Began)) {
     Rt().LoadScene(0);
     Motorcycle_Controller::score = 0;
   }

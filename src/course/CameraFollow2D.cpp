@@ -1,6 +1,8 @@
 #include "course/CameraFollow2D.h"
 
-void CameraFollow2D::Describe(fl::ClassBuilder<CameraFollow2D>& c) { c.Field("target", &CameraFollow2D::target); }
+void CameraFollow2D::Describe(fl::ClassBuilder<CameraFollow2D>& c) {
+  c.Field("target", &CameraFollow2D::target);
+}
 
 void CameraFollow2D::Start() { cam = &GetTransform(); }
 

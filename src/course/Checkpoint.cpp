@@ -1,7 +1,7 @@
 #include "course/Checkpoint.h"
 
-#include "platform/physics/Collider.h"
 #include "platform/core/Runtime.h"
+#include "platform/physics/Collider.h"
 #include "riding/Motorcycle_Controller.h"
 
 fl::Ref<fl::Transform> Checkpoint::lastPoint;

@@ -5,9 +5,9 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/ClassBuilder.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/core/TemplateRef.h"
 #include "platform/core/Transform.h"
+#include "platform/render/MeshRenderer.h"
 
 class Checkpoint : public fl::Behaviour {
   FL_COMPONENT(Checkpoint)

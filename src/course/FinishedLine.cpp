@@ -3,11 +3,13 @@
 #include "course/BodyTrigger.h"
 #include "flow/MenuManager.h"
 #include "flow/StoredKeys.h"
-#include "platform/physics/Collider.h"
 #include "platform/core/Runtime.h"
+#include "platform/physics/Collider.h"
 #include "riding/Motorcycle_Controller.h"
 
-void FinishedLine::Describe(fl::ClassBuilder<FinishedLine>& c) { c.Method("DisableGUI", &FinishedLine::DisableGUI); }
+void FinishedLine::Describe(fl::ClassBuilder<FinishedLine>& c) {
+  c.Method("DisableGUI", &FinishedLine::DisableGUI);
+}
 
 namespace {
 Motorcycle_Controller* BikeAbove(fl::SceneObject& o) {

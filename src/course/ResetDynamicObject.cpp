@@ -1,7 +1,7 @@
 #include "course/ResetDynamicObject.h"
 
-#include "platform/physics/RigidBody.h"
 #include "platform/core/Runtime.h"
+#include "platform/physics/RigidBody.h"
 
 void ResetDynamicObject::Describe(fl::ClassBuilder<ResetDynamicObject>& c) {
   c.Field("_ResetTimer", &ResetDynamicObject::_ResetTimer);
@@ -22,6 +22,7 @@ void ResetDynamicObject::Update() {
   }
   // A prop that started exactly at the origin is only stopped: the origin doubles as "no
   // recorded place" for level files that build props at run time.
-  if (!(_OriginalPosition == fl::Vector3::Zero())) GetTransform().SetPositionAndRotation(_OriginalPosition, _OriginalRotation);
+  if (!(_OriginalPosition == fl::Vector3::Zero()))
+    GetTransform().SetPositionAndRotation(_OriginalPosition, _OriginalRotation);
   _ResetTimerValue = _ResetTimer;
 }

@@ -25,11 +25,15 @@ float SplineAnimator::WrapValue(float v, float start, float end, int wMode) {
   float length = end - start;
   switch (wMode) {
     case kDefault:
-    case kLoop: return start + Repeat(v, length);
-    case kPingPong: return start + PingPong(v, length);
+    case kLoop:
+      return start + Repeat(v, length);
+    case kPingPong:
+      return start + PingPong(v, length);
     case kOnce:
-    case kClampForever: return fl::Clamp(v, start, end);
-    default: return v;
+    case kClampForever:
+      return fl::Clamp(v, start, end);
+    default:
+      return v;
   }
 }
 

@@ -13,7 +13,8 @@ void LevelButtonScript::Describe(fl::ClassBuilder<LevelButtonScript>& c) {
 }
 
 void LevelButtonScript::Start() {
-  if (auto* label = Label ? Label->GetComponent<fl::UILabel>() : nullptr) label->SetText(std::to_string(LevelName));
+  if (auto* label = Label ? Label->GetComponent<fl::UILabel>() : nullptr)
+    label->SetText(std::to_string(LevelName));
   UnlockTest();
 }
 

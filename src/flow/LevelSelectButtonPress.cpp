@@ -5,7 +5,8 @@
 #include "riding/Motorcycle_Controller.h"
 
 void LevelSelectButtonPress::Describe(fl::ClassBuilder<LevelSelectButtonPress>& c) {
-  c.Method("ButtonPress", &LevelSelectButtonPress::ButtonPress).Method("RestartPress", &LevelSelectButtonPress::RestartPress);
+  c.Method("ButtonPress", &LevelSelectButtonPress::ButtonPress)
+      .Method("RestartPress", &LevelSelectButtonPress::RestartPress);
 }
 
 namespace {

@@ -3,8 +3,8 @@
 #include "ads/AdmobManager.h"
 #include "course/SplineAnimator.h"
 #include "flow/StoredKeys.h"
-#include "platform/net/LinkHandler.h"
 #include "platform/core/Runtime.h"
+#include "platform/net/LinkHandler.h"
 #include "promo/ZPX_Manager.h"
 #include "riding/Motorcycle_Controller.h"
 
@@ -75,7 +75,8 @@ void MenuManager::Start() {
 
 void MenuManager::Update() {
   if (!Rt().GetInput().GetKeyDown(fl::KeyCode::Escape)) return;
-  bool inMenus = (_LevelSelect && _LevelSelect->ActiveInHierarchy()) || (_MainMenu && _MainMenu->ActiveInHierarchy());
+  bool inMenus =
+      (_LevelSelect && _LevelSelect->ActiveInHierarchy()) || (_MainMenu && _MainMenu->ActiveInHierarchy());
   if (inMenus)
     Rt().Quit();
   else
@@ -173,7 +174,8 @@ void MenuManager::Restart() {
   std::string name = level ? level->Name() : std::string();
   std::size_t paren = name.find('(');
   if (!level || paren == std::string::npos) {
-    Rt().Log().Warning(level ? "Restart: \"" + name + "\" is not a placed level" : "Restart: no level is placed");
+    Rt().Log().Warning(level ? "Restart: \"" + name + "\" is not a placed level"
+                             : "Restart: no level is placed");
     SetActive(_LoadScreen, false);
     return;
   }

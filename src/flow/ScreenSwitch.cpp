@@ -1,7 +1,9 @@
 #include "flow/ScreenSwitch.h"
 
 void ScreenSwitch::Describe(fl::ClassBuilder<ScreenSwitch>& c) {
-  c.Field("show", &ScreenSwitch::show).Field("hide", &ScreenSwitch::hide).Method("Switch", &ScreenSwitch::Switch);
+  c.Field("show", &ScreenSwitch::show)
+      .Field("hide", &ScreenSwitch::hide)
+      .Method("Switch", &ScreenSwitch::Switch);
 }
 
 void ScreenSwitch::Switch() {

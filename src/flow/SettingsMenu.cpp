@@ -84,21 +84,33 @@ void SettingsMenu::Edit(void (*edit)(fl::Settings&)) {
   Refresh();
 }
 
-void SettingsMenu::MusicUp() { Edit([](fl::Settings& s) { s.musicVolume = Step(s.musicVolume, kVolumeStep, 1); }); }
-void SettingsMenu::MusicDown() { Edit([](fl::Settings& s) { s.musicVolume = Step(s.musicVolume, kVolumeStep, -1); }); }
+void SettingsMenu::MusicUp() {
+  Edit([](fl::Settings& s) { s.musicVolume = Step(s.musicVolume, kVolumeStep, 1); });
+}
+void SettingsMenu::MusicDown() {
+  Edit([](fl::Settings& s) { s.musicVolume = Step(s.musicVolume, kVolumeStep, -1); });
+}
 void SettingsMenu::EffectsUp() {
   Edit([](fl::Settings& s) { s.effectsVolume = Step(s.effectsVolume, kVolumeStep, 1); });
 }
 void SettingsMenu::EffectsDown() {
   Edit([](fl::Settings& s) { s.effectsVolume = Step(s.effectsVolume, kVolumeStep, -1); });
 }
-void SettingsMenu::ToggleFullscreen() { Edit([](fl::Settings& s) { s.fullscreen = !s.fullscreen; }); }
-void SettingsMenu::ToggleTouch() { Edit([](fl::Settings& s) { s.touchControls = !s.touchControls; }); }
-void SettingsMenu::TiltUp() { Edit([](fl::Settings& s) { s.tiltSensitivity = Step(s.tiltSensitivity, kTiltStep, 1); }); }
+void SettingsMenu::ToggleFullscreen() {
+  Edit([](fl::Settings& s) { s.fullscreen = !s.fullscreen; });
+}
+void SettingsMenu::ToggleTouch() {
+  Edit([](fl::Settings& s) { s.touchControls = !s.touchControls; });
+}
+void SettingsMenu::TiltUp() {
+  Edit([](fl::Settings& s) { s.tiltSensitivity = Step(s.tiltSensitivity, kTiltStep, 1); });
+}
 void SettingsMenu::TiltDown() {
   Edit([](fl::Settings& s) { s.tiltSensitivity = Step(s.tiltSensitivity, kTiltStep, -1); });
 }
-void SettingsMenu::ResetDefaults() { Edit([](fl::Settings& s) { s = fl::Settings{}; }); }
+void SettingsMenu::ResetDefaults() {
+  Edit([](fl::Settings& s) { s = fl::Settings{}; });
+}
 
 void SettingsMenu::NextWindowSize() {
   Edit([](fl::Settings& s) {

@@ -1,8 +1,8 @@
 #include "flow/SettingsService.h"
 
 #include "platform/audio/AudioMixer.h"
-#include "platform/render/Display.h"
 #include "platform/core/Runtime.h"
+#include "platform/render/Display.h"
 
 SettingsService::SettingsService(fl::Runtime& rt, fl::Settings settings, std::filesystem::path file)
     : rt_(rt), settings_(settings), file_(std::move(file)) {
@@ -29,7 +29,8 @@ void SettingsService::Apply() {
   rt_.GetInput().SetTiltScale(settings_.tiltSensitivity);
 }
 
-SettingsService& AddSettingsService(fl::Runtime& rt, const fl::Settings& settings, const std::filesystem::path& file) {
+SettingsService& AddSettingsService(fl::Runtime& rt, const fl::Settings& settings,
+                                    const std::filesystem::path& file) {
   SettingsService* s = rt.Module<SettingsService>();
   if (!s) s = rt.AddModule(std::make_unique<SettingsService>(rt, settings, file));
   s->Apply();

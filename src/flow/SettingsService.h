@@ -33,4 +33,5 @@ class SettingsService final : public fl::EngineModule {
 };
 
 // Adds the service (once) and applies the settings; returns it.
-SettingsService& AddSettingsService(fl::Runtime& rt, const fl::Settings& settings, const std::filesystem::path& file);
+SettingsService& AddSettingsService(fl::Runtime& rt, const fl::Settings& settings,
+                                    const std::filesystem::path& file);

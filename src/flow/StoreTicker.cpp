@@ -3,7 +3,9 @@
 #include "platform/core/Runtime.h"
 
 void StoreTicker::Describe(fl::ClassBuilder<StoreTicker>& c) {
-  c.Field("key", &StoreTicker::key).Field("everyFrames", &StoreTicker::everyFrames).Field("spreadKeys", &StoreTicker::spreadKeys);
+  c.Field("key", &StoreTicker::key)
+      .Field("everyFrames", &StoreTicker::everyFrames)
+      .Field("spreadKeys", &StoreTicker::spreadKeys);
 }
 
 void StoreTicker::Start() { counter = Rt().Store().GetInt(key, 0); }

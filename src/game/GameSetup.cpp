@@ -2,21 +2,21 @@
 
 #include <cstdio>
 
-#include "game/GameComponents.h"
 #include "flow/LevelPlacer.h"
 #include "flow/SettingsService.h"
-#include "platform/services/AdNetwork.h"
-#include "platform/services/AndroidBridgeModule.h"
+#include "game/GameComponents.h"
 #include "platform/audio/AudioComponents.h"
-#include "platform/render/Display.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Settings.h"
 #include "platform/input/InputTimeline.h"
 #include "platform/net/LinkHandler.h"
+#include "platform/net/WebModule.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/physics/PhysicsStepClock.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/core/Runtime.h"
-#include "platform/core/Settings.h"
-#include "platform/net/WebModule.h"
+#include "platform/render/Display.h"
+#include "platform/services/AdNetwork.h"
+#include "platform/services/AndroidBridgeModule.h"
 #include "riding/Autopilot.h"
 #include "riding/Motorcycle_Controller.h"
 
@@ -31,12 +31,9 @@ void AddBikeState(fl::Runtime& rt) {
       return out;
     }
     fl::Vector3 p = bike->body->GetTransform().Position();
-    out["bike"] = {{"path", bike->Object().Path()},
-                   {"chassisAngle", bike->ChassisAngle()},
-                   {"chassisPosition", {p.x, p.y, p.z}},
-                   {"forMobile", bike->forMobile},
-                   {"onGround", bike->OnGround()},
-                   {"inAir", bike->InAir()}};
+    out["bike"] = {{"path", bike->Object().Path()},      {"chassisAngle", bike->ChassisAngle()},
+                   {"chassisPosition", {p.x, p.y, p.z}}, {"forMobile", bike->forMobile},
+                   {"onGround", bike->OnGround()},       {"inAir", bike->InAir()}};
     return out;
   });
 }
@@ -97,12 +94,13 @@ void InstallGame(fl::Runtime& rt, fl::InputTimeline* timeline, const GameOptions
   fl::AdSettings ads;
   fl::AdFillFromName(options.ads, ads.fill);
   if (options.headless) ads.autoCloseSeconds = 1;
-  if (display) ads.attachOverlay = [display](fl::Overlay* o, bool add) {
-    if (add)
-      display->AddOverlay(o);
-    else
-      display->RemoveOverlay(o);
-  };
+  if (display)
+    ads.attachOverlay = [display](fl::Overlay* o, bool add) {
+      if (add)
+        display->AddOverlay(o);
+      else
+        display->RemoveOverlay(o);
+    };
   fl::AddAdModule(rt, ads);
   if (timeline) fl::AddAdTimelineEvents(*timeline);
 

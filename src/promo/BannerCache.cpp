@@ -112,7 +112,8 @@ bool BannerCache::IsCacheFileName(std::string_view name) {
   if (at == std::string_view::npos || at < 2) return false;
   const std::string_view tail = name.substr(at + suffix.size());
   const std::size_t dash = tail.find('-');
-  if (dash == std::string_view::npos || !IsDigits(tail.substr(0, dash), 10) || !IsDigits(tail.substr(dash + 1), 10))
+  if (dash == std::string_view::npos || !IsDigits(tail.substr(0, dash), 10) ||
+      !IsDigits(tail.substr(dash + 1), 10))
     return false;
   return IsPlainCacheName(name.substr(1, at - 1));
 }
@@ -121,7 +122,8 @@ bool BannerCache::IsExpired(fl::LocalFiles::Time lastWrite, fl::LocalFiles::Time
   return lastWrite + kMaxAge <= now;
 }
 
-std::vector<std::string> BannerCache::DeleteExpired(const fs::path& folder, const std::vector<fl::LocalFileInfo>& files,
+std::vector<std::string> BannerCache::DeleteExpired(const fs::path& folder,
+                                                    const std::vector<fl::LocalFileInfo>& files,
                                                     fl::LocalFiles::Time now) {
   std::vector<std::string> deleted;
   if (folder.empty()) return deleted;

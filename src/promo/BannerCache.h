@@ -53,7 +53,8 @@ class BannerCache {
   // Deletes the listed cache files of folder that are expired at now; returns their names.
   // Files outside folder, files of sub-folders and files without the cache form are kept.
   static std::vector<std::string> DeleteExpired(const std::filesystem::path& folder,
-                                                const std::vector<fl::LocalFileInfo>& files, fl::LocalFiles::Time now);
+                                                const std::vector<fl::LocalFileInfo>& files,
+                                                fl::LocalFiles::Time now);
 
   // Whether an image URL may be fetched from the network: http or https only.
   static bool IsWebUrl(std::string_view url);

@@ -41,8 +41,8 @@ bool BannerSelection::LinkNamesAny(std::string_view adurl, const std::vector<std
 
 BannerSelection::MainResult BannerSelection::SelectMain(const std::vector<PromoEntry>& entries,
                                                         const std::vector<bool>& skipInstalledCheck,
-                                                        const MainSettings& settings, fl::KeyValueStore& store,
-                                                        const LineSink& debugLine) {
+                                                        const MainSettings& settings,
+                                                        fl::KeyValueStore& store, const LineSink& debugLine) {
   MainResult r;
   const bool isReRun = !skipInstalledCheck.empty();
   auto installedAllowed = [&](int screen) {
@@ -108,9 +108,11 @@ BannerSelection::MainResult BannerSelection::SelectMain(const std::vector<PromoE
       // 64-bit, and anything outside the screen's entries starts again at the first: a stored
       // value is outside data and must not leave a screen without a banner.
       const long long next = static_cast<long long>(store.GetInt(key, 0)) + 1;
-      const auto count = static_cast<long long>(r.groupings[static_cast<std::size_t>(e.screen - 1)].SlotIDs().size());
+      const auto count =
+          static_cast<long long>(r.groupings[static_cast<std::size_t>(e.screen - 1)].SlotIDs().size());
       rotation = (next >= 0 && next < count) ? next : 0;
-      if (e.screen >= 1 && e.screen <= kAdFlagScreens && settings.isAd[static_cast<std::size_t>(e.screen - 1)])
+      if (e.screen >= 1 && e.screen <= kAdFlagScreens &&
+          settings.isAd[static_cast<std::size_t>(e.screen - 1)])
         store.SetInt(key, static_cast<int>(rotation));
       previous = e.screen;
     }
@@ -124,9 +126,9 @@ BannerSelection::MainResult BannerSelection::SelectMain(const std::vector<PromoE
 }
 
 BannerSelection::BackscreenResult BannerSelection::SelectBackscreen(
-    const std::vector<PromoEntry>& entries, bool isReRun, const std::vector<std::string>& installed, int limit,
-    std::vector<std::string> acceptedURLs, std::vector<std::string> acceptedImageURLs, std::mt19937& random,
-    const LineSink& debugLine, const LineSink& diagnostic) {
+    const std::vector<PromoEntry>& entries, bool isReRun, const std::vector<std::string>& installed,
+    int limit, std::vector<std::string> acceptedURLs, std::vector<std::string> acceptedImageURLs,
+    std::mt19937& random, const LineSink& debugLine, const LineSink& diagnostic) {
   BackscreenResult r;
   std::vector<std::string> takenIds;
   for (const auto& url : acceptedURLs)
@@ -159,7 +161,8 @@ BannerSelection::BackscreenResult BannerSelection::SelectBackscreen(
   return r;
 }
 
-void BannerSelection::Shuffle(std::vector<std::string>& a, std::vector<std::string>& b, std::mt19937& random) {
+void BannerSelection::Shuffle(std::vector<std::string>& a, std::vector<std::string>& b,
+                              std::mt19937& random) {
   const std::size_t count = a.size();
   for (std::size_t i = 0; i < count; ++i) {
     const std::size_t j = i + Draw(random, static_cast<std::uint32_t>(count - i));

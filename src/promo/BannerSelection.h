@@ -46,8 +46,8 @@ class BannerSelection {
   static bool LinkNames(std::string_view adurl, std::string_view appId);
 
   struct MainSettings {
-    std::string bundleId;                 // the running game
-    std::vector<std::string> installed;   // installed application ids
+    std::string bundleId;                     // the running game
+    std::vector<std::string> installed;       // installed application ids
     std::array<bool, kAdFlagScreens> isAd{};  // store the rotation index of screens 1 to 5
   };
 
@@ -65,8 +65,9 @@ class BannerSelection {
   // entries: in processing order (the feed reversed). skipInstalledCheck: empty on a first run.
   // Reads and, for flagged screens, writes the rotation indexes in the store. debugLine gets the
   // debug log lines of the rules.
-  static MainResult SelectMain(const std::vector<PromoEntry>& entries, const std::vector<bool>& skipInstalledCheck,
-                               const MainSettings& settings, fl::KeyValueStore& store, const LineSink& debugLine);
+  static MainResult SelectMain(const std::vector<PromoEntry>& entries,
+                               const std::vector<bool>& skipInstalledCheck, const MainSettings& settings,
+                               fl::KeyValueStore& store, const LineSink& debugLine);
 
   struct BackscreenResult {
     SelectionOutcome outcome = SelectionOutcome::Malformed;

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/services/AndroidBridgeModule.h"
 #include "platform/core/Runtime.h"
+#include "platform/services/AndroidBridgeModule.h"
 
 bool JarLoader::LoggingEnabled = false;
 bool JarLoader::ScriptReady = false;
@@ -65,7 +65,8 @@ std::string JarLoader::GetPackageList(fl::Runtime& rt, const std::string& search
   std::string result;
   if (HandlesReady(rt)) {
     DebugLog(rt, "About to get package list, here we go!");
-    result = BridgeOf(rt)->CallStaticString(PackageListerClass, "GetPackageList", {ActivityContext, searchString})
+    result = BridgeOf(rt)
+                 ->CallStaticString(PackageListerClass, "GetPackageList", {ActivityContext, searchString})
                  .value_or(std::string());
   } else {
     DebugLog(rt, "PackageLister class or activity was not ready when getting the package list!");
@@ -87,7 +88,8 @@ int JarLoader::GetDensity(fl::Runtime& rt) {
   GetInstance(rt);
   DebugLog(rt, "Getting display density..");
   if (HandlesReady(rt)) {
-    if (auto dpi = BridgeOf(rt)->CallStaticInt(PackageListerClass, "GetDensity", {ActivityContext})) return *dpi;
+    if (auto dpi = BridgeOf(rt)->CallStaticInt(PackageListerClass, "GetDensity", {ActivityContext}))
+      return *dpi;
   }
   DebugLog(rt, "Failed to get display density!");
   auto* module = rt.Module<fl::AndroidBridgeModule>();
@@ -97,7 +99,8 @@ int JarLoader::GetDensity(fl::Runtime& rt) {
 void JarLoader::DisplayToastMessage(fl::Runtime& rt, const std::string& inString) {
   GetInstance(rt);
   if (ClassReady(rt)) {
-    BridgeOf(rt)->CallStaticVoid(PackageListerClass, "DisplayToast", {ActivityContext, inString, kToastLength});
+    BridgeOf(rt)->CallStaticVoid(PackageListerClass, "DisplayToast",
+                                 {ActivityContext, inString, kToastLength});
     DebugLog(rt, "Toast has been popped!");
   } else {
     DebugLog(rt, "PackageLister class was not ready when displaying a toast!");

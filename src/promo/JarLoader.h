@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "platform/services/AndroidBridge.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/ClassBuilder.h"
+#include "platform/services/AndroidBridge.h"
 
 namespace fl {
 class Runtime;

@@ -1,7 +1,7 @@
 #include "promo/MoreGamesButton.h"
 
-#include "platform/net/LinkHandler.h"
 #include "platform/core/Runtime.h"
+#include "platform/net/LinkHandler.h"
 
 void MoreGamesButton::Describe(fl::ClassBuilder<MoreGamesButton>& c) {
   c.Field("Platform", &MoreGamesButton::Platform)
@@ -31,12 +31,17 @@ std::string MoreGamesButton::SpacesEscaped(const std::string& text) {
 
 std::string MoreGamesButton::Link() const {
   switch (Platform) {
-    case Platforms::GooglePlay: return "https://" + googlePlayHost + "/store/apps/developer?id=" + googlePlayDeveloperId;
-    case Platforms::Amazon: return "amzn://apps/android?s=" + SpacesEscaped(amazonDeveloperName);
-    case Platforms::iTunes: return "https://" + iTunesHost + "/us/artist/" + iTunesArtistName + "/id" + iTunesArtistId;
-    case Platforms::WebPlayer: return "http://" + webSiteHost + "/tag/" + webSiteTag;
+    case Platforms::GooglePlay:
+      return "https://" + googlePlayHost + "/store/apps/developer?id=" + googlePlayDeveloperId;
+    case Platforms::Amazon:
+      return "amzn://apps/android?s=" + SpacesEscaped(amazonDeveloperName);
+    case Platforms::iTunes:
+      return "https://" + iTunesHost + "/us/artist/" + iTunesArtistName + "/id" + iTunesArtistId;
+    case Platforms::WebPlayer:
+      return "http://" + webSiteHost + "/tag/" + webSiteTag;
     case Platforms::WindowsPhone:
-      return "http://" + windowsPhoneHost + "/en-GB/store/publishers?publisherId=" + SpacesEscaped(windowsPhonePublisherName);
+      return "http://" + windowsPhoneHost +
+             "/en-GB/store/publishers?publisherId=" + SpacesEscaped(windowsPhonePublisherName);
   }
   return {};
 }

@@ -1,7 +1,7 @@
 #include "promo/ZPX_Handler.h"
 
-#include "platform/net/LinkHandler.h"
 #include "platform/core/Runtime.h"
+#include "platform/net/LinkHandler.h"
 #include "promo/ZPX_Manager.h"
 
 std::int32_t ZPX_Handler::Banner0_AdIncrement = 0;

@@ -9,8 +9,8 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/ClassBuilder.h"
-#include "platform/ui/Color32.h"
 #include "platform/core/Ref.h"
+#include "platform/ui/Color32.h"
 #include "platform/ui/UITexture.h"
 
 class ZPX_Handler : public fl::Behaviour {
@@ -25,8 +25,8 @@ class ZPX_Handler : public fl::Behaviour {
 
   std::int32_t bannerID = 0;
   bool backscreen_ad = false;
-  bool textureSet = false;     // the current banner image is on the widget
-  float LastUpdated = 0;       // game time at which the slot last marked its image out of date
+  bool textureSet = false;  // the current banner image is on the widget
+  float LastUpdated = 0;    // game time at which the slot last marked its image out of date
   fl::Ref<fl::UITexture> TextureZpx;
 
   // Kept for the designer's tools; nothing reads them.

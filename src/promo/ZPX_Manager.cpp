@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/net/ImageRequest.h"
-#include "platform/input/Input.h"
-#include "platform/store/LocalFiles.h"
 #include "platform/core/Runtime.h"
+#include "platform/input/Input.h"
+#include "platform/net/ImageRequest.h"
 #include "platform/net/WebModule.h"
+#include "platform/store/LocalFiles.h"
 #include "promo/BannerCache.h"
 #include "promo/BannerSelection.h"
 #include "promo/InstalledPackages.h"
@@ -104,7 +104,8 @@ void ZPX_Manager::Describe(fl::ClassBuilder<ZPX_Manager>& c) {
     j["InstalledApps"] = list(m ? m->_InstalledApps : none);
     auto images = [](const std::vector<ZPX_ImageRef>& v) {
       fl::Json out = fl::Json::array();
-      for (const auto& t : v) out.push_back(t && !t->IsEmpty() ? fl::Json::array({t->Width(), t->Height()}) : fl::Json(nullptr));
+      for (const auto& t : v)
+        out.push_back(t && !t->IsEmpty() ? fl::Json::array({t->Width(), t->Height()}) : fl::Json(nullptr));
       return out;
     };
     j["Main_BannerTextures"] = m ? images(m->Main_BannerTextures) : fl::Json::array();
@@ -182,7 +183,8 @@ void ZPX_Manager::UpdateInstalledPackages() {
 std::shared_ptr<fl::WebRequest> ZPX_Manager::RequestFeed(const std::string& url, const char* set) {
   auto* web = Rt().Module<fl::WebModule>();
   if (!web) {
-    Rt().Log().Warning(std::string("Promotion feed (") + set + ") not requested: the runtime has no web module");
+    Rt().Log().Warning(std::string("Promotion feed (") + set +
+                       ") not requested: the runtime has no web module");
     return nullptr;
   }
   return web->Get(url);
@@ -303,8 +305,8 @@ fl::Task ZPX_Manager::FetchBackscreenBanners(bool SkipInstalledCheck) {
     co_return;
   }
 
-  for (std::size_t i = 0; static_cast<std::int64_t>(i) < Backscreen_AdLimit && i < Backscreen_BannerImageURLs.size();
-       ++i) {
+  for (std::size_t i = 0;
+       static_cast<std::int64_t>(i) < Backscreen_AdLimit && i < Backscreen_BannerImageURLs.size(); ++i) {
     ImageLoad load;
     co_await LoadBannerImage(Backscreen_BannerImageURLs[i], kBackscreenTexts, load);
     if (load.endsTask) co_return;
@@ -332,8 +334,8 @@ ZPX_ImageRef ZPX_Manager::GetAdTexture(std::int32_t bannerIndex, bool isBackscre
 
 std::string ZPX_Manager::GetAdURL(std::int32_t bannerIndex, bool isBackscreen) {
   Rt().Log().Debug("BannerIndex>>>>>>>>>>>" + std::to_string(bannerIndex));
-  DebugLog("GetAdURL requested! bannerIndex:" + std::to_string(bannerIndex) + ", isBackscreen:" +
-           TrueFalse(isBackscreen));
+  DebugLog("GetAdURL requested! bannerIndex:" + std::to_string(bannerIndex) +
+           ", isBackscreen:" + TrueFalse(isBackscreen));
   const std::vector<std::string>& list = isBackscreen ? Backscreen_BannerURLs : Main_BannerURLs;
   std::string link;
   if (bannerIndex >= 1 && static_cast<std::size_t>(bannerIndex) <= list.size())
@@ -347,7 +349,8 @@ std::string ZPX_Manager::GetAdURL(std::int32_t bannerIndex, bool isBackscreen) {
 bool ZPX_Manager::NeedToDownload(const std::string& URL, std::int32_t TimeStamp) {
   const auto held = CachedURLs.find(URL);
   if (held != CachedURLs.end() && held->second == TimeStamp) {
-    DebugLog("Don't need to re-download " + URL + " because we have it stored in a list and the timestamp is up to date!");
+    DebugLog("Don't need to re-download " + URL +
+             " because we have it stored in a list and the timestamp is up to date!");
     return false;
   }
   if (held != CachedURLs.end()) {
@@ -386,7 +389,8 @@ void ZPX_Manager::CleanOldCacheData() {
   }
   const std::vector<std::string> deleted = BannerCache::DeleteExpired(folder, files, fl::LocalFiles::Now());
   if (!deleted.empty())
-    Rt().Log().Info("Promotion cache: deleted " + std::to_string(deleted.size()) + " banner files not used for 30 days");
+    Rt().Log().Info("Promotion cache: deleted " + std::to_string(deleted.size()) +
+                    " banner files not used for 30 days");
 }
 
 std::shared_ptr<fl::ImageRequest> ZPX_Manager::RequestImage(const std::string& url) {
@@ -487,7 +491,8 @@ fl::Task ZPX_Manager::LoadBannerImage(std::string imageURL, const ZPX_ImageTexts
 void ZPX_Manager::ProcessRequest(const std::string& URL) {
   auto* web = Rt().Module<fl::WebModule>();
   if (!web || !BannerCache::IsWebUrl(URL)) {
-    Rt().Log().Warning("Promotion request not started: " + std::string(web ? "not an http or https URL" : "no web module"));
+    Rt().Log().Warning("Promotion request not started: " +
+                       std::string(web ? "not an http or https URL" : "no web module"));
     return;
   }
   StartTask(ReleaseWhenDone(web->Get(URL)));

@@ -17,9 +17,9 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/ClassBuilder.h"
-#include "platform/render/ImageDecoder.h"
 #include "platform/core/JsonReader.h"
 #include "platform/core/Ref.h"
+#include "platform/render/ImageDecoder.h"
 #include "platform/render/Texture.h"
 
 namespace fl {

@@ -7,12 +7,12 @@
 #include "course/BodyTrigger.h"
 #include "course/Checkpoint.h"
 #include "course/SplineAnimator.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Spline.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/render/Display.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/core/Spline.h"
-#include "platform/core/Runtime.h"
+#include "platform/render/Display.h"
 #include "riding/AutopilotHint.h"
 #include "riding/Motorcycle_Controller.h"
 
@@ -167,7 +167,8 @@ void Autopilot::BeginFrame(fl::Runtime& rt) {
   if (!bike || !bike->body) {
     if (noBikeSince_ < 0) noBikeSince_ = now;
     if (now - noBikeSince_ > kNoBikeLimit && !seenBike_) Conclude(false, "no bike in the scene", {});
-    if (now - noBikeSince_ > kNoBikeLimit && seenBike_) Conclude(false, "the bike did not come back", outcome_.stuckAt);
+    if (now - noBikeSince_ > kNoBikeLimit && seenBike_)
+      Conclude(false, "the bike did not come back", outcome_.stuckAt);
     return;
   }
   noBikeSince_ = -1;
@@ -319,9 +320,9 @@ bool Autopilot::MoverAhead(Motorcycle_Controller& bike, float speed, float maxSp
   // rider. A player learns the obstacles' rhythm by watching; this reads it off their paths.
   const fl::Vector3 pos = bike.body->GetTransform().Position();
   const float groundY = pos.y - 0.6f;
-  constexpr float kLook = 30;         // metres ahead worth a look
-  constexpr float kRiderTop = 2.3f;   // above the ground, with a margin over the helmet
-  constexpr float kAccel = 3.5f;      // metres per second squared at full throttle, low speed
+  constexpr float kLook = 30;        // metres ahead worth a look
+  constexpr float kRiderTop = 2.3f;  // above the ground, with a margin over the helmet
+  constexpr float kAccel = 3.5f;     // metres per second squared at full throttle, low speed
   constexpr float kHorizon = 3.0f;
   const float cap = std::min(maxSpeed, 18.0f);
   for (SplineAnimator* mover : movers_.Get(rt_)) {
@@ -333,7 +334,8 @@ bool Autopilot::MoverAhead(Motorcycle_Controller& bike, float speed, float maxSp
     if (auto* box = mover->Object().GetComponent<fl::BoxCollider>()) half = box->size * 0.5f;
     float x = pos.x, v = std::max(speed, 0.0f);
     for (float t = 0; t < kHorizon; t += 0.05f) {
-      float p = SplineAnimator::WrapValue(mover->passedTime + mover->speed * t + mover->offSet, 0, 1, mover->wrapMode);
+      float p = SplineAnimator::WrapValue(mover->passedTime + mover->speed * t + mover->offSet, 0, 1,
+                                          mover->wrapMode);
       fl::Vector3 m = spline->GetPositionOnSpline(p);
       bool overX = m.x + half.x > x - 1.2f && m.x - half.x < x + 1.4f;
       bool overY = m.y - half.y < groundY + kRiderTop && m.y + half.y > groundY + 0.3f;
@@ -355,7 +357,8 @@ void Autopilot::Ride(Motorcycle_Controller& bike) {
   unwrapped_ += WrapDeg(angle - lastAngle_);
   lastAngle_ = angle;
   const float omega = chassis->AngularVelocity().z * kRadToDeg;
-  const float omegaMax = chassis->maxAngularVelocity > 0 ? chassis->maxAngularVelocity * kRadToDeg : kOmegaMaxDefault;
+  const float omegaMax =
+      chassis->maxAngularVelocity > 0 ? chassis->maxAngularVelocity * kRadToDeg : kOmegaMaxDefault;
   const float speed = chassis->Velocity().x;
 
   const AutopilotHint* hint = HintAt(pos.x);
@@ -388,7 +391,8 @@ void Autopilot::Ride(Motorcycle_Controller& bike) {
     } else if (now - stallSince_ > 1.4 || speed > 2) {
       stallSince_ = -1;
     }
-    if (stallSince_ >= 0 && now - stallSince_ > 1.0 && now - stallSince_ < 1.35 && rel < 20) lean = Lean::Back;
+    if (stallSince_ >= 0 && now - stallSince_ > 1.0 && now - stallSince_ < 1.35 && rel < 20)
+      lean = Lean::Back;
     if (blocked) {
       throttle = false;
       brake = speed > 0.5f;
@@ -412,7 +416,8 @@ void Autopilot::Ride(Motorcycle_Controller& bike) {
       const float back = base + 360 * std::ceil((unwrapped_ + 180 - base) / 360);
       const float front = base + 360 * std::floor((unwrapped_ - 180 - base) / 360);
       const float margin = want.empty() ? 0.45f : 0.15f;
-      if (want != "front" && RotationTime(back - unwrapped_, omega, kAirAlpha, omegaMax) + margin < s.landingTime) {
+      if (want != "front" &&
+          RotationTime(back - unwrapped_, omega, kAirAlpha, omegaMax) + margin < s.landingTime) {
         flipTarget_ = back;
         flipCommitted_ = true;
       } else if (want == "front" &&
@@ -432,19 +437,21 @@ void Autopilot::Ride(Motorcycle_Controller& bike) {
   SetKeys(throttle, brake, lean);
 
   if (options_.trace)
-    std::fprintf(stderr,
-                 "t=%6.2f x=%7.2f y=%6.2f v=%5.1f ang=%7.1f om=%6.0f %s slope=%5.1f land=%s%.2fs@%5.1f tgt=%7.1f%s "
-                 "keys=%c%c%c%c\n",
-                 now - startTime_, pos.x, pos.y, speed, unwrapped_, omega, s.contact ? "GND" : "AIR", s.slope,
-                 s.landingKnown ? "" : "?", s.landingTime, s.landingSlope, target, flipCommitted_ ? " FLIP" : "",
-                 throttle ? 'U' : '-', brake ? 'D' : '-', lean == Lean::Back ? 'L' : '-',
-                 lean == Lean::Forward ? 'R' : '-');
+    std::fprintf(
+        stderr,
+        "t=%6.2f x=%7.2f y=%6.2f v=%5.1f ang=%7.1f om=%6.0f %s slope=%5.1f land=%s%.2fs@%5.1f tgt=%7.1f%s "
+        "keys=%c%c%c%c\n",
+        now - startTime_, pos.x, pos.y, speed, unwrapped_, omega, s.contact ? "GND" : "AIR", s.slope,
+        s.landingKnown ? "" : "?", s.landingTime, s.landingSlope, target, flipCommitted_ ? " FLIP" : "",
+        throttle ? 'U' : '-', brake ? 'D' : '-', lean == Lean::Back ? 'L' : '-',
+        lean == Lean::Forward ? 'R' : '-');
 }
 
 std::string Autopilot::ReportLine() const {
   char buf[256];
   std::snprintf(buf, sizeof buf, "autopilot: level %d %s, time %.1f s, flips %d, crashes %d", options_.level,
-                outcome_.finished ? "finished" : "not finished", outcome_.gameTime, outcome_.flips, outcome_.crashes);
+                outcome_.finished ? "finished" : "not finished", outcome_.gameTime, outcome_.flips,
+                outcome_.crashes);
   std::string line = buf;
   if (!outcome_.finished) {
     std::snprintf(buf, sizeof buf, ", stuck at x=%.1f y=%.1f: %s", outcome_.stuckAt.x, outcome_.stuckAt.y,

@@ -17,11 +17,11 @@
 #include <string>
 
 #include "platform/core/EngineModule.h"
-#include "platform/input/Input.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeListCache.h"
+#include "platform/input/Input.h"
 
 namespace fl {
 class Runtime;
@@ -31,11 +31,11 @@ class AutopilotHint;
 class SplineAnimator;
 
 struct AutopilotOptions {
-  int level = 0;                  // for the report only
-  double timeLimit = 240;         // game seconds from the first sight of the bike
+  int level = 0;           // for the report only
+  double timeLimit = 240;  // game seconds from the first sight of the bike
   int maxCrashes = 12;
-  double stuckSeconds = 15;       // no headway for this long ends the run
-  bool quitWhenDone = true;       // ask the runtime to quit once the outcome is known
+  double stuckSeconds = 15;        // no headway for this long ends the run
+  bool quitWhenDone = true;        // ask the runtime to quit once the outcome is known
   std::filesystem::path shotsDir;  // screenshots at the start, at each crash and at the end
   bool trace = false;              // one debug-log line per frame about what it sees and does
 };
@@ -48,10 +48,10 @@ struct AutopilotOutcome {
   int backFlips = 0;
   int frontFlips = 0;
   int crashes = 0;
-  int score = 0;             // the bike's score at the end
-  fl::Vector3 stuckAt;       // where the rider last crashed or stopped making headway
-  float bestX = 0;           // farthest x the chassis reached
-  std::string reason;        // why the run ended without the finish; empty when finished
+  int score = 0;        // the bike's score at the end
+  fl::Vector3 stuckAt;  // where the rider last crashed or stopped making headway
+  float bestX = 0;      // farthest x the chassis reached
+  std::string reason;   // why the run ended without the finish; empty when finished
 };
 
 class Autopilot final : public fl::EngineModule {
@@ -80,11 +80,11 @@ class Autopilot final : public fl::EngineModule {
 
  private:
   struct Sight {
-    bool contact = false;      // a wheel touches (or nearly touches) something solid
-    float slope = 0;           // degrees, of the ground under the wheels
+    bool contact = false;  // a wheel touches (or nearly touches) something solid
+    float slope = 0;       // degrees, of the ground under the wheels
     bool landingKnown = false;
-    float landingTime = 0;     // seconds until the chassis path meets the course
-    float landingSlope = 0;    // degrees, of the surface there
+    float landingTime = 0;   // seconds until the chassis path meets the course
+    float landingSlope = 0;  // degrees, of the surface there
     fl::Vector3 landingPoint;
   };
   enum class Lean { None, Back, Forward };
@@ -117,11 +117,12 @@ class Autopilot final : public fl::EngineModule {
   double crashTime_ = -1;  // when the current bike crashed; < 0 while it rides
   double respawnPressedAt_ = -1;
   bool bikeRode_ = false;
-  double stallSince_ = -1;  // the bike stands still with the throttle open since then  // the current bike has been seen riding (its start step ran)
-  float unwrapped_ = 0;    // chassis angle without wrapping, degrees
+  double stallSince_ = -1;  // the bike stands still with the throttle open since then  // the current bike
+                            // has been seen riding (its start step ran)
+  float unwrapped_ = 0;     // chassis angle without wrapping, degrees
   float lastAngle_ = 0;
   double airSince_ = -1;
-  float flipTarget_ = 0;   // unwrapped angle the current jump aims at
+  float flipTarget_ = 0;  // unwrapped angle the current jump aims at
   bool flipCommitted_ = false;
   float progressX_ = -1e9f;
   double progressTime_ = 0;

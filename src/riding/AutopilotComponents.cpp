@@ -3,6 +3,4 @@
 #include "platform/core/ComponentRegistry.h"
 #include "riding/AutopilotHint.h"
 
-void RegisterAutopilotComponents(fl::ComponentRegistry& registry) {
-  registry.Register<AutopilotHint>();
-}
+void RegisterAutopilotComponents(fl::ComponentRegistry& registry) { registry.Register<AutopilotHint>(); }

@@ -6,10 +6,10 @@
 #include "course/CameraFollow2D.h"
 #include "course/Checkpoint.h"
 #include "course/SmoothFollow.h"
-#include "platform/render/Camera.h"
+#include "platform/core/Runtime.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/core/Runtime.h"
+#include "platform/render/Camera.h"
 
 bool Motorcycle_Controller::crash = false;
 bool Motorcycle_Controller::crashed = false;
@@ -111,8 +111,10 @@ void Motorcycle_Controller::Start() {
     leftTexture = child("left");
     rightTexture = child("right");
   }
-  if (fl::SceneObject* o = rt.Find("backflip particle")) backflipParticle = o->GetComponent<fl::ParticleSystem>();
-  if (fl::SceneObject* o = rt.Find("frontflip particle")) frontflipParticle = o->GetComponent<fl::ParticleSystem>();
+  if (fl::SceneObject* o = rt.Find("backflip particle"))
+    backflipParticle = o->GetComponent<fl::ParticleSystem>();
+  if (fl::SceneObject* o = rt.Find("frontflip particle"))
+    frontflipParticle = o->GetComponent<fl::ParticleSystem>();
   if (fl::SceneObject* o = rt.Find("score text")) scoreText = o->GetComponent<fl::ScreenText>();
   if (auto* t = scoreText.Get()) {
     t->SetText(ScoreString());

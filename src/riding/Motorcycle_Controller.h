@@ -7,14 +7,14 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/ClassBuilder.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/DriveJoint.h"
 #include "platform/physics/HingeJoint.h"
-#include "platform/render/ParticleSystem.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/ScreenText.h"
 #include "platform/render/ScreenTexture.h"
-#include "platform/core/Transform.h"
 
 class Motorcycle_Controller : public fl::Behaviour {
   FL_COMPONENT(Motorcycle_Controller)

@@ -11,8 +11,8 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/ClassBuilder.h"
 #include "platform/core/Ref.h"
-#include "platform/render/ScreenTexture.h"
 #include "platform/core/TypeListCache.h"
+#include "platform/render/ScreenTexture.h"
 
 class Motorcycle_Controller;
 

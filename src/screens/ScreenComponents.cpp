@@ -1,13 +1,13 @@
 #include "screens/ScreenComponents.h"
 
 #include "platform/core/ComponentRegistry.h"
+#include "screens/ScreenTextOnObject.h"
 #include "screens/inGameMenuButton.h"
 #include "screens/inGameMenuManager.h"
 #include "screens/inGameMenuManagerNew.h"
 #include "screens/iphoneText.h"
 #include "screens/menu_bg_resize.h"
 #include "screens/mobileControls.h"
-#include "screens/ScreenTextOnObject.h"
 #include "screens/select_level_menu.h"
 
 void RegisterScreenComponents(fl::ComponentRegistry& registry) {

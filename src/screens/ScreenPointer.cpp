@@ -1,9 +1,9 @@
 #include "screens/ScreenPointer.h"
 
 #include "platform/core/Behaviour.h"
-#include "platform/render/Camera.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/core/Runtime.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
 
 bool ScreenPointer::Cast(fl::Runtime& rt, fl::Vector2 screenPoint, fl::RaycastHit& hit) {
   fl::Camera* camera = fl::Camera::Main(rt);

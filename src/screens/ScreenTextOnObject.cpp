@@ -1,9 +1,9 @@
 #include "screens/ScreenTextOnObject.h"
 
-#include "platform/render/Camera.h"
 #include "platform/core/Runtime.h"
-#include "platform/render/ScreenText.h"
 #include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ScreenText.h"
 
 void ScreenTextOnObject::Describe(fl::ClassBuilder<ScreenTextOnObject>&) {}
 

@@ -41,9 +41,9 @@ void mobileControls::Describe(fl::ClassBuilder<mobileControls>& c) {
 }
 
 mobileControls::Layout mobileControls::ScaledLayout() const {
-  return {ratioUndoSize,       ratioUndoYPos,        ratioUndoXPos,         ratioXsize,
-          ratioYsize,          ratioYsizeBrake,      ratioYposBrake,        rationXposThrottle,
-          rationXposBracke,    ratioSizeArrows,      rationYPosArrows,      rationXPosLeftArrow,
+  return {ratioUndoSize,        ratioUndoYPos,         ratioUndoXPos,         ratioXsize,
+          ratioYsize,           ratioYsizeBrake,       ratioYposBrake,        rationXposThrottle,
+          rationXposBracke,     ratioSizeArrows,       rationYPosArrows,      rationXPosLeftArrow,
           rationXPosRightArrow, ratioYPositionUpArrow, ratioXPositionUpArrow, ratioYPosThrottle};
 }
 
@@ -63,7 +63,8 @@ void mobileControls::Write(const fl::Ref<fl::SceneObject>& control, float fl::Re
 void mobileControls::Start() {
   fl::Runtime& rt = Rt();
   if (fl::SceneObject* moto = rt.Find("Motorcycle")) {
-    if (fl::Component* c = moto->FindComponent<fl::Component>("Motorcycle_Controller")) csScript = &c->Object();
+    if (fl::Component* c = moto->FindComponent<fl::Component>("Motorcycle_Controller"))
+      csScript = &c->Object();
   }
 
   auto find = [&rt](const char* name) {

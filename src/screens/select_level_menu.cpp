@@ -4,8 +4,8 @@
 #include <charconv>
 
 #include "flow/StoredKeys.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/core/Runtime.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/Screen.h"
 #include "platform/render/ScreenTexture.h"
 #include "screens/ScreenPointer.h"
@@ -32,7 +32,8 @@ void select_level_menu::Describe(fl::ClassBuilder<select_level_menu>& c) {
 }
 
 std::optional<int> select_level_menu::LevelOfName(const std::string& name) {
-  if (name.empty() || name.size() > 9 || !std::all_of(name.begin(), name.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
+  if (name.empty() || name.size() > 9 ||
+      !std::all_of(name.begin(), name.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
     return std::nullopt;
   int value = 0;
   std::from_chars(name.data(), name.data() + name.size(), value);

@@ -8,9 +8,9 @@
 
 #include "ads/AdTestPanel.h"
 #include "ads/AdmobManager.h"
-#include "platform/services/BannerView.h"
 #include "platform/core/DataPaths.h"
 #include "platform/input/InputTimeline.h"
+#include "platform/services/BannerView.h"
 #include "platform/services/InterstitialAd.h"
 #include "platform/services/RewardBasedVideoAd.h"
 #include "support/AdTestSupport.h"
@@ -54,9 +54,10 @@ TEST_F(AdmobManagerTest, StartUpInitialisesAndAsksForAnInterstitialOnly) {
   EXPECT_EQ(m->Banner(), nullptr);
   EXPECT_EQ(w.net->Counters().rewardedRequests, 0) << "no rewarded video at start-up";
   const fl::RewardBasedVideoAd& v = w.net->Mobile().RewardBasedVideo();
-  for (std::size_t n : {v.OnAdLoaded.HandlerCount(), v.OnAdFailedToLoad.HandlerCount(), v.OnAdOpening.HandlerCount(),
-                        v.OnAdStarted.HandlerCount(), v.OnAdRewarded.HandlerCount(), v.OnAdClosed.HandlerCount(),
-                        v.OnAdLeavingApplication.HandlerCount()})
+  for (std::size_t n :
+       {v.OnAdLoaded.HandlerCount(), v.OnAdFailedToLoad.HandlerCount(), v.OnAdOpening.HandlerCount(),
+        v.OnAdStarted.HandlerCount(), v.OnAdRewarded.HandlerCount(), v.OnAdClosed.HandlerCount(),
+        v.OnAdLeavingApplication.HandlerCount()})
     EXPECT_EQ(n, 1u);
   w.RealSeconds(1);
   EXPECT_EQ(w.LogCount("HandleInterstitialLoaded event received"), 1u);
@@ -184,11 +185,11 @@ TEST_P(AdmobManagerIdTest, TestAdsSwapsInTheSampleIdsExceptForTheCustomBanner) {
   EXPECT_FALSE(w.net->Mobile().RewardBasedVideo().LastRequest()->HasOptions());
 }
 
-INSTANTIATE_TEST_SUITE_P(Choices, AdmobManagerIdTest,
-                         ::testing::Values(IdCase{false, kAppId, kBannerId, kInterstitialId, kRewardedId},
-                                           IdCase{true, fl::MobileAds::kSampleAppId, fl::MobileAds::kSampleBannerId,
-                                                  fl::MobileAds::kSampleInterstitialId,
-                                                  fl::MobileAds::kSampleRewardedId}));
+INSTANTIATE_TEST_SUITE_P(
+    Choices, AdmobManagerIdTest,
+    ::testing::Values(IdCase{false, kAppId, kBannerId, kInterstitialId, kRewardedId},
+                      IdCase{true, fl::MobileAds::kSampleAppId, fl::MobileAds::kSampleBannerId,
+                             fl::MobileAds::kSampleInterstitialId, fl::MobileAds::kSampleRewardedId}));
 
 TEST_F(AdmobManagerTest, SampleIdsAreSettingsOfTheManager) {
   const char* mine = "ad-pub-9999999999999999/9999999999";
@@ -208,12 +209,9 @@ TEST_F(AdmobManagerTest, TheCustomBannerCutsItsNumbersTowardZero) {
 
 TEST_F(AdmobManagerTest, EachDesignerSizeAsksForItsSdkSize) {
   AdmobManager* m = Make();
-  const std::pair<int, fl::AdSize> cases[] = {{0, fl::AdSize::Banner()},
-                                              {1, fl::AdSize::Custom(320, 100)},
-                                              {2, fl::AdSize::MediumRectangle()},
-                                              {3, fl::AdSize::IABBanner()},
-                                              {4, fl::AdSize::Leaderboard()},
-                                              {5, fl::AdSize::SmartBanner()}};
+  const std::pair<int, fl::AdSize> cases[] = {
+      {0, fl::AdSize::Banner()},    {1, fl::AdSize::Custom(320, 100)}, {2, fl::AdSize::MediumRectangle()},
+      {3, fl::AdSize::IABBanner()}, {4, fl::AdSize::Leaderboard()},    {5, fl::AdSize::SmartBanner()}};
   for (const auto& [value, size] : cases) {
     m->bannerAdsize = static_cast<BannerAdSizes>(value);
     m->RequestBanner();
@@ -256,16 +254,18 @@ TEST_F(AdmobManagerTest, ABannerThatCannotLoadLogsTheSdkMessage) {
   AdmobManager* m = Make({{"ANDROID_BannerId", "not-an-id"}});
   m->RequestBanner(fl::Vector2{320, 50}, fl::Vector2{0, 0});
   w.RealSeconds(1);
-  EXPECT_EQ(w.LogCount("HandleFailedToReceiveAd event received with message: Invalid request: \"not-an-id\" is not "
-                       "an ad unit id (ad-pub-<16 digits>/<10 digits>)"),
-            1u);
+  EXPECT_EQ(
+      w.LogCount("HandleFailedToReceiveAd event received with message: Invalid request: \"not-an-id\" is not "
+                 "an ad unit id (ad-pub-<16 digits>/<10 digits>)"),
+      1u);
 }
 
 TEST_F(AdmobManagerTest, ALaterManagerRemovesItselfAndTheFirstSurvivesSceneLoads) {
   AdmobManager* m = Make();
   w.t->LoadSceneNow(0);
   EXPECT_EQ(AdmobManager::instance.Get(), m);
-  fl::SceneObject* copy = w.t.Build(ManagerNode({{"ANDROID_InterstitialId", "ad-pub-5555555555555555/5555555555"}}));
+  fl::SceneObject* copy =
+      w.t.Build(ManagerNode({{"ANDROID_InterstitialId", "ad-pub-5555555555555555/5555555555"}}));
   fl::Ref<fl::SceneObject> copyRef(copy);
   w.t.Frames(1);
   EXPECT_TRUE(copyRef.IsNone()) << "the copy is gone at the end of its first frame";
@@ -286,7 +286,8 @@ TEST_F(AdmobManagerTest, WithTheManagerGoneCallsWarnAndDoNothing) {
   EXPECT_EQ(w.t->Log().Lines().back().level, fl::LogLevel::Warning);
   EXPECT_FALSE(w.t->Store().HasKey("showAd"));
   // Events the shared rewarded-video object raises now reach nobody.
-  w.net->Mobile().RewardBasedVideo().LoadAd(fl::AdRequest::Builder().Build(), fl::MobileAds::kSampleRewardedId);
+  w.net->Mobile().RewardBasedVideo().LoadAd(fl::AdRequest::Builder().Build(),
+                                            fl::MobileAds::kSampleRewardedId);
   w.RealSeconds(1);
   EXPECT_EQ(w.LogCount("HandleRewardBasedVideoLoaded event received"), 0u);
 }
@@ -306,14 +307,16 @@ TEST_F(AdmobManagerTest, TheRewardedVideoIsOnlyLoggedAndGrantsNothing) {
   w.RealSeconds(1);
   const auto storeBefore = w.t->Store().All();
   m->ShowRewardBasedVideo();
-  w.RealSeconds(6);  // the video's five seconds
+  w.RealSeconds(6);                           // the video's five seconds
   w.overlays.back()->OverlayPress(640, 360);  // the player visits the advertiser
   w.net->CloseScreenOrNext();
   w.RealSeconds(1);
   for (const char* line :
        {"HandleRewardBasedVideoLoaded event received", "HandleRewardBasedVideoOpened event received",
-        "HandleRewardBasedVideoStarted event received", "HandleRewardBasedVideoRewarded event received for 10 coins",
-        "HandleRewardBasedVideoLeftApplication event received", "HandleRewardBasedVideoClosed event received"})
+        "HandleRewardBasedVideoStarted event received",
+        "HandleRewardBasedVideoRewarded event received for 10 coins",
+        "HandleRewardBasedVideoLeftApplication event received",
+        "HandleRewardBasedVideoClosed event received"})
     EXPECT_EQ(w.LogCount(line), 1u) << line;
   EXPECT_EQ(w.t->Store().All(), storeBefore);
   m->ShowRewardBasedVideo();
@@ -322,7 +325,8 @@ TEST_F(AdmobManagerTest, TheRewardedVideoIsOnlyLoggedAndGrantsNothing) {
 
 TEST_F(AdmobManagerTest, TheRewardAmountIsWrittenInTheGeneralNumberForm) {
   AdmobManager* m = Make();
-  const std::pair<double, const char*> cases[] = {{10.0, "10"}, {2.5, "2.5"}, {0.1, "0.1"}, {-3, "-3"}, {1e21, "1e+21"}};
+  const std::pair<double, const char*> cases[] = {
+      {10.0, "10"}, {2.5, "2.5"}, {0.1, "0.1"}, {-3, "-3"}, {1e21, "1e+21"}};
   for (const auto& [amount, text] : cases) {
     m->HandleRewardBasedVideoRewarded(nullptr, fl::Reward{"lives", amount});
     EXPECT_EQ(w.t->Log().Lines().back().text,
@@ -371,8 +375,8 @@ TEST_F(AdmobManagerTest, TheShippedTemplatesBuildWithIdentifiersOfTheRightForms)
   EXPECT_TRUE(fl::MobileAds::IsAppId(m->IOS_AppId));
   EXPECT_TRUE(fl::MobileAds::IsAppId(m->sampleAppId));
   for (const std::string* id : {&m->ANDROID_BannerId, &m->ANDROID_InterstitialId, &m->ANDROID_RewardedId,
-                                &m->IOS_BannerId, &m->IOS_InterstitialId, &m->IOS_RewardedId, &m->sampleBannerId,
-                                &m->sampleInterstitialId, &m->sampleRewardedId})
+                                &m->IOS_BannerId, &m->IOS_InterstitialId, &m->IOS_RewardedId,
+                                &m->sampleBannerId, &m->sampleInterstitialId, &m->sampleRewardedId})
     EXPECT_TRUE(fl::MobileAds::IsAdUnitId(*id)) << *id;
 
   fl::SceneObject* panel = w.t->Instantiate("AdTestPanel");

@@ -26,7 +26,8 @@ class AdmobTestCallTest : public ::testing::Test {
     return o;
   }
   AdmobManager* Manager() {
-    fl::SceneObject* o = w.t.Build({{"name", "AdManager"}, {"components", {{{"type", "AdmobManager"}, {"testAds", true}}}}});
+    fl::SceneObject* o =
+        w.t.Build({{"name", "AdManager"}, {"components", {{{"type", "AdmobManager"}, {"testAds", true}}}}});
     w.t.Frames(1);
     return o->GetComponent<AdmobManager>();
   }
@@ -104,7 +105,8 @@ TEST_F(AdmobTestCallTest, F9OpensThePanelAndAButtonCallsItsOperation) {
   EXPECT_TRUE(w.Draw().Drew("ShowRewardedVideo"));
 
   auto rects = panel->ButtonRects();
-  const auto at = std::find(panel->buttons.begin(), panel->buttons.end(), "ShowRewardedVideo") - panel->buttons.begin();
+  const auto at =
+      std::find(panel->buttons.begin(), panel->buttons.end(), "ShowRewardedVideo") - panel->buttons.begin();
   const fl::PixelRect r = rects[static_cast<std::size_t>(at)];
   EXPECT_TRUE(w.overlays[0]->OverlayPress(r.x + 5, r.y + 5));
   EXPECT_FALSE(w.overlays[0]->OverlayPress(r.x + r.w + 50, r.y + 5)) << "beside the buttons";

@@ -31,7 +31,11 @@ class ObstacleTest : public ::testing::Test {
     t.Build({{"name", "Rail"}, {"components", {{{"type", "Spline"}, {"points", {{0, 0, 0}, {10, 0, 0}}}}}}});
     return t.Build({{"name", "Saw"},
                     {"components",
-                     {{{"type", "SplineAnimator"}, {"spline", nullptr}, {"wrapMode", mode}, {"offSet", offSet}, {"speed", speed}}}}});
+                     {{{"type", "SplineAnimator"},
+                       {"spline", nullptr},
+                       {"wrapMode", mode},
+                       {"offSet", offSet},
+                       {"speed", speed}}}}});
   }
   SplineAnimator* Anim(fl::SceneObject* o) {
     auto* a = o->GetComponent<SplineAnimator>();
@@ -75,7 +79,8 @@ TEST_F(ObstacleTest, ANegativeSpeedRunsBackward) {
 TEST(CameraFollowTest, SmoothFollowSettlesBehindAndAboveItsTarget) {
   fltest::TestRuntime t;
   auto* target = t.Build({{"name", "Bike"}, {"position", {3, 1, 0}}, {"rotation", {0, 90, 0}}});
-  auto* cam = t.Build({{"name", "Camera"}, {"components", {{{"type", "SmoothFollow"}, {"target", nullptr}}}}});
+  auto* cam =
+      t.Build({{"name", "Camera"}, {"components", {{{"type", "SmoothFollow"}, {"target", nullptr}}}}});
   cam->GetComponent<SmoothFollow>()->target = &target->GetTransform();
   t.Seconds(10);
   fl::Vector3 p = cam->GetTransform().Position();
@@ -97,7 +102,9 @@ TEST(CameraFollowTest, SmoothFollowSettlesBehindAndAboveItsTarget) {
 TEST(CameraFollowTest, TwoDFollowerTracksXYAtOnceAndKeepsDepthAndRotation) {
   fltest::TestRuntime t;
   auto* target = t.Build({{"name", "Hand"}, {"position", {4, 2, 1}}});
-  auto* cam = t.Build({{"name", "Camera"}, {"position", {0, 0, -12}}, {"rotation", {10, 0, 0}},
+  auto* cam = t.Build({{"name", "Camera"},
+                       {"position", {0, 0, -12}},
+                       {"rotation", {10, 0, 0}},
                        {"components", {{{"type", "CameraFollow2D"}}}}});
   fl::Quaternion rot = cam->GetTransform().Rotation();
   cam->GetComponent<CameraFollow2D>()->target = &target->GetTransform();

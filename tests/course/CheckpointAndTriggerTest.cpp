@@ -7,8 +7,8 @@
 #include "course/Checkpoint.h"
 #include "course/ResetDynamicObject.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/MeshRenderer.h"
 #include "riding/Motorcycle_Controller.h"
 #include "support/TestRuntime.h"
 
@@ -27,18 +27,19 @@ class CourseRules : public ::testing::Test {
     Motorcycle_Controller::ResetRunState();
   }
   Checkpoint* MakeCheckpoint(const char* name, float x) {
-    fl::SceneObject* o = t.Build({{"name", name},
-                                  {"tag", "Checkpoint"},
-                                  {"position", {x, 0, 0}},
-                                  {"components",
-                                   {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {1, 4, 3}}},
-                                    {{"type", "Checkpoint"}, {"motorcyclePrefab", "Motorcycle"}, {"objectToChangeColor", "./Flag"}}}},
-                                  {"children", {{{"name", "Flag"}, {"components", {{{"type", "MeshRenderer"}}}}}}}});
+    fl::SceneObject* o = t.Build(
+        {{"name", name},
+         {"tag", "Checkpoint"},
+         {"position", {x, 0, 0}},
+         {"components",
+          {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {1, 4, 3}}},
+           {{"type", "Checkpoint"}, {"motorcyclePrefab", "Motorcycle"}, {"objectToChangeColor", "./Flag"}}}},
+         {"children", {{{"name", "Flag"}, {"components", {{{"type", "MeshRenderer"}}}}}}}});
     return o->GetComponent<Checkpoint>();
   }
   fl::Collider& Tagged(const char* tag) {
-    fl::SceneObject* o = t.Build({{"name", std::string("Part") + tag}, {"tag", tag},
-                                  {"components", {{{"type", "BoxCollider"}}}}});
+    fl::SceneObject* o = t.Build(
+        {{"name", std::string("Part") + tag}, {"tag", tag}, {"components", {{{"type", "BoxCollider"}}}}});
     return *o->GetComponent<fl::Collider>();
   }
   fltest::TestRuntime t;
@@ -103,7 +104,9 @@ TEST_F(CourseRules, LoosePropsAreStoppedAndPutBackEveryFiveSeconds) {
     return t.Build({{"name", name},
                     {"position", {at.x, at.y, at.z}},
                     {"components",
-                     {{{"type", "RigidBody"}, {"useGravity", false}}, {{"type", "BoxCollider"}}, {{"type", "ResetDynamicObject"}}}}});
+                     {{{"type", "RigidBody"}, {"useGravity", false}},
+                      {{"type", "BoxCollider"}},
+                      {{"type", "ResetDynamicObject"}}}}});
   };
   fl::SceneObject* crate = prop("Crate", {5, 1, 0});
   fl::SceneObject* atOrigin = prop("AtOrigin", {0, 0, 0});
@@ -124,7 +127,8 @@ TEST_F(CourseRules, LoosePropsAreStoppedAndPutBackEveryFiveSeconds) {
 
 TEST_F(CourseRules, CrashMessagesByDeviceAndCheckpoint) {
   EXPECT_EQ(BodyTrigger::CrashMessage(false, false), "PRESS 'R' TO RESTART");
-  EXPECT_EQ(BodyTrigger::CrashMessage(false, true), "PRESS 'C' TO GO TO LAST CHECKPOINT \n PRESS 'R' TO RESTART");
+  EXPECT_EQ(BodyTrigger::CrashMessage(false, true),
+            "PRESS 'C' TO GO TO LAST CHECKPOINT \n PRESS 'R' TO RESTART");
   EXPECT_EQ(BodyTrigger::CrashMessage(true, false), "TAP ON SCREEN WITH 2 FINGERS TO RESTART");
   EXPECT_EQ(BodyTrigger::CrashMessage(true, true),
             "TAP ON SCREEN TO GO TO LAST CHECKPOINT \n TAP ON SCREEN WITH 2 FINGERS TO RESTART");
@@ -133,13 +137,15 @@ TEST_F(CourseRules, CrashMessagesByDeviceAndCheckpoint) {
 TEST_F(CourseRules, TheBodyTriggerCrashesOnAnythingButCheckpointsAndTheFinish) {
   t.Build({{"name", "crash text"}, {"components", {{{"type", "ScreenText"}}}}});
   t.Build({{"name", "win text"}, {"components", {{{"type", "ScreenText"}}}}});
-  fl::SceneObject* bike = t.Build({{"name", "Motorcycle"},
-                                   {"components", {{{"type", "Motorcycle_Controller"}, {"rearWheel", "Wheel"}}}},
-                                   {"children",
-                                    {{{"name", "Wheel"}, {"components", {{{"type", "RigidBody"}, {"useGravity", false}}, {{"type", "SphereCollider"}}}}},
-                                     {{"name", "Torso"},
-                                      {"components", {{{"type", "CapsuleCollider"}}}},
-                                      {"children", {{{"name", "Trigger"}, {"components", {{{"type", "BodyTrigger"}}}}}}}}}}});
+  fl::SceneObject* bike = t.Build(
+      {{"name", "Motorcycle"},
+       {"components", {{{"type", "Motorcycle_Controller"}, {"rearWheel", "Wheel"}}}},
+       {"children",
+        {{{"name", "Wheel"},
+          {"components", {{{"type", "RigidBody"}, {"useGravity", false}}, {{"type", "SphereCollider"}}}}},
+         {{"name", "Torso"},
+          {"components", {{{"type", "CapsuleCollider"}}}},
+          {"children", {{{"name", "Trigger"}, {"components", {{{"type", "BodyTrigger"}}}}}}}}}}});
   auto* trigger = t->FindAny("Motorcycle/Torso/Trigger")->GetComponent<BodyTrigger>();
   auto* crashText = t->Find("crash text")->GetComponent<fl::ScreenText>();
   t.Frames(1);

@@ -26,17 +26,24 @@ TEST(ClassicRun, FromTheMainMenuThroughLevelOneAndBack) {
   ASSERT_GT(p.x, 0);
   auto dir = MakeTempDir("classic");
   std::ofstream tl(dir / "run.jsonl");
-  tl << R"({"t":0.5,"press":"GUI/MainMenu/Classic"})" << "\n";
-  tl << R"({"t":1.0,"mouse":{"x":)" << p.x << R"(,"y":)" << p.y << R"(,"button":0,"down":true}})" << "\n";
-  tl << R"({"t":1.1,"mouse":{"x":)" << p.x << R"(,"y":)" << p.y << R"(,"button":0,"down":false}})" << "\n";
+  tl << R"({"t":0.5,"press":"GUI/MainMenu/Classic"})"
+     << "\n";
+  tl << R"({"t":1.0,"mouse":{"x":)" << p.x << R"(,"y":)" << p.y << R"(,"button":0,"down":true}})"
+     << "\n";
+  tl << R"({"t":1.1,"mouse":{"x":)" << p.x << R"(,"y":)" << p.y << R"(,"button":0,"down":false}})"
+     << "\n";
   // After the finish: the left half of the menu's upper band goes back to the level select.
-  tl << R"({"t":50.0,"mouse":{"x":320,"y":560,"button":0,"down":true}})" << "\n";
-  tl << R"({"t":50.1,"mouse":{"x":320,"y":560,"button":0,"down":false}})" << "\n";
+  tl << R"({"t":50.0,"mouse":{"x":320,"y":560,"button":0,"down":true}})"
+     << "\n";
+  tl << R"({"t":50.1,"mouse":{"x":320,"y":560,"button":0,"down":false}})"
+     << "\n";
   tl.close();
-  GameRun r = RunGame("--scene Main --seconds 52 --autopilot --autopilot-stay --input " + (dir / "run.jsonl").string(), dir);
+  GameRun r = RunGame(
+      "--scene Main --seconds 52 --autopilot --autopilot-stay --input " + (dir / "run.jsonl").string(), dir);
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_NE(r.output.find("finished"), std::string::npos) << r.output;
-  EXPECT_EQ(r.dump["store"]["levelMax"], 2) << "the finish line raised the progress from the scene's level number";
+  EXPECT_EQ(r.dump["store"]["levelMax"], 2)
+      << "the finish line raised the progress from the scene's level number";
   EXPECT_EQ(r.dump["scene"]["name"], "ClassicLevelSelect");
   std::filesystem::remove_all(dir);
 }

@@ -28,8 +28,8 @@ struct GameRun {
 inline GameRun RunGame(const std::string& args, const std::filesystem::path& playerDir) {
   GameRun r;
   std::filesystem::path dumpFile = playerDir / "dump.json";
-  std::string cmd = std::string(FLIPLINE_BINARY) + " --headless --log-level off --data-dir " + playerDir.string() +
-                    " --dump " + dumpFile.string() + " " + args + " 2>&1";
+  std::string cmd = std::string(FLIPLINE_BINARY) + " --headless --log-level off --data-dir " +
+                    playerDir.string() + " --dump " + dumpFile.string() + " " + args + " 2>&1";
   const CommandResult ran = RunCommand(cmd);
   r.exitCode = ran.exitCode;
   r.output = ran.out;
@@ -40,6 +40,8 @@ inline GameRun RunGame(const std::string& args, const std::filesystem::path& pla
   return r;
 }
 
-inline std::string Timeline(const std::string& name) { return std::string(FLIPLINE_TEST_DATA_DIR) + "/rides/" + name; }
+inline std::string Timeline(const std::string& name) {
+  return std::string(FLIPLINE_TEST_DATA_DIR) + "/rides/" + name;
+}
 
 }  // namespace fltest

@@ -55,7 +55,8 @@ TEST(LevelsCutShortTest, ReportsWhereTheBikeWasWhenTheRunEnded) {
   auto dir = fltest::MakeTempDir("level_cut");
   const std::string cmd = std::string(FLIPLINE_BINARY) +
                           " --headless --scene LevelRunner --level 1 --autopilot --ads nofill --log-level off"
-                          " --seconds 6 --data-dir " + (dir / "player").string() + " 2>&1";
+                          " --seconds 6 --data-dir " +
+                          (dir / "player").string() + " 2>&1";
   const std::string out = fltest::RunCommand(cmd).out;
   const auto at = out.find("autopilot: level 1 not finished");
   ASSERT_NE(at, std::string::npos) << out;
@@ -68,6 +69,8 @@ TEST(LevelsCutShortTest, ReportsWhereTheBikeWasWhenTheRunEnded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLevels, LevelsTest, ::testing::Range(1, kLevels + 1),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Level" + std::to_string(info.param);
+                         });
 
 }  // namespace

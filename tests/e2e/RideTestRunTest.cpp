@@ -13,7 +13,8 @@ class RideRun : public ::testing::Test {
   RideRun() : dir_(MakeTempDir("ride")) {}
   ~RideRun() override { std::filesystem::remove_all(dir_); }
   GameRun Ride(const std::string& timeline, double seconds) {
-    GameRun r = RunGame("--scene RideTest --seconds " + std::to_string(seconds) + " --input " + Timeline(timeline), dir_);
+    GameRun r = RunGame(
+        "--scene RideTest --seconds " + std::to_string(seconds) + " --input " + Timeline(timeline), dir_);
     EXPECT_EQ(r.exitCode, 0) << r.output;
     return r;
   }

@@ -25,7 +25,8 @@ TEST(SandboxRunTest, HeadlessDumpHasEveryPart) {
   RunResult r = RunGame("--headless --scene Sandbox --seconds 2 --dump - --data-dir " + dir.string());
   ASSERT_EQ(r.exitCode, 0) << r.out;
   fl::Json d = fl::Json::parse(r.out);
-  for (const char* key : {"scene", "time", "frames", "store", "objects", "state", "log"}) EXPECT_TRUE(d.contains(key)) << key;
+  for (const char* key : {"scene", "time", "frames", "store", "objects", "state", "log"})
+    EXPECT_TRUE(d.contains(key)) << key;
   EXPECT_EQ(d["scene"]["name"], "Sandbox");
   EXPECT_TRUE(d["scene"]["index"].is_number_integer());
   EXPECT_DOUBLE_EQ(d["time"].get<double>(), 2.0);
@@ -49,7 +50,10 @@ TEST(SandboxRunTest, BadCommandLinesAndTimelinesStopWithACode) {
   auto dir = fltest::MakeTempDir("sandbox-bad");
   std::ofstream(dir / "bad.jsonl") << "{\"t\":0,\"key\":\"Nope\"}\n";
   EXPECT_EQ(RunGame("--headless --scene Nowhere --frames 1 --data-dir " + dir.string()).exitCode, 2);
-  EXPECT_EQ(RunGame("--headless --frames 1 --input " + (dir / "bad.jsonl").string() + " --data-dir " + dir.string()).exitCode, 2);
+  EXPECT_EQ(
+      RunGame("--headless --frames 1 --input " + (dir / "bad.jsonl").string() + " --data-dir " + dir.string())
+          .exitCode,
+      2);
   EXPECT_EQ(RunGame("--headless --frames 1 --log-level loud --data-dir " + dir.string()).exitCode, 2);
   EXPECT_NE(RunGame("--bogus").exitCode, 0);
   std::filesystem::remove_all(dir);

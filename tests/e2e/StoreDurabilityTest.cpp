@@ -33,7 +33,8 @@ struct KilledRun {
 
 // Starts the game on the ticker scene, lets it run for `lifetime` (or until its log holds
 // `until`), kills it and collects its log.
-KilledRun RunAndKill(const fs::path& playerDir, std::chrono::microseconds lifetime, const char* until = nullptr) {
+KilledRun RunAndKill(const fs::path& playerDir, std::chrono::microseconds lifetime,
+                     const char* until = nullptr) {
   KilledRun run;
   int pipeFds[2];
   if (pipe(pipeFds) != 0) return run;
@@ -59,7 +60,8 @@ KilledRun RunAndKill(const fs::path& playerDir, std::chrono::microseconds lifeti
   // Read while it runs so the game never blocks on a full pipe, which would make every kill
   // land at the same harmless spot.
   for (;;) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
     pollfd p{pipeFds[0], POLLIN, 0};
     if (poll(&p, 1, static_cast<int>(left.count())) > 0) {
@@ -70,7 +72,8 @@ KilledRun RunAndKill(const fs::path& playerDir, std::chrono::microseconds lifeti
     }
   }
   kill(pid, SIGKILL);
-  run.lived = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+  run.lived =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
   ssize_t n;
   while ((n = read(pipeFds[0], buf, sizeof buf)) > 0) run.log.append(buf, static_cast<std::size_t>(n));
   close(pipeFds[0]);
@@ -141,13 +144,15 @@ TEST(StoreDurability, KillsAtRandomMomentsNeverLoseAFinishedSave) {
     if (ticks > 0) {
       // The counter and its spread copy are written in one transaction.
       EXPECT_EQ(store.GetInt("ticks_" + std::to_string(ticks % 4), -1), ticks) << "run " << i;
-      for (int k = 0; k < 4; ++k) EXPECT_LE(store.GetInt("ticks_" + std::to_string(k), 0), ticks) << "run " << i;
+      for (int k = 0; k < 4; ++k)
+        EXPECT_LE(store.GetInt("ticks_" + std::to_string(k), 0), ticks) << "run " << i;
     }
     promised = ticks;  // the next run carries on from what is on disk
   }
-  std::printf("durability: %d of %d kills survived, %d of them after at least one save, %d saves on disk; first "
-              "save after %.0f ms, kills after 2 to %.0f ms\n",
-              kKills, kKills, killsAfterSaves, promised, firstSaveUs / 1000.0, laterUs.max() / 1000.0);
+  std::printf(
+      "durability: %d of %d kills survived, %d of them after at least one save, %d saves on disk; first "
+      "save after %.0f ms, kills after 2 to %.0f ms\n",
+      kKills, kKills, killsAfterSaves, promised, firstSaveUs / 1000.0, laterUs.max() / 1000.0);
   // Without saves to interrupt the test proves nothing.
   EXPECT_GT(killsAfterSaves, kKills / 4);
   EXPECT_GT(promised, kKills);

@@ -9,9 +9,9 @@
 #include "flow/LevelButtonScript.h"
 #include "flow/LevelSelectButtonPress.h"
 #include "flow/MenuManager.h"
-#include "platform/services/AdNetwork.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/net/LinkHandler.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/services/AdNetwork.h"
 #include "promo/MoreGamesButton.h"
 #include "riding/Motorcycle_Controller.h"
 #include "support/TestRuntime.h"
@@ -31,10 +31,12 @@ class MenuFlow : public ::testing::Test {
     fl::LinkHandler::AddTo(t.rt(), true);
     // Tiny levels: a root tagged "Level" with one paused obstacle.
     for (int n = 1; n <= 20; ++n)
-      t->Templates().Put("Level" + std::to_string(n),
-                         {{"name", "Level" + std::to_string(n)},
-                          {"tag", "Level"},
-                          {"children", {{{"name", "Saw"}, {"components", {{{"type", "SplineAnimator"}, {"paused", true}}}}}}}});
+      t->Templates().Put(
+          "Level" + std::to_string(n),
+          {{"name", "Level" + std::to_string(n)},
+           {"tag", "Level"},
+           {"children",
+            {{{"name", "Saw"}, {"components", {{{"type", "SplineAnimator"}, {"paused", true}}}}}}}});
   }
   ~MenuFlow() override { Motorcycle_Controller::ResetRunState(); }
 
@@ -54,11 +56,13 @@ class MenuFlow : public ::testing::Test {
                 {"_WinScreen", "Win"},
                 {"premiumLink", "https://play.example.com/store/apps/details?id=paid"}}}},
              {"children",
-              {Screen("GameOver", false), Screen("MainMenu", true),
+              {Screen("GameOver", false),
+               Screen("MainMenu", true),
                {{"name", "LevelSelect"},
                 {"active", false},
                 {"children", {Screen("Page1", true), Screen("Page2", false), Screen("Page3", false)}}},
-               Screen("LoadScreen", false), Screen("Win", false)}}});
+               Screen("LoadScreen", false),
+               Screen("Win", false)}}});
     t.Frames(1);
     return MenuManager::Instance.Get();
   }
@@ -192,13 +196,16 @@ TEST_F(MenuFlow, EscapeQuitsFromTheMenusAndReloadsElsewhere) {
     const char* showing;
     bool quits;
   };
-  for (Case c : {Case{"MainMenu", true}, Case{"LevelSelect", true}, Case{"Win", false}, Case{"GameOver", false}}) {
+  for (Case c :
+       {Case{"MainMenu", true}, Case{"LevelSelect", true}, Case{"Win", false}, Case{"GameOver", false}}) {
     SCOPED_TRACE(c.showing);
     fltest::TestRuntime rt(FLIPLINE_TEST_DATA_DIR "/runtime");
     rt->Registry().Register<MenuManager>();
-    rt.Build({{"name", "GUI"},
-              {"components", {{{"type", "MenuManager"}, {"_MainMenu", "MainMenu"}, {"_LevelSelect", "LevelSelect"}}}},
-              {"children", {Screen("MainMenu", false), Screen("LevelSelect", false), Screen(c.showing, true)}}});
+    rt.Build(
+        {{"name", "GUI"},
+         {"components",
+          {{{"type", "MenuManager"}, {"_MainMenu", "MainMenu"}, {"_LevelSelect", "LevelSelect"}}}},
+         {"children", {Screen("MainMenu", false), Screen("LevelSelect", false), Screen(c.showing, true)}}});
     rt.Frames(1);
     if (!std::string(c.showing).empty()) rt->FindAny(std::string("GUI/") + c.showing)->SetActive(true);
     rt->GetInput().QueueKey(fl::KeyCode::Escape, true);
@@ -216,7 +223,9 @@ TEST_F(MenuFlow, InLevelButtonsWorkWithAndWithoutTheirObjects) {
   t->FindAny("GUI/LevelSelect")->SetActive(false);
   t.Build({{"name", "InGameGUI"}});
   t.Build({{"name", "Controls"}});
-  fl::SceneObject* bike = t.Build({{"name", "Motorcycle"}, {"components", {{{"type", "Motorcycle_Controller"}, {"MobileControls", nullptr}}}}});
+  fl::SceneObject* bike =
+      t.Build({{"name", "Motorcycle"},
+               {"components", {{{"type", "Motorcycle_Controller"}, {"MobileControls", nullptr}}}}});
   bike->GetComponent<Motorcycle_Controller>()->MobileControls = t->Find("Controls");
   press->ButtonPress();
   EXPECT_FALSE(t->FindAny("InGameGUI")->ActiveSelf());
@@ -232,9 +241,10 @@ TEST_F(MenuFlow, InLevelButtonsWorkWithAndWithoutTheirObjects) {
 TEST_F(MenuFlow, LevelButtonsOpenByLevelMax) {
   Build();
   auto button = [&](int n) {
-    fl::SceneObject* o = t.Build({{"name", "Button" + std::to_string(n)},
-                                  {"components", {{{"type", "LevelButtonScript"}, {"LevelName", n}, {"Lock", "./Lock"}}}},
-                                  {"children", {{{"name", "Lock"}}}}});
+    fl::SceneObject* o =
+        t.Build({{"name", "Button" + std::to_string(n)},
+                 {"components", {{{"type", "LevelButtonScript"}, {"LevelName", n}, {"Lock", "./Lock"}}}},
+                 {"children", {{{"name", "Lock"}}}}});
     return o->GetComponent<LevelButtonScript>();
   };
   auto* one = button(1);
@@ -258,11 +268,14 @@ TEST_F(MenuFlow, LevelButtonsOpenByLevelMax) {
 
 TEST_F(MenuFlow, TheFinishLineRaisesProgressOnlyUpwardForEveryBikePart) {
   MenuManager* m = Build();
-  fl::SceneObject* line = t.Build({{"name", "Finish"}, {"components", {{{"type", "BoxCollider"}, {"isTrigger", true}}, {{"type", "FinishedLine"}}}}});
+  fl::SceneObject* line =
+      t.Build({{"name", "Finish"},
+               {"components", {{{"type", "BoxCollider"}, {"isTrigger", true}}, {{"type", "FinishedLine"}}}}});
   fl::SceneObject* bike = t.Build({{"name", "Motorcycle"},
                                    {"components", {{{"type", "Motorcycle_Controller"}}}},
-                                   {"children", {{{"name", "Chassis"}, {"components", {{{"type", "BoxCollider"}}}}},
-                                                 {{"name", "Wheel"}, {"components", {{{"type", "SphereCollider"}}}}}}}});
+                                   {"children",
+                                    {{{"name", "Chassis"}, {"components", {{{"type", "BoxCollider"}}}}},
+                                     {{"name", "Wheel"}, {"components", {{{"type", "SphereCollider"}}}}}}}});
   fl::SceneObject* stranger = t.Build({{"name", "Crate"}, {"components", {{{"type", "BoxCollider"}}}}});
   auto* finish = line->GetComponent<FinishedLine>();
   struct Case {
@@ -308,20 +321,22 @@ TEST_F(MenuFlow, StoreLinksOpenThroughTheLinkHandler) {
     MoreGamesButton::Platforms p;
     const char* prefix;
   };
-  for (Case c : {Case{MoreGamesButton::Platforms::GooglePlay, "https://play.google.com/store/apps/developer?id="},
-                 Case{MoreGamesButton::Platforms::iTunes, "https://itunes.apple.com/us/artist/"},
-                 Case{MoreGamesButton::Platforms::WindowsPhone, "http://www.windowsphone.com/en-GB/store/publishers?publisherId="}}) {
+  for (Case c :
+       {Case{MoreGamesButton::Platforms::GooglePlay, "https://play.google.com/store/apps/developer?id="},
+        Case{MoreGamesButton::Platforms::iTunes, "https://itunes.apple.com/us/artist/"},
+        Case{MoreGamesButton::Platforms::WindowsPhone,
+             "http://www.windowsphone.com/en-GB/store/publishers?publisherId="}}) {
     more->Platform = c.p;
     EXPECT_EQ(more->Link().rfind(c.prefix, 0), 0u) << more->Link();
   }
 }
 
 TEST(LinkAllowList, OnlyWebAndStoreLinksAreOpened) {
-  for (const char* ok : {"https://example.com/a?b=c", "http://x.y/z", "market://details?id=a.b", "amzn://apps/android?s=a%20b",
-                         "itms-apps://itunes.apple.com/app/id1"})
+  for (const char* ok : {"https://example.com/a?b=c", "http://x.y/z", "market://details?id=a.b",
+                         "amzn://apps/android?s=a%20b", "itms-apps://itunes.apple.com/app/id1"})
     EXPECT_TRUE(fl::LinkHandler::IsAllowed(ok)) << ok;
-  for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "intent://scan#Intent;end", "", "https://a b",
-                          "https://a\nb", "ftp://x", "nolink", "http:/x"})
+  for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "intent://scan#Intent;end", "",
+                          "https://a b", "https://a\nb", "ftp://x", "nolink", "http:/x"})
     EXPECT_FALSE(fl::LinkHandler::IsAllowed(bad)) << bad;
 }
 

@@ -33,16 +33,22 @@ class SettingsMenuTest : public ::testing::Test {
         {"name", "Settings"},
         {"active", false},
         {"components",
-         {{{"type", "SettingsMenu"}, {"mainMenu", "../MainMenu"}, {"settingsPage", "./Page"},
-           {"controlsPage", "./Controls"}, {"musicValue", "./Page/Music"},
-           {"effectsValue", "./Page/Effects"}, {"fullscreenValue", "./Page/Fullscreen"},
-           {"windowSizeValue", "./Page/Size"}, {"touchValue", "./Page/Touch"},
+         {{{"type", "SettingsMenu"},
+           {"mainMenu", "../MainMenu"},
+           {"settingsPage", "./Page"},
+           {"controlsPage", "./Controls"},
+           {"musicValue", "./Page/Music"},
+           {"effectsValue", "./Page/Effects"},
+           {"fullscreenValue", "./Page/Fullscreen"},
+           {"windowSizeValue", "./Page/Size"},
+           {"touchValue", "./Page/Touch"},
            {"tiltValue", "./Page/Tilt"}}}},
-        {"children", fl::Json::array({fl::Json{{"name", "Page"},
-                                               {"children", fl::Json::array({Value("Music"), Value("Effects"),
-                                                                             Value("Fullscreen"), Value("Size"),
-                                                                             Value("Touch"), Value("Tilt")})}},
-                                     fl::Json{{"name", "Controls"}, {"active", false}}})}};
+        {"children",
+         fl::Json::array(
+             {fl::Json{{"name", "Page"},
+                       {"children", fl::Json::array({Value("Music"), Value("Effects"), Value("Fullscreen"),
+                                                     Value("Size"), Value("Touch"), Value("Tilt")})}},
+              fl::Json{{"name", "Controls"}, {"active", false}}})}};
     t.Build({{"name", "GUI"}, {"children", fl::Json::array({fl::Json{{"name", "MainMenu"}}, settings})}});
   }
   void Press(const std::string& method) {

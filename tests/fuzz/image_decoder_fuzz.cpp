@@ -12,6 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fl::DecodedImage image = fl::ImageDecoder::Decode(data, size, caps);
   // Either a picture within the caps or a reason, never both and never neither.
   if (image.Ok() != image.error.empty()) __builtin_trap();
-  if (image.Ok() && (image.texture->Width() > caps.maxWidth || image.texture->Height() > caps.maxHeight)) __builtin_trap();
+  if (image.Ok() && (image.texture->Width() > caps.maxWidth || image.texture->Height() > caps.maxHeight))
+    __builtin_trap();
   return 0;
 }

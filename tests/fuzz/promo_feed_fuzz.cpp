@@ -49,10 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)BannerSelection::SelectMain(processing, {}, settings, store, noLine);
 
   std::mt19937 random(static_cast<unsigned>(size));
-  auto back = BannerSelection::SelectBackscreen(*entries, false, settings.installed, 1 + static_cast<int>(size % 9), {}, {},
-                                                random, noLine, noLine);
+  auto back = BannerSelection::SelectBackscreen(
+      *entries, false, settings.installed, 1 + static_cast<int>(size % 9), {}, {}, random, noLine, noLine);
   if (back.outcome == SelectionOutcome::ReRun)
-    (void)BannerSelection::SelectBackscreen(*entries, true, settings.installed, 1 + static_cast<int>(size % 9),
-                                            back.bannerURLs, back.imageURLs, random, noLine, noLine);
+    (void)BannerSelection::SelectBackscreen(*entries, true, settings.installed,
+                                            1 + static_cast<int>(size % 9), back.bannerURLs, back.imageURLs,
+                                            random, noLine, noLine);
   return 0;
 }

@@ -94,9 +94,9 @@ TEST_F(BannerCachePathSafety, CleanupDeletesOnlyItsOwnOldFiles) {
   const fs::path outside = fltest::MakeTempDir("cache-outside") / "precious_1.png";
   Touch(outside);
   const std::vector<fs::path> decoys = {
-      player_ / "store.db",         player_ / "settings.json",        player_ / "racer_1500.png",
-      folder_ / "notes.txt",        folder_ / "racer.png",            folder_ / "racer_1500.png.bak",
-      folder_ / "racer_15x.png",    folder_ / "sub" / "racer_1.png",  folder_ / ".racer_1.png.part-x-1",
+      player_ / "store.db",      player_ / "settings.json",       player_ / "racer_1500.png",
+      folder_ / "notes.txt",     folder_ / "racer.png",           folder_ / "racer_1500.png.bak",
+      folder_ / "racer_15x.png", folder_ / "sub" / "racer_1.png", folder_ / ".racer_1.png.part-x-1",
   };
   const std::vector<fs::path> own = {folder_ / "racer_1500.png", folder_ / "banner-0a1b2c3d_7",
                                      folder_ / ".racer_1500.png.part-12-3"};
@@ -111,13 +111,14 @@ TEST_F(BannerCachePathSafety, CleanupDeletesOnlyItsOwnOldFiles) {
 
   // The folder's own listing, plus entries a confused caller might hand over.
   std::vector<fl::LocalFileInfo> files = fl::LocalFiles::ListFiles(folder_);
-  for (const fs::path& p : {player_ / "store.db", player_ / "racer_1500.png", folder_ / ".." / "racer_1500.png",
-                            folder_ / "sub" / "racer_1.png", outside})
+  for (const fs::path& p : {player_ / "store.db", player_ / "racer_1500.png",
+                            folder_ / ".." / "racer_1500.png", folder_ / "sub" / "racer_1.png", outside})
     files.push_back({p, old});
 
   std::vector<std::string> deleted = BannerCache::DeleteExpired(folder_, files, fl::LocalFiles::Now());
   std::sort(deleted.begin(), deleted.end());
-  EXPECT_EQ(deleted, (std::vector<std::string>{".racer_1500.png.part-12-3", "banner-0a1b2c3d_7", "racer_1500.png"}));
+  EXPECT_EQ(deleted,
+            (std::vector<std::string>{".racer_1500.png.part-12-3", "banner-0a1b2c3d_7", "racer_1500.png"}));
   for (const auto& p : own) EXPECT_FALSE(fs::exists(p)) << p;
   for (const auto& p : decoys) EXPECT_TRUE(fs::exists(p)) << p << " is not a cache file but was deleted";
   EXPECT_TRUE(fs::exists(outside)) << "the cleanup followed a link out of the folder";

@@ -1,13 +1,12 @@
 // Banner cache files: names made from the image identity and stamp, reduced to plain file names
 // whatever the feed says, and the 30-day cleanup that deletes only the game's own cache files.
 
-#include "promo/BannerCache.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <set>
 
+#include "promo/BannerCache.h"
 #include "promo/PromoFeed.h"
 #include "support/TestRuntime.h"
 
@@ -89,9 +88,9 @@ TEST(BannerCacheTest, HostileIdentitiesBecomePlainNamesInsideTheFolder) {
 TEST(BannerCacheTest, OnlyCacheNamesAreRecognised) {
   for (const char* name : {"racer_1500.png", "racer_0", "a-b_c_-12.jpeg", ".racer_1500.png.part-123-4"})
     EXPECT_TRUE(BannerCache::IsCacheFileName(name)) << name;
-  for (const char* name : {"store.sqlite3", "store.sqlite3-wal", "store.sqlite3-journal", "racer.png", "_15.png",
-                           "notes.txt", "racer_15.png.bak", ".racer_15.png", "racer_15.png.part-1-2", "racer_x.png",
-                           "racer_12345678901.png", ""})
+  for (const char* name : {"store.sqlite3", "store.sqlite3-wal", "store.sqlite3-journal", "racer.png",
+                           "_15.png", "notes.txt", "racer_15.png.bak", ".racer_15.png",
+                           "racer_15.png.part-1-2", "racer_x.png", "racer_12345678901.png", ""})
     EXPECT_FALSE(BannerCache::IsCacheFileName(name)) << name;
 }
 
@@ -123,9 +122,9 @@ TEST_F(BannerCacheCleanupTest, ThirtyDaysExactlyIsDeletedOneSecondLessIsKept) {
   // Decoys, all long untouched: names without the cache form in the cache folder, and files of
   // the player's folder and of a sub-folder with the cache form.
   const auto ancient = now_ - 400 * 24h;
-  const std::vector<fs::path> decoys = {Make(folder_ / "notes.txt", ancient), Make(player_ / "store.sqlite3", ancient),
-                                        Make(player_ / "racer_1500.png", ancient),
-                                        Make(folder_ / "sub" / "deep_1.png", ancient)};
+  const std::vector<fs::path> decoys = {
+      Make(folder_ / "notes.txt", ancient), Make(player_ / "store.sqlite3", ancient),
+      Make(player_ / "racer_1500.png", ancient), Make(folder_ / "sub" / "deep_1.png", ancient)};
 
   std::vector<fl::LocalFileInfo> listed = fl::LocalFiles::ListFiles(folder_);
   // A listing that somehow names files elsewhere must not reach them either.
@@ -144,8 +143,8 @@ TEST_F(BannerCacheCleanupTest, ThirtyDaysExactlyIsDeletedOneSecondLessIsKept) {
 TEST(BannerCacheUrlTest, OnlyWebImageUrlsAreFetched) {
   for (const char* url : {"http://127.0.0.1:8642/img/a.png?1", "HTTPS://cdn.example.com/a.png"})
     EXPECT_TRUE(BannerCache::IsWebUrl(url)) << url;
-  for (const char* url : {"file:///etc/passwd", "ftp://h/a.png", "/etc/passwd", "data:image/png;base64,AAAA", "httpx://h/a",
-                          "http:/h/a.png", ""})
+  for (const char* url : {"file:///etc/passwd", "ftp://h/a.png", "/etc/passwd", "data:image/png;base64,AAAA",
+                          "httpx://h/a", "http:/h/a.png", ""})
     EXPECT_FALSE(BannerCache::IsWebUrl(url)) << url;
 }
 

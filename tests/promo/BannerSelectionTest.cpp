@@ -46,17 +46,26 @@ TEST_F(MainSelectionTest, GroupingFollowsTheFeedRules) {
     std::vector<std::size_t> counts;
   };
   const std::vector<Case> cases = {
-      {"screens descending", {"3b:g3b", "3a:g3a", "2a:g2a", "1c:g1c", "1b:g1b", "1a:g1a"}, {},
-       SelectionOutcome::Chosen, {3, 1, 2}},
-      {"screens ascending", {"1a:g1a", "1b:g1b", "1c:g1c", "2a:g2a", "3a:g3a", "3b:g3b"}, {},
-       SelectionOutcome::Malformed, {}},
+      {"screens descending",
+       {"3b:g3b", "3a:g3a", "2a:g2a", "1c:g1c", "1b:g1b", "1a:g1a"},
+       {},
+       SelectionOutcome::Chosen,
+       {3, 1, 2}},
+      {"screens ascending",
+       {"1a:g1a", "1b:g1b", "1c:g1c", "2a:g2a", "3a:g3a", "3b:g3b"},
+       {},
+       SelectionOutcome::Malformed,
+       {}},
       {"screen entries apart", {"1b:g1b", "2a:g2a", "1a:g1a"}, {}, SelectionOutcome::Malformed, {}},
       {"a screen missing", {"3a:g3a", "1a:g1a"}, {}, SelectionOutcome::Malformed, {}},
       {"screen zero", {"0a:g0a"}, {}, SelectionOutcome::Malformed, {}},
       {"long slot ids", {"12b:g2b", "11a:g1a"}, {}, SelectionOutcome::Chosen, {1, 1}},
       {"no entries", {}, {}, SelectionOutcome::Chosen, {}},
-      {"installed games left out", {"2b:g2b", "2a:g2a", "1b:g1b", "1a:g1a"}, {"g1a", "g2b"},
-       SelectionOutcome::Chosen, {1, 1}},
+      {"installed games left out",
+       {"2b:g2b", "2a:g2a", "1b:g1b", "1a:g1a"},
+       {"g1a", "g2b"},
+       SelectionOutcome::Chosen,
+       {1, 1}},
       {"a screen all installed", {"2a:g2a", "1a:g1a"}, {"g2a"}, SelectionOutcome::ReRun, {1, 0}},
   };
   for (const auto& c : cases) {
@@ -112,7 +121,8 @@ TEST_F(MainSelectionTest, FlagsCoverScreensOneToFiveOnly) {
   settings.isAd = {false, true, false, false, true};
   store.SetInt("ZPX_ADSlot_5", 0);  // screen 6: read, never written
   Select(Feed(feed));
-  EXPECT_EQ(store.All(), (std::map<std::string, int>{{"ZPX_ADSlot_1", 1}, {"ZPX_ADSlot_4", 1}, {"ZPX_ADSlot_5", 0}}));
+  EXPECT_EQ(store.All(),
+            (std::map<std::string, int>{{"ZPX_ADSlot_1", 1}, {"ZPX_ADSlot_4", 1}, {"ZPX_ADSlot_5", 0}}));
 }
 
 TEST_F(MainSelectionTest, StoredIndexOutsideTheScreenStartsAtTheFirstEntry) {
@@ -174,7 +184,8 @@ class BackscreenSelectionTest : public ::testing::Test {
                                            std::vector<std::string> images = {}) {
     return BannerSelection::SelectBackscreen(
         entries, reRun, installed, 3, std::move(urls), std::move(images), random,
-        [this](const std::string& l) { lines.push_back(l); }, [this](const std::string& d) { diagnostics.push_back(d); });
+        [this](const std::string& l) { lines.push_back(l); },
+        [this](const std::string& d) { diagnostics.push_back(d); });
   }
   std::vector<std::string> installed;
   std::mt19937 random{7};
@@ -205,11 +216,12 @@ TEST_F(BackscreenSelectionTest, FiveGamesThreeInstalledTakeAReRunAndMixAllFive) 
 }
 
 TEST_F(BackscreenSelectionTest, OwnGameIsWelcomeButASecondLinkToOneGameIsNot) {
-  fl::Json slots = fl::Json::array({promotest::Entry("1a:flipline"), promotest::Entry("1b:racer"),
-                                    promotest::Entry("2a:moto")});
-  slots.push_back({{"slotid", "2b"}, {"adurl", "market://details?id=" + AppId("racer")}, {"imgurl", "x.png"}});
-  const auto r = Select(PromoFeed::ReadEntries(fl::JsonNode::Parse(fl::Json{{"slots", slots}}.dump()), nullptr).value(),
-                        false);
+  fl::Json slots = fl::Json::array(
+      {promotest::Entry("1a:flipline"), promotest::Entry("1b:racer"), promotest::Entry("2a:moto")});
+  slots.push_back(
+      {{"slotid", "2b"}, {"adurl", "market://details?id=" + AppId("racer")}, {"imgurl", "x.png"}});
+  const auto r = Select(
+      PromoFeed::ReadEntries(fl::JsonNode::Parse(fl::Json{{"slots", slots}}.dump()), nullptr).value(), false);
   ASSERT_EQ(r.outcome, SelectionOutcome::Chosen);
   std::set<std::string> games(r.bannerURLs.begin(), r.bannerURLs.end());
   EXPECT_EQ(games, (std::set<std::string>{Link("flipline"), Link("racer"), Link("moto")}));
@@ -218,7 +230,8 @@ TEST_F(BackscreenSelectionTest, OwnGameIsWelcomeButASecondLinkToOneGameIsNot) {
 TEST_F(BackscreenSelectionTest, AcceptedLinkWithoutAnIdBreaksTheSet) {
   fl::Json slots = fl::Json::array({promotest::Entry("1a:racer")});
   slots.push_back({{"slotid", "1b"}, {"adurl", "https://play.example.com/racer"}, {"imgurl", "x.png"}});
-  const auto entries = PromoFeed::ReadEntries(fl::JsonNode::Parse(fl::Json{{"slots", slots}}.dump()), nullptr).value();
+  const auto entries =
+      PromoFeed::ReadEntries(fl::JsonNode::Parse(fl::Json{{"slots", slots}}.dump()), nullptr).value();
   EXPECT_EQ(Select(entries, false).outcome, SelectionOutcome::Malformed);
 
   // Left out as installed, it is never looked at on a first run; its re-run takes it and fails.

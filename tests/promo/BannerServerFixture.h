@@ -13,17 +13,17 @@
 #include <mutex>
 #include <thread>
 
-#include "support/ListenInBackground.h"
-#include "platform/services/AndroidBridgeModule.h"
-#include "platform/render/EncodedImages.h"
-#include "platform/services/FakeAndroidBridge.h"
 #include "platform/net/LinkHandler.h"
 #include "platform/net/WebModule.h"
+#include "platform/render/EncodedImages.h"
+#include "platform/services/AndroidBridgeModule.h"
+#include "platform/services/FakeAndroidBridge.h"
 #include "promo/BannerCache.h"
 #include "promo/JarLoader.h"
 #include "promo/PromoComponents.h"
 #include "promo/PromoFeeds.h"
 #include "promo/ZPX_Manager.h"
+#include "support/ListenInBackground.h"
 #include "support/TestRuntime.h"
 
 namespace promotest {
@@ -170,8 +170,9 @@ class BannerServerFixture : public ::testing::Test {
     return static_cast<std::size_t>(std::count(diagnostics_.begin(), diagnostics_.end(), text));
   }
   std::size_t DiagnosticsStartingWith(const std::string& prefix) const {
-    return static_cast<std::size_t>(std::count_if(diagnostics_.begin(), diagnostics_.end(),
-                                                  [&](const std::string& d) { return d.rfind(prefix, 0) == 0; }));
+    return static_cast<std::size_t>(
+        std::count_if(diagnostics_.begin(), diagnostics_.end(),
+                      [&](const std::string& d) { return d.rfind(prefix, 0) == 0; }));
   }
   // Position of the first diagnostic text starting with prefix, or -1.
   long FirstDiagnostic(const std::string& prefix) const {

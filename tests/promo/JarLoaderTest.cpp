@@ -51,10 +51,12 @@ TEST_F(JarLoaderTest, InstalledGamesComeFromBothPrefixesInOrder) {
   auto& fake = InstallFake();
   fake.installedPackages = {"com.second.racer", "com.first.moto", "com.other.x", "com.first.trial"};
   ZPX_Manager& m = ManagerWithPrefixes();
-  EXPECT_EQ(m.InstalledApps(), (std::vector<std::string>{"com.first.moto", "com.first.trial", "com.second.racer"}));
+  EXPECT_EQ(m.InstalledApps(),
+            (std::vector<std::string>{"com.first.moto", "com.first.trial", "com.second.racer"}));
   EXPECT_EQ(fake.calls, (std::vector<std::string>{"GetPackageList", "GetPackageList"}));
   EXPECT_EQ(diagnostics.front(), "ZPX Manager is awake!");
-  EXPECT_NE(std::find(diagnostics.begin(), diagnostics.end(), "Updating Installed packages!"), diagnostics.end());
+  EXPECT_NE(std::find(diagnostics.begin(), diagnostics.end(), "Updating Installed packages!"),
+            diagnostics.end());
 }
 
 TEST_F(JarLoaderTest, OddAnswersAreReadSafely) {
@@ -66,13 +68,22 @@ TEST_F(JarLoaderTest, OddAnswersAreReadSafely) {
     bool nothingAnswered;
   };
   const std::vector<Case> cases = {
-      {"spaces around ids", "  com.first.a , com.first.b ,\n", " com.second.c,", {"com.first.a", "com.first.b", "com.second.c"}, 0,
+      {"spaces around ids",
+       "  com.first.a , com.first.b ,\n",
+       " com.second.c,",
+       {"com.first.a", "com.first.b", "com.second.c"},
+       0,
        false},
       {"no trailing comma loses the last id", "com.first.a,com.first.b", "", {"com.first.a"}, 0, false},
       {"a lone id without comma", "com.first.a", "com.second.c,", {"com.second.c"}, 1, false},
       {"only a comma", ",", "", {}, 1, false},
       {"only white space", "   ", "com.second.c,", {"com.second.c"}, 0, false},
-      {"blank pieces are no ids", "com.first.a, ,,com.first.b,", "", {"com.first.a", "com.first.b"}, 0, false},
+      {"blank pieces are no ids",
+       "com.first.a, ,,com.first.b,",
+       "",
+       {"com.first.a", "com.first.b"},
+       0,
+       false},
       {"nothing at all", "", "", {}, 0, true},
   };
   auto& fake = InstallFake();
@@ -95,7 +106,8 @@ TEST_F(JarLoaderTest, WithoutTheAndroidSideNothingIsInstalled) {
   ZPX_Manager& m = ManagerWithPrefixes();
   EXPECT_TRUE(m.InstalledApps().empty());
   EXPECT_EQ(t->Log().Count("Attaching the current thread to the Android runtime failed!"), 2u);
-  EXPECT_EQ(t->Log().Count("PackageLister class or activity was not ready when getting the package list!"), 2u);
+  EXPECT_EQ(t->Log().Count("PackageLister class or activity was not ready when getting the package list!"),
+            2u);
   EXPECT_EQ(t->Log().Count("Output was null or empty!"), 2u);
   EXPECT_TRUE(JarLoader::ActivityContext.IsNone());
   EXPECT_TRUE(JarLoader::ScriptReady);
@@ -129,7 +141,8 @@ TEST_F(JarLoaderTest, HandlesOfAReplacedBridgeAreNotReused) {
 
 TEST_F(JarLoaderTest, DensityFallsBackToTheScreenRoundedHalfToEven) {
   auto& module = fl::AddAndroidBridgeModule(t.rt());
-  const std::vector<std::pair<float, int>> cases = {{320.5f, 320}, {321.5f, 322}, {319.4f, 319}, {160.6f, 161}, {0, 0}};
+  const std::vector<std::pair<float, int>> cases = {
+      {320.5f, 320}, {321.5f, 322}, {319.4f, 319}, {160.6f, 161}, {0, 0}};
   for (const auto& [dpi, expected] : cases) {
     SCOPED_TRACE(dpi);
     module.SetScreenDpi(dpi);
@@ -167,7 +180,8 @@ TEST_F(JarLoaderTest, OneBridgeObjectPerProcess) {
   ASSERT_NE(own, nullptr);
   EXPECT_TRUE(t->Log().Contains("JarLoader was created"));
 
-  fl::SceneObject* second = t.Build({{"name", "Another"}, {"components", fl::Json::array({{{"type", "JarLoader"}}})}});
+  fl::SceneObject* second =
+      t.Build({{"name", "Another"}, {"components", fl::Json::array({{{"type", "JarLoader"}}})}});
   EXPECT_TRUE(second->IsBeingDestroyed());
   EXPECT_TRUE(t->Log().Contains("Destroyed duplicate JarLoader!"));
   t.Frames(1);

@@ -96,18 +96,23 @@ TEST(MainSceneBannerSlotsTest, SlotsStayOnScreenAndCoverNoButton) {
   const auto* canvas = t->FindAny("GUI")->GetComponent<fl::UICanvas>();
   ASSERT_NE(canvas, nullptr);
   // The window sizes the settings offer, a 4:3 screen and a wide one.
-  for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1280, 720}, {960, 540}, {1920, 1080}, {1024, 768}, {2560, 1080}}) {
+  for (const auto& [w, h] :
+       std::vector<std::pair<int, int>>{{1280, 720}, {960, 540}, {1920, 1080}, {1024, 768}, {2560, 1080}}) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
     const float scale = canvas->ScaleFor(w, h);
-    auto rectOf = [&](const fl::UITexture& u) { return fl::UIWidget::Layout(u.anchor, u.pivot, u.offset, u.size, scale, w, h); };
+    auto rectOf = [&](const fl::UITexture& u) {
+      return fl::UIWidget::Layout(u.anchor, u.pivot, u.offset, u.size, scale, w, h);
+    };
     for (const Expected& e : kScreens) {
       SCOPED_TRACE(e.screen);
       std::vector<std::pair<std::string, fl::Rect>> slots, buttons;
       Walk(*t->FindAny(e.screen), [&](fl::SceneObject& o) {
         auto* widget = o.GetComponent<fl::UITexture>();
         if (!widget) return;
-        if (o.GetComponent<ZPX_Handler>()) slots.push_back({o.Name(), rectOf(*widget)});
-        else if (!widget->onPress.empty()) buttons.push_back({o.Name(), rectOf(*widget)});
+        if (o.GetComponent<ZPX_Handler>())
+          slots.push_back({o.Name(), rectOf(*widget)});
+        else if (!widget->onPress.empty())
+          buttons.push_back({o.Name(), rectOf(*widget)});
       });
       ASSERT_EQ(slots.size(), 3u);
       ASSERT_GE(buttons.size(), 1u);
@@ -118,7 +123,8 @@ TEST(MainSceneBannerSlotsTest, SlotsStayOnScreenAndCoverNoButton) {
         EXPECT_LE(r.x + r.width, w) << name;
         EXPECT_LE(r.y + r.height, h) << name;
         for (const auto& [button, b] : buttons) EXPECT_FALSE(Overlap(r, b)) << name << " covers " << button;
-        for (std::size_t j = i + 1; j < slots.size(); ++j) EXPECT_FALSE(Overlap(r, slots[j].second)) << name << " and " << slots[j].first;
+        for (std::size_t j = i + 1; j < slots.size(); ++j)
+          EXPECT_FALSE(Overlap(r, slots[j].second)) << name << " and " << slots[j].first;
       }
     }
   }
@@ -130,7 +136,8 @@ class MainSceneBannersTest : public promotest::BannerServerFixture {
  protected:
   void SetUp() override {
     BannerServerFixture::SetUp();
-    for (const auto& [game, width] : std::map<std::string, int>{{"g1a", 40}, {"g1b", 41}, {"g2a", 42}, {"g3a", 43}, {"g3b", 44}})
+    for (const auto& [game, width] :
+         std::map<std::string, int>{{"g1a", 40}, {"g1b", 41}, {"g2a", 42}, {"g3a", 43}, {"g3b", 44}})
       ServePicture(game + ".png", fltest::PngBytes(width, 10));
     ServeFeed(LocalFeed({"3b:g3b", "3a:g3a", "2a:g2a", "1b:g1b", "1a:g1a"}));
     T()->LoadSceneNow(MainSceneIndex(T()));
@@ -138,12 +145,15 @@ class MainSceneBannersTest : public promotest::BannerServerFixture {
     manager_->ZPX_AdURL = FeedUrl();
     manager_->ZPX_AdURL_Backscreen = FeedUrl();
   }
-  fl::UITexture& Widget(const std::string& path) { return *T()->FindAny(path)->GetComponent<fl::UITexture>(); }
+  fl::UITexture& Widget(const std::string& path) {
+    return *T()->FindAny(path)->GetComponent<fl::UITexture>();
+  }
   ZPX_Manager* manager_ = nullptr;
 };
 
 TEST_F(MainSceneBannersTest, MainMenuBannersShowOnceTheirSetIsCompleteAndOpenTheirLinks) {
-  const std::vector<std::string> banners = {"GUI/MainMenu/Banner1", "GUI/MainMenu/Banner2", "GUI/MainMenu/Banner3"};
+  const std::vector<std::string> banners = {"GUI/MainMenu/Banner1", "GUI/MainMenu/Banner2",
+                                            "GUI/MainMenu/Banner3"};
   bool shownEarly = false;
   ASSERT_TRUE(FramesUntil([&] {
     if (!manager_->Main_ZPXReady())

@@ -18,14 +18,14 @@
 #include <thread>
 
 #include "game/GameComponents.h"
-#include "platform/services/AndroidBridgeModule.h"
-#include "platform/services/FakeAndroidBridge.h"
 #include "platform/net/LinkHandler.h"
 #include "platform/net/WebModule.h"
+#include "platform/services/AndroidBridgeModule.h"
+#include "platform/services/FakeAndroidBridge.h"
 #include "promo/JarLoader.h"
 #include "promo/ZPX_Manager.h"
-#include "support/TestRuntime.h"
 #include "support/PromoServerProcess.h"
+#include "support/TestRuntime.h"
 
 namespace {
 
@@ -53,18 +53,20 @@ class Nginx {
       std::ofstream(e.path(), std::ios::binary | std::ios::trunc) << text;
     }
     const std::string d = dir_.string();
-    std::ofstream(dir_ / "nginx.conf") << "worker_processes 1;\nerror_log " << d << "/error.log;\npid " << d
-                                        << "/nginx.pid;\nevents { worker_connections 64; }\nhttp {\n"
-                                        << "  access_log " << d << "/access.log;\n"
-                                        << "  client_body_temp_path " << d << "/body;\n  proxy_temp_path " << d
-                                        << "/proxy;\n  fastcgi_temp_path " << d << "/fastcgi;\n  uwsgi_temp_path " << d
-                                        << "/uwsgi;\n  scgi_temp_path " << d << "/scgi;\n"
-                                        << "  types { application/json json; image/png png; }\n"
-                                        << "  server { listen 127.0.0.1:" << port_ << "; root " << d << "/root; }\n}\n";
+    std::ofstream(dir_ / "nginx.conf")
+        << "worker_processes 1;\nerror_log " << d << "/error.log;\npid " << d
+        << "/nginx.pid;\nevents { worker_connections 64; }\nhttp {\n"
+        << "  access_log " << d << "/access.log;\n"
+        << "  client_body_temp_path " << d << "/body;\n  proxy_temp_path " << d
+        << "/proxy;\n  fastcgi_temp_path " << d << "/fastcgi;\n  uwsgi_temp_path " << d
+        << "/uwsgi;\n  scgi_temp_path " << d << "/scgi;\n"
+        << "  types { application/json json; image/png png; }\n"
+        << "  server { listen 127.0.0.1:" << port_ << "; root " << d << "/root; }\n}\n";
     const std::string conf = (dir_ / "nginx.conf").string();
     const char* argv[] = {binary, "-p", d.c_str(), "-c", conf.c_str(), "-g", "daemon off;", nullptr};
     if (posix_spawn(&pid_, binary, nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) pid_ = 0;
-    for (int i = 0; pid_ && i < 500 && !Accepts(port_); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; pid_ && i < 500 && !Accepts(port_); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   ~Nginx() {
     if (pid_ > 0) {
@@ -145,7 +147,7 @@ void ExpectAllImages(const ZPX_Manager& m) {
   }
   for (const auto& link : m.Main_BannerURLs) {
     EXPECT_EQ(link.find(ZPX_Manager::kDefaultBundleID), std::string::npos);  // never this game itself
-    EXPECT_EQ(link.find("com.fliplinestudio.hopper"), std::string::npos);   // installed
+    EXPECT_EQ(link.find("com.fliplinestudio.hopper"), std::string::npos);    // installed
   }
 }
 

@@ -23,15 +23,15 @@
 #include <thread>
 
 #include "game/GameComponents.h"
-#include "platform/services/AndroidBridgeModule.h"
-#include "platform/services/FakeAndroidBridge.h"
 #include "platform/net/LinkHandler.h"
 #include "platform/net/WebModule.h"
+#include "platform/services/AndroidBridgeModule.h"
+#include "platform/services/FakeAndroidBridge.h"
 #include "promo/BannerCache.h"
 #include "promo/JarLoader.h"
 #include "promo/ZPX_Manager.h"
-#include "support/TestRuntime.h"
 #include "support/PromoServerProcess.h"
+#include "support/TestRuntime.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ enum class Expect {
 
 struct FaultCase {
   const char* name;
-  bool feedServer;    // false: nothing listens where the feeds are asked for
+  bool feedServer;  // false: nothing listens where the feeds are asked for
   const char* feedFault;
   const char* imageFault;
   const char* feedPath;  // where the manager asks for both feeds
@@ -186,7 +186,8 @@ TEST_P(PromoFaultTest, FramesKeepTheirBudgetTheSetStaysIncompleteAndOnlyTheCache
   JarLoader::ResetClassState();
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   const double longestMs = std::chrono::duration<double, std::milli>(longestFrame).count();
-  std::printf("promo fault %s: %d frames in %.1f s, longest frame %.1f ms\n", c.name, frames, seconds, longestMs);
+  std::printf("promo fault %s: %d frames in %.1f s, longest frame %.1f ms\n", c.name, frames, seconds,
+              longestMs);
   RecordProperty("longest_frame_ms", std::to_string(longestMs));
 
   EXPECT_LT(longestFrame, kFrameBudget) << "longest frame " << longestMs << " ms";
@@ -222,13 +223,15 @@ TEST_P(PromoFaultTest, FramesKeepTheirBudgetTheSetStaysIncompleteAndOnlyTheCache
   // Outside the banner cache the player's folder is as it was.
   const std::string cacheName = BannerCache::Folder(player).filename().string();
   auto outsideCache = [&](std::map<std::string, std::string> files) {
-    std::erase_if(files, [&](const auto& f) { return f.first == cacheName || f.first.rfind(cacheName + "/", 0) == 0; });
+    std::erase_if(
+        files, [&](const auto& f) { return f.first == cacheName || f.first.rfind(cacheName + "/", 0) == 0; });
     return files;
   };
   const auto after = Snapshot(player);
   EXPECT_EQ(outsideCache(after), outsideCache(before));
   for (const auto& [name, contents] : after)
-    EXPECT_TRUE(before.count(name) || name == cacheName || name.rfind(cacheName + "/", 0) == 0) << "written: " << name;
+    EXPECT_TRUE(before.count(name) || name == cacheName || name.rfind(cacheName + "/", 0) == 0)
+        << "written: " << name;
   std::vector<std::string> top;
   for (const auto& e : fs::directory_iterator(dir)) top.push_back(e.path().filename().string());
   std::sort(top.begin(), top.end());
@@ -240,6 +243,8 @@ TEST_P(PromoFaultTest, FramesKeepTheirBudgetTheSetStaysIncompleteAndOnlyTheCache
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, PromoFaultTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<FaultCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -19,9 +19,9 @@ TEST(PromoFeedTest, SlotIdsReadTheirLastTwoCharacters) {
     char letter;
   };
   const std::vector<Case> cases = {
-      {"1a", true, 1, 'a'},  {"12b", true, 2, 'b'}, {"slot-3c", true, 3, 'c'}, {"0a", true, 0, 'a'},
-      {"9z", true, 9, 'z'},  {"a", false, 0, 0},    {"", false, 0, 0},         {"ab", false, 0, 0},
-      {"a1", false, 0, 0},
+      {"1a", true, 1, 'a'}, {"12b", true, 2, 'b'}, {"slot-3c", true, 3, 'c'},
+      {"0a", true, 0, 'a'}, {"9z", true, 9, 'z'},  {"a", false, 0, 0},
+      {"", false, 0, 0},    {"ab", false, 0, 0},   {"a1", false, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);
@@ -85,8 +85,8 @@ TEST(PromoFeedTest, UnusableFeedsSayWhy) {
   const std::vector<Case> cases = {
       {"missing slots", R"({"other": 1})", true, 0},
       {"empty slots", R"({"slots": []})", true, 0},
-      {"extra members ignored", R"({"slots": [{"slotid": "1a", "adurl": "x?id=a", "imgurl": "i", "w": 3}]})", true,
-       1},
+      {"extra members ignored", R"({"slots": [{"slotid": "1a", "adurl": "x?id=a", "imgurl": "i", "w": 3}]})",
+       true, 1},
       {"document is an array", R"([])", false, 0},
       {"slots is an object", R"({"slots": {}})", false, 0},
       {"slots is a text", R"({"slots": "1a"})", false, 0},
@@ -95,7 +95,8 @@ TEST(PromoFeedTest, UnusableFeedsSayWhy) {
       {"slot id is a number", R"({"slots": [{"slotid": 1, "adurl": "x?id=a", "imgurl": "i"}]})", false, 0},
       {"image missing", R"({"slots": [{"slotid": "1a", "adurl": "x?id=a"}]})", false, 0},
       {"link is null", R"({"slots": [{"slotid": "1a", "adurl": null, "imgurl": "i"}]})", false, 0},
-      {"slot id without digit", R"({"slots": [{"slotid": "xa", "adurl": "x?id=a", "imgurl": "i"}]})", false, 0},
+      {"slot id without digit", R"({"slots": [{"slotid": "xa", "adurl": "x?id=a", "imgurl": "i"}]})", false,
+       0},
       {"slot id too short", R"({"slots": [{"slotid": "1", "adurl": "x?id=a", "imgurl": "i"}]})", false, 0},
   };
   for (const auto& c : cases) {

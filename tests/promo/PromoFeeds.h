@@ -19,7 +19,9 @@ inline std::string Link(const std::string& game) {
   return "https://play.example.com/store/apps/details?id=" + AppId(game);
 }
 // Under a name that never resolves, so tests that only look at the links never reach a network.
-inline std::string Image(const std::string& game) { return "https://cdn.flipline.invalid/zpx/" + game + ".png?1500"; }
+inline std::string Image(const std::string& game) {
+  return "https://cdn.flipline.invalid/zpx/" + game + ".png?1500";
+}
 
 // "2a:racer" -> an entry of screen 2, slot a, promoting the game "racer".
 inline fl::Json Entry(const std::string& written) {

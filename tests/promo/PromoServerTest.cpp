@@ -18,8 +18,8 @@
 #include "promo/BannerSelection.h"
 #include "promo/PromoFeed.h"
 #include "promo/ZPX_Manager.h"
-#include "support/TestRuntime.h"
 #include "support/PromoServerProcess.h"
+#include "support/TestRuntime.h"
 
 namespace {
 
@@ -30,7 +30,8 @@ namespace fs = std::filesystem;
 const fs::path kPromo = fs::path(FLIPLINE_SOURCE_DATA_DIR) / "promo";
 
 TEST(SamplePromoContentTest, FeedsFollowTheRulesAndNameTheirPictures) {
-  for (const auto& [feedName, width, height] : {std::tuple{"1.json", 512, 128}, std::tuple{"2.json", 256, 256}}) {
+  for (const auto& [feedName, width, height] :
+       {std::tuple{"1.json", 512, 128}, std::tuple{"2.json", 256, 256}}) {
     SCOPED_TRACE(feedName);
     const fl::JsonNode feed = fl::JsonNode::Parse(ReadText(kPromo / "ad" / feedName));
     ASSERT_TRUE(feed.IsValid());
@@ -87,7 +88,8 @@ TEST(PromoServerTest, ServesTheFolderRefusesWaysOutLogsAndStops) {
   EXPECT_EQ(image->status, 200);
   EXPECT_EQ(image->get_header_value("Content-Type"), "image/png");
   EXPECT_EQ(image->body, ReadText(kPromo / "img" / "racer_main.png"));
-  for (const char* outside : {"/img/..%2F..%2Fbuild.json", "/ad/%2e%2e/%2e%2e/build.json", "/img/..\\..\\build.json"}) {
+  for (const char* outside :
+       {"/img/..%2F..%2Fbuild.json", "/ad/%2e%2e/%2e%2e/build.json", "/img/..\\..\\build.json"}) {
     const auto refused = client.Get(outside);
     ASSERT_TRUE(refused) << outside;
     EXPECT_EQ(refused->status, 403) << outside;

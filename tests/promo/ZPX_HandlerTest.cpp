@@ -2,11 +2,10 @@
 // banner untinted, picking up the new image after each refresh without going blank, and opening
 // the banner's link when pressed.
 
-#include "promo/ZPX_Handler.h"
-
 #include <gtest/gtest.h>
 
 #include "promo/BannerServerFixture.h"
+#include "promo/ZPX_Handler.h"
 
 namespace {
 
@@ -16,15 +15,17 @@ class ZPX_HandlerTest : public promotest::BannerServerFixture {
  protected:
   void SetUp() override {
     BannerServerFixture::SetUp();
-    for (const auto& [game, width] : std::map<std::string, int>{{"g1a", 40}, {"g1b", 41}, {"g1c", 43}, {"g2a", 42}})
+    for (const auto& [game, width] :
+         std::map<std::string, int>{{"g1a", 40}, {"g1b", 41}, {"g1c", 43}, {"g2a", 42}})
       ServePicture(game + ".png", fltest::PngBytes(width, 10));
   }
   fl::UITexture& Slot(const std::string& name, int bannerID, bool backscreen = false) {
     fl::SceneObject* o = T().Build(
         {{"name", name},
          {"components",
-          fl::Json::array({{{"type", "UITexture"}, {"onPress", {{"object", name}, {"method", "FncBtnPress"}}}},
-                           {{"type", "ZPX_Handler"}, {"bannerID", bannerID}, {"backscreen_ad", backscreen}}})}});
+          fl::Json::array(
+              {{{"type", "UITexture"}, {"onPress", {{"object", name}, {"method", "FncBtnPress"}}}},
+               {{"type", "ZPX_Handler"}, {"bannerID", bannerID}, {"backscreen_ad", backscreen}}})}});
     return *o->GetComponent<fl::UITexture>();
   }
   static bool Hidden(const fl::UITexture& t) { return t.Tint() == ZPX_Handler::kHiddenTint; }
@@ -134,7 +135,8 @@ TEST_F(ZPX_HandlerTest, EachSlotWaitsForItsOwnSetFrameByFrame) {
 }
 
 TEST_F(ZPX_HandlerTest, ASetWhoseFeedFailedKeepsItsSlotsHidden) {
-  ZPX_Manager& m = Manager({{"ZPX_AdURL", Base() + "/ad/missing.json"}, {"ZPX_AdURL_Backscreen", Base() + "/ad/missing.json"}});
+  ZPX_Manager& m = Manager(
+      {{"ZPX_AdURL", Base() + "/ad/missing.json"}, {"ZPX_AdURL_Backscreen", Base() + "/ad/missing.json"}});
   fl::UITexture& slot = Slot("Screen1", 1);
   Settle();
   m.ResetMainBanners();

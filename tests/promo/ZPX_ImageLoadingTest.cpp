@@ -26,7 +26,8 @@ class ZPX_ImageLoadingTest : public promotest::BannerServerFixture {
   void SetUp() override {
     BannerServerFixture::SetUp();
     // Each game's picture has its own width, so a texture tells which game it shows.
-    for (const auto& [game, width] : std::map<std::string, int>{{"g1a", 40}, {"g1b", 41}, {"g1c", 43}, {"g2a", 42}, {"g3a", 44}})
+    for (const auto& [game, width] :
+         std::map<std::string, int>{{"g1a", 40}, {"g1b", 41}, {"g1c", 43}, {"g2a", 42}, {"g3a", 44}})
       ServePicture(game + ".png", fltest::PngBytes(width, 10));
   }
   static int WidthOf(const ZPX_ImageRef& t) { return t ? t->Width() : -1; }
@@ -59,8 +60,9 @@ TEST_F(ZPX_ImageLoadingTest, NetworkFirstThenMemoryOnRefreshThenCacheFilesForThe
   const std::string g2a = ImageUrl("g2a");
   const std::string g2aIdentity = g2a.substr(0, g2a.find('?'));
   for (const std::string& text :
-       {"Re-downloading (main) " + g2aIdentity, std::string("Filename: g2a"), std::string("FullFilename: g2a_1500.png"),
-        "LocalName: " + CacheDir().string() + "/g2a_1500.png", "Re-downloading (main) banner from URL: " + g2a})
+       {"Re-downloading (main) " + g2aIdentity, std::string("Filename: g2a"),
+        std::string("FullFilename: g2a_1500.png"), "LocalName: " + CacheDir().string() + "/g2a_1500.png",
+        "Re-downloading (main) banner from URL: " + g2a})
     EXPECT_EQ(Diagnostics(text), 1u) << text;
   // Both tasks may ask for g2a before either has it; only the main texts of the file name go to
   // the diagnostic hook, the backscreen's go to the debug log.
@@ -68,7 +70,8 @@ TEST_F(ZPX_ImageLoadingTest, NetworkFirstThenMemoryOnRefreshThenCacheFilesForThe
   EXPECT_EQ(Diagnostics("Filetype: .png"), 2u);
   EXPECT_GE(T()->Log().Count("Filetype: .png"), 1u);
   EXPECT_GE(Diagnostics("ZPX Image (Main) WritingAllBytes!"), 2u);
-  EXPECT_EQ(DiagnosticsStartingWith("Re-downloading (backscreen) "), DiagnosticsStartingWith("Re-downloading banner from URL: "));
+  EXPECT_EQ(DiagnosticsStartingWith("Re-downloading (backscreen) "),
+            DiagnosticsStartingWith("Re-downloading banner from URL: "));
   EXPECT_EQ(Diagnostics("Cleaning old cache data!"), 1u);
   const int downloads = ImageHits();
   EXPECT_GE(downloads, 3);
@@ -101,17 +104,22 @@ TEST_F(ZPX_ImageLoadingTest, NetworkFirstThenMemoryOnRefreshThenCacheFilesForThe
   EXPECT_GE(Diagnostics("A local file was found and caching is enabled! (Main)") +
                 Diagnostics("A local file was found and caching is enabled!"),
             3u);
-  EXPECT_GE(Diagnostics("ZPX Image (Main) SettingLastWriteTime!") + Diagnostics("ZPX Image (Backscreen) SettingLastWriteTime!"),
+  EXPECT_GE(Diagnostics("ZPX Image (Main) SettingLastWriteTime!") +
+                Diagnostics("ZPX Image (Backscreen) SettingLastWriteTime!"),
             3u);
-  EXPECT_EQ(Diagnostics("ZPX Image (Main) WritingAllBytes!") + Diagnostics("ZPX Image (Backscreen) WritingAllBytes!"), 0u);
-  for (const auto& name : CacheNames()) EXPECT_GT(fs::last_write_time(CacheFile(name)), marked + 30min) << name;
+  EXPECT_EQ(Diagnostics("ZPX Image (Main) WritingAllBytes!") +
+                Diagnostics("ZPX Image (Backscreen) WritingAllBytes!"),
+            0u);
+  for (const auto& name : CacheNames())
+    EXPECT_GT(fs::last_write_time(CacheFile(name)), marked + 30min) << name;
   EXPECT_EQ(second.CachedURLs.at(g2aIdentity), 1500);
 }
 
 TEST_F(ZPX_ImageLoadingTest, ABrokenCacheFileIsDeletedAndDownloadedAgainInTheSameTask) {
   const std::vector<unsigned char> good = fltest::PngBytes(40, 10);
   fs::create_directories(CacheDir());
-  std::ofstream(CacheFile("g1a_1500.png"), std::ios::binary).write(reinterpret_cast<const char*>(good.data()), 60);
+  std::ofstream(CacheFile("g1a_1500.png"), std::ios::binary)
+      .write(reinterpret_cast<const char*>(good.data()), 60);
   ServeFeed(LocalFeed({"1a:g1a"}));
   ZPX_Manager& m = MainOnlyManager();
   ASSERT_TRUE(FramesUntil([&] { return m.Main_ZPXReady(); }));
@@ -140,7 +148,8 @@ TEST_F(ZPX_ImageLoadingTest, AFailedDownloadIsNeverWrittenAndIsNotAskedForAgain)
   };
   const std::vector<Case> cases = {
       {"server error", fltest::PngBytes(40, 10), 500, "ZPX Image (Main) Error: HTTP 500"},
-      {"not a picture", std::vector<unsigned char>(400, 'x'), 200, "ZPX Image (Main) Error: not a PNG or JPEG image"},
+      {"not a picture", std::vector<unsigned char>(400, 'x'), 200,
+       "ZPX Image (Main) Error: not a PNG or JPEG image"},
       {"declared too large", fltest::PngHeaderDeclaring(100000, 100000), 200,
        "ZPX Image (Main) Error: image of 100000 x 100000 pixels is over the limit"},
   };
@@ -202,7 +211,8 @@ TEST_F(ZPX_ImageLoadingTest, OnlyIncludedScreensGetImages) {
 
 TEST_F(ZPX_ImageLoadingTest, FileNamesFollowTheVersionStamp) {
   ServeAnyPicture(fltest::PngBytes(30, 10));
-  ServeFeed(FeedWithImages({{"3a", ImageUrl("racer", "1500")}, {"2a", ImageUrl("plain", "")}, {"1a", ImageUrl("word", "abc")}}));
+  ServeFeed(FeedWithImages(
+      {{"3a", ImageUrl("racer", "1500")}, {"2a", ImageUrl("plain", "")}, {"1a", ImageUrl("word", "abc")}}));
   ZPX_Manager& m = MainOnlyManager();
   ASSERT_TRUE(FramesUntil([&] { return m.Main_ZPXReady(); }));
   EXPECT_EQ(CacheNames(), (std::set<std::string>{"racer_1500.png", "plain_0.png", "word_0.png"}));
@@ -268,7 +278,8 @@ TEST_F(ZPX_ImageLoadingTest, TheCleanupDeletesOnlyOldCacheFiles) {
   make(T().PlayerDir() / "settings.json", now - 900 * 24h);
 
   // Offline: no set completes, so nothing is cleaned.
-  ZPX_Manager& offline = Manager({{"ZPX_AdURL", Base() + "/ad/missing.json"}, {"ZPX_AdURL_Backscreen", Base() + "/ad/missing.json"}});
+  ZPX_Manager& offline = Manager(
+      {{"ZPX_AdURL", Base() + "/ad/missing.json"}, {"ZPX_AdURL_Backscreen", Base() + "/ad/missing.json"}});
   Settle();
   EXPECT_FALSE(offline.Main_ZPXReady());
   EXPECT_EQ(Diagnostics("Cleaning old cache data!"), 0u);

@@ -36,13 +36,15 @@ TEST_F(ZPX_ManagerTest, BothSetsCompleteFromOneRequestEach) {
 
   EXPECT_EQ(m.Main_BannerURLs, (std::vector<std::string>{Link("g1b"), Link("g2a"), Link("g3b")}));
   EXPECT_EQ(m.Main_BannerImageURLs.size(), 3u);
-  const std::set<std::string> all = {Link("g1a"), Link("g1b"), Link("g1c"), Link("g2a"), Link("g3a"), Link("g3b")};
+  const std::set<std::string> all = {Link("g1a"), Link("g1b"), Link("g1c"),
+                                     Link("g2a"), Link("g3a"), Link("g3b")};
   EXPECT_EQ(std::set<std::string>(m.Backscreen_BannerURLs.begin(), m.Backscreen_BannerURLs.end()), all);
   EXPECT_GT(m.MainLastUpdated(), 0.f);
   EXPECT_EQ(T()->Store().GetInt("ZPX_ADSlot_0", -1), 1);
   EXPECT_EQ(FeedHits(), 2);
-  for (const char* text : {"ZPX Manager is awake!", "Updating Installed packages!", "Fetching main banners..",
-                           "Fetching backscreen banners..", "Main ZPX marked as ready!", "Backscreen ZPX marked as ready!"})
+  for (const char* text :
+       {"ZPX Manager is awake!", "Updating Installed packages!", "Fetching main banners..",
+        "Fetching backscreen banners..", "Main ZPX marked as ready!", "Backscreen ZPX marked as ready!"})
     EXPECT_EQ(Diagnostics(text), 1u) << text;
   EXPECT_EQ(Diagnostics("A set of ZPX ads has completed loading!"), 2u);
 
@@ -82,7 +84,8 @@ TEST_F(ZPX_ManagerTest, InstalledGamesAreLeftOutUntilAScreenHasNothingElse) {
 
   // Two free games are fewer than three: the backscreen re-run adds the installed ones.
   EXPECT_EQ(Diagnostics("Less than 3 games in slot installed (Backscreen)"), 1u);
-  EXPECT_EQ(Diagnostics("Fetching backscreen banners..(This is a re-run to include apps already installed)"), 1u);
+  EXPECT_EQ(Diagnostics("Fetching backscreen banners..(This is a re-run to include apps already installed)"),
+            1u);
   EXPECT_EQ(m.Backscreen_BannerURLs.size(), 6u);
   EXPECT_EQ(FeedHits(), 2);
 

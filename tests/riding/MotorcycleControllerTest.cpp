@@ -30,15 +30,21 @@ class BikeRules : public ::testing::Test {
     auto part = [](const char* name, float x, float y, const char* shape, float mass = 1) {
       fl::Json collider = std::string(shape) == "sphere"
                               ? fl::Json{{"type", "SphereCollider"}, {"radius", 0.3}}
-                              : fl::Json{{"type", "BoxCollider"}, {"size", mass > 1 ? fl::Json{2, 1, 0.2} : fl::Json{0.4, 0.2, 0.2}}};
+                              : fl::Json{{"type", "BoxCollider"},
+                                         {"size", mass > 1 ? fl::Json{2, 1, 0.2} : fl::Json{0.4, 0.2, 0.2}}};
       return fl::Json{{"name", name},
                       {"position", {x, y, 0}},
                       {"components",
-                       {{{"type", "RigidBody"}, {"mass", mass}, {"useGravity", false}, {"constraints", 56}, {"angularDrag", 0}},
+                       {{{"type", "RigidBody"},
+                         {"mass", mass},
+                         {"useGravity", false},
+                         {"constraints", 56},
+                         {"angularDrag", 0}},
                         collider}}};
     };
-    fl::Json controller = {{"type", "Motorcycle_Controller"}, {"body", "Chassis"}, {"frontFork", "FrontFork"},
-                           {"rearFork", "RearFork"}, {"frontWheel", "FrontWheel"}, {"rearWheel", "RearWheel"}};
+    fl::Json controller = {{"type", "Motorcycle_Controller"}, {"body", "Chassis"},
+                           {"frontFork", "FrontFork"},        {"rearFork", "RearFork"},
+                           {"frontWheel", "FrontWheel"},      {"rearWheel", "RearWheel"}};
     controller.update(extra);
     fl::SceneObject* o = t.Build({{"name", "Motorcycle"},
                                   {"position", {0, 10, 0}},
@@ -64,13 +70,13 @@ TEST_F(BikeRules, FlipsScoreByTheEndReachedAfterTheWindow) {
     int score;
   };
   std::vector<Case> cases = {
-      {{0, 90, 180, 215, 250, 321, 0}, 100},      // back flip: nose up through the window, back past 320
-      {{0, 300, 250, 215, 180, 90, 29}, 150},     // front flip: nose down, back below 30
-      {{0, 215, 320.0f, 319, 0}, 150},            // 320 and 319 are not above 320; then 0 is a front flip
-      {{215, 30, 0}, 150},                        // 30 is not below 30, 0 is
-      {{210, 220, 330, 29}, 0},                   // the window's bounds are strict
-      {{215, 321, 215, 321}, 200},                // two back flips in one jump
-      {{215, 100, 321, 5}, 100},                  // only one flip per pass of the window
+      {{0, 90, 180, 215, 250, 321, 0}, 100},   // back flip: nose up through the window, back past 320
+      {{0, 300, 250, 215, 180, 90, 29}, 150},  // front flip: nose down, back below 30
+      {{0, 215, 320.0f, 319, 0}, 150},         // 320 and 319 are not above 320; then 0 is a front flip
+      {{215, 30, 0}, 150},                     // 30 is not below 30, 0 is
+      {{210, 220, 330, 29}, 0},                // the window's bounds are strict
+      {{215, 321, 215, 321}, 200},             // two back flips in one jump
+      {{215, 100, 321, 5}, 100},               // only one flip per pass of the window
   };
   for (const auto& c : cases) {
     Motorcycle_Controller::score = 0;
@@ -106,10 +112,11 @@ TEST_F(BikeRules, LeanTorquesOnTheGroundAndInTheAir) {
     const char* floor;  // nullptr: in the air
     float torque;       // about z, per step of 0.02 s with the default factors
   };
-  for (Case c : {Case{true, false, "Ground", 40}, Case{true, false, nullptr, 20}, Case{false, true, "Ground", -40},
-                 Case{false, true, nullptr, -20}, Case{true, true, nullptr, 20},
-                 // An untagged ramp under the wheel is not ground, but not air either: the ground factor.
-                 Case{true, false, "Untagged", 40}}) {
+  for (Case c :
+       {Case{true, false, "Ground", 40}, Case{true, false, nullptr, 20}, Case{false, true, "Ground", -40},
+        Case{false, true, nullptr, -20}, Case{true, true, nullptr, 20},
+        // An untagged ramp under the wheel is not ground, but not air either: the ground factor.
+        Case{true, false, "Untagged", 40}}) {
     SCOPED_TRACE(::testing::Message() << c.back << c.forward << (c.floor ? c.floor : "air"));
     fltest::TestRuntime rt;  // a fresh runtime for each case
     Motorcycle_Controller::ResetRunState();
@@ -216,14 +223,18 @@ TEST_F(BikeRules, EnginePitchRisesWithThrottleAndFallsWithout) {
 TEST_F(BikeRules, LeaningMovesTheHipsTargetAndStaysWithoutInput) {
   fl::Json rider = {{"name", "Rider"}};
   fl::SceneObject* o = t.Build({{"name", "Motorcycle"},
-                                {"components", {{{"type", "Motorcycle_Controller"}, {"hips", "Torso"},
-                                                 {"leanBackwardTargetPosition", {-1, 0, 0}},
-                                                 {"leanForwardTargetPosition", {1, 0, 0}}, {"leanSpeed", 2}}}},
+                                {"components",
+                                 {{{"type", "Motorcycle_Controller"},
+                                   {"hips", "Torso"},
+                                   {"leanBackwardTargetPosition", {-1, 0, 0}},
+                                   {"leanForwardTargetPosition", {1, 0, 0}},
+                                   {"leanSpeed", 2}}}},
                                 {"children",
                                  {{{"name", "Torso"},
-                                   {"components", {{{"type", "RigidBody"}, {"useGravity", false}},
-                                                   {{"type", "SphereCollider"}},
-                                                   {{"type", "DriveJoint"}}}}}}}});
+                                   {"components",
+                                    {{{"type", "RigidBody"}, {"useGravity", false}},
+                                     {{"type", "SphereCollider"}},
+                                     {{"type", "DriveJoint"}}}}}}}});
   auto* bike = o->GetComponent<Motorcycle_Controller>();
   auto* hips = t->FindAny("Motorcycle/Torso")->GetComponent<fl::DriveJoint>();
   t.Frames(1);

@@ -22,7 +22,8 @@ struct Game {
     fl::BuildList scenes;
     for (int i = 0; i < 32; ++i) scenes.SetLayerName(i, list.Layers()[static_cast<std::size_t>(i)]);
     scenes.Add({"MainStandIn", "scenes/ClassicLevelSelect.json"});
-    for (int n = 1; n <= 20; ++n) scenes.Add({"ClassicLevel" + std::to_string(n), "scenes/ClassicLevel" + std::to_string(n) + ".json"});
+    for (int n = 1; n <= 20; ++n)
+      scenes.Add({"ClassicLevel" + std::to_string(n), "scenes/ClassicLevel" + std::to_string(n) + ".json"});
     scenes.Add({"ClassicLevelSelect", "scenes/ClassicLevelSelect.json"});
     t->Build() = scenes;
     fl::AddDisplayModule(t.rt(), {.headless = true, .width = w, .height = h});
@@ -43,7 +44,9 @@ struct Game {
     fl::Vector3 p = fl::Camera::Main(t.rt())->WorldToScreenPoint(t->Find(name)->GetTransform().Position());
     return {p.x, p.y};
   }
-  fl::ScreenTexture* Element(const std::string& path) { return t->FindAny(path)->GetComponent<fl::ScreenTexture>(); }
+  fl::ScreenTexture* Element(const std::string& path) {
+    return t->FindAny(path)->GetComponent<fl::ScreenTexture>();
+  }
 
   fltest::TestRuntime t;
 
@@ -149,7 +152,8 @@ TEST(ClassicScenesTest, FinishingTheLastLevelOffersTheFirst) {
   g.t->SendMessage(*gui, "Finished");
   g.t.Frames(1);
   ASSERT_NE(g.t->Find("GUI/LevelFinished"), nullptr);
-  const fl::TexturePtr& next = g.t->Find("GUI/LevelFinished/Items/nextLevel")->GetComponent<fl::ScreenTexture>()->GetTexture();
+  const fl::TexturePtr& next =
+      g.t->Find("GUI/LevelFinished/Items/nextLevel")->GetComponent<fl::ScreenTexture>()->GetTexture();
   ASSERT_NE(next, nullptr);
   EXPECT_EQ(next->Name(), "textures/classic_first.png");
   g.t->GetInput().QueueTouch(0, fl::TouchPhase::Began, {1700, 900});

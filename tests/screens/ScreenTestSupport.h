@@ -6,18 +6,20 @@
 
 #include <string>
 
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Display.h"
-#include "platform/input/Input.h"
 #include "support/TestRuntime.h"
 
 namespace screentest {
 
 inline fl::Json Box(const std::string& name, fl::Vector3 p, fl::Vector3 size) {
-  return {{"name", name},
-          {"position", {p.x, p.y, p.z}},
-          {"components", fl::Json::array({{{"type", "BoxCollider"}, {"size", {size.x, size.y, size.z}}},
-                                          {{"type", "MeshRenderer"}, {"shape", "box"}, {"size", {size.x, size.y, size.z}}}})}};
+  return {
+      {"name", name},
+      {"position", {p.x, p.y, p.z}},
+      {"components",
+       fl::Json::array({{{"type", "BoxCollider"}, {"size", {size.x, size.y, size.z}}},
+                        {{"type", "MeshRenderer"}, {"shape", "box"}, {"size", {size.x, size.y, size.z}}}})}};
 }
 
 inline fl::Json ScreenPicture(const std::string& name, fl::Rect inset, fl::Vector2 anchor = {0, 0}) {

@@ -28,10 +28,11 @@ struct Menu {
     first = fl::Texture::FromRgba(1, 1, std::vector<std::uint8_t>{1, 2, 3, 4});
   }
   void Open() {
-    menu = s.t.Build({{"name", "LevelFinished"},
-                      {"components", fl::Json::array({{{"type", "inGameMenuManager"}}})},
-                      {"children", fl::Json::array({ScreenPicture("Background", {5, 6, 7, 8}),
-                                                    ScreenPicture("Title", {50, 60, 70, 80}, {0.5f, 0.5f})})}});
+    menu =
+        s.t.Build({{"name", "LevelFinished"},
+                   {"components", fl::Json::array({{{"type", "inGameMenuManager"}}})},
+                   {"children", fl::Json::array({ScreenPicture("Background", {5, 6, 7, 8}),
+                                                 ScreenPicture("Title", {50, 60, 70, 80}, {0.5f, 0.5f})})}});
     menu->GetComponent<inGameMenuManager>()->firstLevel = first;
     s.t.Frames(1);
   }
@@ -55,16 +56,17 @@ TEST(InGameMenuTest, TapsAndClicksInTheUpperBandOf1280x720) {
     fl::Vector2 at;
     int scene, loads;
   } cases[] = {
-      {{1000, 500}, 7, 8},    // right half: the next level
-      {{200, 500}, 7, 21},    // left half: the level select
-      {{1000, 200}, 7, -1},   // below the line
-      {{640, 500}, 7, -1},    // on the middle
-      {{1000, 300}, 7, -1},   // on the line
-      {{1000, 301}, 7, 8},    // just above it
-      {{1000, 500}, 20, 1},   // after the last level
+      {{1000, 500}, 7, 8},   // right half: the next level
+      {{200, 500}, 7, 21},   // left half: the level select
+      {{1000, 200}, 7, -1},  // below the line
+      {{640, 500}, 7, -1},   // on the middle
+      {{1000, 300}, 7, -1},  // on the line
+      {{1000, 301}, 7, 8},   // just above it
+      {{1000, 500}, 20, 1},  // after the last level
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.at.x) + "," + std::to_string(c.at.y) + " in scene " + std::to_string(c.scene));
+    SCOPED_TRACE(std::to_string(c.at.x) + "," + std::to_string(c.at.y) + " in scene " +
+                 std::to_string(c.scene));
     {
       Menu m(c.scene);
       m.Open();
@@ -101,13 +103,16 @@ TEST(InGameMenuTest, OpeningRemovesTheTouchControlsAndStretchesTheMenu) {
   Menu m(7);
   fl::Ref<fl::SceneObject> holder = m.s.t.Build(
       {{"name", "MobileControlsManager"},
-       {"children", fl::Json::array({ScreenPicture("undo", {1, 1, 1, 1}), ScreenPicture("esc", {1, 1, 1, 1})})}});
+       {"children",
+        fl::Json::array({ScreenPicture("undo", {1, 1, 1, 1}), ScreenPicture("esc", {1, 1, 1, 1})})}});
   fl::Ref<fl::SceneObject> undo = m.s.t->Find("undo");
   m.Open();
   EXPECT_FALSE(holder);
   EXPECT_FALSE(undo);
   EXPECT_TRUE(m.s.Logged("here4"));
-  auto inset = [&](const char* path) { return m.s.t->Find(path)->GetComponent<fl::ScreenTexture>()->GetPixelInset(); };
+  auto inset = [&](const char* path) {
+    return m.s.t->Find(path)->GetComponent<fl::ScreenTexture>()->GetPixelInset();
+  };
   EXPECT_EQ(inset("LevelFinished/Background"), (fl::Rect{5, 6, 1280, 720}));
   EXPECT_EQ(inset("LevelFinished/Title"), (fl::Rect{50, 60, 1280, 720}));
   EXPECT_NE(m.next->GetComponent<fl::ScreenTexture>()->GetTexture(), m.first) << "not the last level";
@@ -140,11 +145,8 @@ TEST(InGameMenuButtonTest, Fire1OverTheButtonActsOnEverySetFlag) {
     bool restart, menu, next;
     int scene, loads;
   } cases[] = {
-      {true, false, false, 7, 7},
-      {false, true, false, 7, 21},
-      {false, false, true, 7, 8},
-      {false, false, true, 20, 1},
-      {true, false, true, 7, 8},  // both asked for, the next level last
+      {true, false, false, 7, 7},  {false, true, false, 7, 21}, {false, false, true, 7, 8},
+      {false, false, true, 20, 1}, {true, false, true, 7, 8},  // both asked for, the next level last
   };
   for (const Case& c : cases) {
     Button t(c.scene, c.restart, c.menu, c.next);
@@ -208,10 +210,10 @@ TEST(MenuBgResizeTest, EscapeQuitsWhereverThePointerIs) {
 TEST(InGameMenuManagerNewTest, ShowsTheLevelSelectAndRestartsOrMovesOn) {
   screentest::Stage s;
   s.StartIn(20);
-  fl::SceneObject* holder =
-      s.t.Build({{"name", "Holder"},
-                 {"components", fl::Json::array({{{"type", "inGameMenuManagerNew"}, {"LevelSelect", "Select"}}})},
-                 {"children", fl::Json::array({{{"name", "Select"}, {"active", false}}})}});
+  fl::SceneObject* holder = s.t.Build(
+      {{"name", "Holder"},
+       {"components", fl::Json::array({{{"type", "inGameMenuManagerNew"}, {"LevelSelect", "Select"}}})},
+       {"children", fl::Json::array({{{"name", "Select"}, {"active", false}}})}});
   fl::Component* c = holder->FindComponent<fl::Component>("inGameMenuManagerNew");
   ASSERT_NE(c, nullptr);
   s.t->CallByName(*c, "LoadLevelSelectScreen");
@@ -219,7 +221,8 @@ TEST(InGameMenuManagerNewTest, ShowsTheLevelSelectAndRestartsOrMovesOn) {
   s.t->CallByName(*c, "LoadNextLevel");
   EXPECT_EQ(s.Step(), 1);
   s.t->LoadSceneNow(6);
-  holder = s.t.Build({{"name", "Holder"}, {"components", fl::Json::array({{{"type", "inGameMenuManagerNew"}}})}});
+  holder =
+      s.t.Build({{"name", "Holder"}, {"components", fl::Json::array({{{"type", "inGameMenuManagerNew"}}})}});
   s.t->CallByName(*holder->FindComponent<fl::Component>("inGameMenuManagerNew"), "Restart");
   s.t.Frames(1);
   EXPECT_EQ(s.t->Find("Holder"), nullptr) << "the level was loaded again";

@@ -18,11 +18,8 @@ TEST(IphoneTextTest, CaptionAndTutorialPictureByLevelAndDevice) {
     const char* caption;
     int shownFirst;  // 0 none, 1 the keyboard picture, 2 the touch picture
   } cases[] = {
-      {1, false, "LEVEL 1", 1},
-      {1, true, "LEVEL 1", 2},
-      {7, false, "LEVEL 7", 0},
-      {7, true, "LEVEL 7", 0},
-      {0, false, "LEVEL 0", 1},
+      {1, false, "LEVEL 1", 1}, {1, true, "LEVEL 1", 2},  {7, false, "LEVEL 7", 0},
+      {7, true, "LEVEL 7", 0},  {0, false, "LEVEL 0", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.caption) + (c.touch ? " on a touch device" : " on a desktop"));
@@ -31,8 +28,8 @@ TEST(IphoneTextTest, CaptionAndTutorialPictureByLevelAndDevice) {
     s.t->GetInput().SetTouchSupported(c.touch);
     fl::SceneObject* o = s.t.Build({{"name", "Caption"},
                                     {"components", fl::Json::array({{{"type", "ScreenText"}, {"text", "?"}},
-                                                                     {{"type", "ScreenTexture"}},
-                                                                     {{"type", "iphoneText"}}})}});
+                                                                    {{"type", "ScreenTexture"}},
+                                                                    {{"type", "iphoneText"}}})}});
     fl::TexturePtr keyboard = fl::Texture::FromRgba(1, 1, std::vector<std::uint8_t>{1, 1, 1, 1});
     fl::TexturePtr touch = fl::Texture::FromRgba(1, 1, std::vector<std::uint8_t>{2, 2, 2, 2});
     auto* picture = o->GetComponent<fl::ScreenTexture>();

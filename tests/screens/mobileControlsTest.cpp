@@ -21,9 +21,12 @@ struct Controls {
     for (const char* name : {"brake", "throttle", "left", "right", "undo", "ollie"})
       s.t.Build(ScreenPicture(name, {1, 2, 3, 4}));
     s.t.Build(ScreenPicture("esc", {42, 2, 3, 4}));
-    manager = s.t.Build({{"name", "MobileControlsManager"}, {"components", fl::Json::array({{{"type", "mobileControls"}}})}});
+    manager = s.t.Build(
+        {{"name", "MobileControlsManager"}, {"components", fl::Json::array({{{"type", "mobileControls"}}})}});
   }
-  fl::Rect Inset(const char* name) { return s.t->Find(name)->GetComponent<fl::ScreenTexture>()->GetPixelInset(); }
+  fl::Rect Inset(const char* name) {
+    return s.t->Find(name)->GetComponent<fl::ScreenTexture>()->GetPixelInset();
+  }
   void Touch(fl::TouchPhase phase, fl::Vector2 at) { s.In().QueueTouch(1, phase, at); }
 
   screentest::Stage s;
@@ -39,15 +42,43 @@ TEST_F(MobileControlsTest, ScalesTheReferenceLayoutToEveryScreen) {
   } cases[] = {
       // The reference screen gives the reference values, except the throttle's y (20 x 768 /
       // 1024) and the float positions, which truncate.
-      {1024, 768, {878, 15, 110, 120}, {878, 150, 110, 120}, {15, 22, 120, 120}, {170, 22, 120, 120},
-       {90, 150, 120, 120}, {908, 670, 95, 95}, {42, 670, 95, 95}},
-      {1280, 720, {1098, 14, 137, 112}, {1098, 140, 137, 112}, {18, 20, 150, 150}, {212, 20, 150, 150},
-       {112, 140, 150, 150}, {1135, 628, 89, 89}, {42, 628, 89, 89}},
-      {1920, 1080, {1647, 21, 206, 168}, {1647, 210, 206, 168}, {28, 30, 225, 225}, {318, 30, 225, 225},
-       {168, 210, 225, 225}, {1703, 943, 133, 133}, {42, 943, 133, 133}},
+      {1024,
+       768,
+       {878, 15, 110, 120},
+       {878, 150, 110, 120},
+       {15, 22, 120, 120},
+       {170, 22, 120, 120},
+       {90, 150, 120, 120},
+       {908, 670, 95, 95},
+       {42, 670, 95, 95}},
+      {1280,
+       720,
+       {1098, 14, 137, 112},
+       {1098, 140, 137, 112},
+       {18, 20, 150, 150},
+       {212, 20, 150, 150},
+       {112, 140, 150, 150},
+       {1135, 628, 89, 89},
+       {42, 628, 89, 89}},
+      {1920,
+       1080,
+       {1647, 21, 206, 168},
+       {1647, 210, 206, 168},
+       {28, 30, 225, 225},
+       {318, 30, 225, 225},
+       {168, 210, 225, 225},
+       {1703, 943, 133, 133},
+       {42, 943, 133, 133}},
       // Portrait: the same formulas, no swap of axes.
-      {720, 1280, {617, 25, 77, 200}, {617, 250, 77, 200}, {10, 36, 84, 84}, {119, 36, 84, 84},
-       {63, 250, 84, 84}, {638, 1118, 158, 158}, {42, 1118, 158, 158}},
+      {720,
+       1280,
+       {617, 25, 77, 200},
+       {617, 250, 77, 200},
+       {10, 36, 84, 84},
+       {119, 36, 84, 84},
+       {63, 250, 84, 84},
+       {638, 1118, 158, 158},
+       {42, 1118, 158, 158}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
@@ -82,7 +113,8 @@ TEST_F(MobileControlsTest, KeepsTheAnchorsAndReportsTheLayoutInTheDump) {
 
 TEST_F(MobileControlsTest, FindsTheRiderControllerOfTheBike) {
   Build(1024, 768);
-  fl::SceneObject* moto = s.t.Build({{"name", "Motorcycle"}, {"components", fl::Json::array({{{"type", "Motorcycle_Controller"}}})}});
+  fl::SceneObject* moto = s.t.Build(
+      {{"name", "Motorcycle"}, {"components", fl::Json::array({{{"type", "Motorcycle_Controller"}}})}});
   s.t.Frames(1);
   EXPECT_EQ(manager->GetComponent<mobileControls>()->csScript.Get(), moto);
 }

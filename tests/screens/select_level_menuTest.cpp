@@ -23,20 +23,23 @@ struct LevelSelect {
     if (levelMax >= 0) s.t->Store().SetInt("levelMax", levelMax);
     for (int i = 1; i <= 20; ++i) s.t.Build(Box(std::to_string(i), Button(i), {0.4f, 0.4f, 0.2f}));
     s.t.Build(Box("undo", {0, -2, 0}, {1, 0.5f, 0.2f}));
-    fl::SceneObject* menu =
-        s.t.Build({{"name", "LevelSelect"}, {"components", fl::Json::array({{{"type", "select_level_menu"}}})}});
+    fl::SceneObject* menu = s.t.Build(
+        {{"name", "LevelSelect"}, {"components", fl::Json::array({{{"type", "select_level_menu"}}})}});
     if (withLoadingScreen) {
       // Kept across the load, so the test still sees whether the tap showed it.
-      loading = s.t.Build({{"name", "LoadingScreen"},
-                           {"active", false},
-                           {"components", fl::Json::array({{{"type", "ScreenTexture"}, {"pixelInset", {1, 2, 3, 4}}}})}});
+      loading = s.t.Build(
+          {{"name", "LoadingScreen"},
+           {"active", false},
+           {"components", fl::Json::array({{{"type", "ScreenTexture"}, {"pixelInset", {1, 2, 3, 4}}}})}});
       s.t->DontDestroyOnLoad(loading.Get());
       menu->GetComponent<select_level_menu>()->loadingScreen = loading;
     }
   }
   static fl::Vector3 Button(int i) { return {-4.75f + 0.5f * static_cast<float>(i - 1), 1, 0}; }
   fl::Vector2 At(int i) { return s.OnScreen(Button(i)); }
-  bool LockShown(int i) { return s.t->Find(std::to_string(i))->GetComponent<fl::MeshRenderer>()->IsVisible(); }
+  bool LockShown(int i) {
+    return s.t->Find(std::to_string(i))->GetComponent<fl::MeshRenderer>()->IsVisible();
+  }
   std::vector<int> Open() {
     std::vector<int> open;
     for (int i = 1; i <= 20; ++i)
@@ -64,7 +67,7 @@ TEST(SelectLevelMenuTest, OpensTheButtonsUpToLevelMax) {
       {-1, {1}, 1},
       {0, {1}, 1},
       {3, {1, 2, 3}, 3},
-      {21, Range(1, 20), 21},       // after the last level: there is no button "21"
+      {21, Range(1, 20), 21},            // after the last level: there is no button "21"
       {INT_MAX, Range(1, 20), INT_MAX},  // a damaged store does not hang the start
   };
   for (const Case& c : cases) {
@@ -85,7 +88,8 @@ TEST(SelectLevelMenuTest, StretchesTheLoadingScreenOverTheScreen) {
     LevelSelect m(21, true, w, h);
     m.s.t.Frames(1);
     EXPECT_EQ(m.loading->GetComponent<fl::ScreenTexture>()->GetPixelInset(),
-              (fl::Rect{static_cast<float>(w / 2), static_cast<float>(h / 2), static_cast<float>(w), static_cast<float>(h)}))
+              (fl::Rect{static_cast<float>(w / 2), static_cast<float>(h / 2), static_cast<float>(w),
+                        static_cast<float>(h)}))
         << w << "x" << h;
     EXPECT_FALSE(m.LoadingShown());
   }

@@ -31,9 +31,9 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include "game/GameSetup.h"
 #include "platform/core/ClassBuilder.h"
 #include "platform/core/DataPaths.h"
+#include "platform/core/Runtime.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/core/Runtime.h"
 #include "riding/Motorcycle_Controller.h"
 #include "support/TestRuntime.h"
 
@@ -144,8 +144,8 @@ bool RideLevel(int level, bool autopilot, double seconds, std::mt19937& random, 
       ++figures.frames;
       for (fl::RigidBody* body : rt.FindObjectsOfType<fl::RigidBody>()) {
         if (!Finite(body->Position()) || !Finite(body->Rotation())) {
-          ADD_FAILURE() << "level " << level << ", t=" << rt.Time() << ": " << fl::detail::ObjectPath(&body->Object())
-                        << " has a pose that is not a number";
+          ADD_FAILURE() << "level " << level << ", t=" << rt.Time() << ": "
+                        << fl::detail::ObjectPath(&body->Object()) << " has a pose that is not a number";
           ok = false;
         }
       }
@@ -154,8 +154,9 @@ bool RideLevel(int level, bool autopilot, double seconds, std::mt19937& random, 
         for (fl::RigidBody* wheel : {bike->frontWheel.Get(), bike->rearWheel.Get()}) {
           if (ok && wheel && FallenThrough(*physics, wheel->Position(), mask)) {
             fl::Vector3 p = wheel->Position();
-            ADD_FAILURE() << "level " << level << ", t=" << rt.Time() << ": " << fl::detail::ObjectPath(&wheel->Object())
-                          << " is under the ground at x=" << p.x << " y=" << p.y;
+            ADD_FAILURE() << "level " << level << ", t=" << rt.Time() << ": "
+                          << fl::detail::ObjectPath(&wheel->Object()) << " is under the ground at x=" << p.x
+                          << " y=" << p.y;
             ok = false;
           }
         }
@@ -187,16 +188,17 @@ TEST(Soak, EveryLevelStaysSoundAndMemoryStaysFlat) {
     }
     figures.residentKb.push_back(ResidentKb());
     figures.heapKb.push_back(HeapKb());
-    std::printf("soak: pass %d of %d: resident %ld KB, heap %ld KB\n", pass + 1, passes, figures.residentKb.back(),
-                figures.heapKb.back());
+    std::printf("soak: pass %d of %d: resident %ld KB, heap %ld KB\n", pass + 1, passes,
+                figures.residentKb.back(), figures.heapKb.back());
   }
   const long growthKb = figures.residentKb.back() - figures.residentKb.front();
   const bool heapKnown = figures.heapKb.front() >= 0;
   const long heapGrowthKb = figures.heapKb.back() - figures.heapKb.front();
-  std::printf("soak: %.0f s of game time, %ld frames, %d passes of %d levels (two rides of %.1f s each); resident "
-              "%ld KB after the first pass, %ld KB at the end: %+ld KB",
-              figures.gameSeconds, figures.frames, passes, kLevels, perRide, figures.residentKb.front(),
-              figures.residentKb.back(), growthKb);
+  std::printf(
+      "soak: %.0f s of game time, %ld frames, %d passes of %d levels (two rides of %.1f s each); resident "
+      "%ld KB after the first pass, %ld KB at the end: %+ld KB",
+      figures.gameSeconds, figures.frames, passes, kLevels, perRide, figures.residentKb.front(),
+      figures.residentKb.back(), growthKb);
   if (heapKnown) std::printf("; heap %+ld KB", heapGrowthKb);
   std::printf("\n");
   RecordProperty("game_seconds", static_cast<int>(figures.gameSeconds));

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "ads/AdComponents.h"
-#include "platform/services/AdNetwork.h"
 #include "platform/render/Canvas.h"
+#include "platform/services/AdNetwork.h"
 #include "support/TestRuntime.h"
 
 namespace fltest {
@@ -22,7 +22,9 @@ class RecordingCanvas : public fl::Canvas {
   int Height() const override { return h_; }
   void FillRect(const fl::PixelRect& r, const fl::Color&) override { fills.push_back(r); }
   void DrawRect(const fl::PixelRect&, const fl::Color&, float) override {}
-  void DrawText(float, float, const std::string& text, float, const fl::Color&) override { texts.push_back(text); }
+  void DrawText(float, float, const std::string& text, float, const fl::Color&) override {
+    texts.push_back(text);
+  }
   void DrawTextCentered(const fl::PixelRect&, const std::string& text, float, const fl::Color&) override {
     texts.push_back(text);
   }
@@ -30,7 +32,8 @@ class RecordingCanvas : public fl::Canvas {
     return static_cast<float>(text.size()) * sizePx * 0.5f;
   }
   bool Drew(const std::string& part) const {
-    return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.find(part) != std::string::npos; });
+    return std::any_of(texts.begin(), texts.end(),
+                       [&](const std::string& t) { return t.find(part) != std::string::npos; });
   }
   std::vector<std::string> texts;
   std::vector<fl::PixelRect> fills;

@@ -77,7 +77,8 @@ class PromoServerProcess {
       argv.push_back(fault.c_str());
     }
     argv.push_back(nullptr);
-    if (posix_spawn(&pid_, binary.c_str(), &actions, nullptr, const_cast<char* const*>(argv.data()), environ) != 0)
+    if (posix_spawn(&pid_, binary.c_str(), &actions, nullptr, const_cast<char* const*>(argv.data()),
+                    environ) != 0)
       pid_ = 0;
     posix_spawn_file_actions_destroy(&actions);
     ::close(fds[1]);

@@ -12,9 +12,9 @@
 
 #include "game/GameComponents.h"
 #include "game/GameSetup.h"
-#include "platform/physics/PhysicsComponents.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneLoader.h"
+#include "platform/physics/PhysicsComponents.h"
 
 namespace fltest {
 
@@ -68,7 +68,8 @@ class TestRuntime {
   }
 
  private:
-  static fl::RuntimeOptions MakeOptions(const std::filesystem::path& data, const std::filesystem::path& player) {
+  static fl::RuntimeOptions MakeOptions(const std::filesystem::path& data,
+                                        const std::filesystem::path& player) {
     fl::RuntimeOptions o;
     o.dataDir = data;
     o.playerDir = player;

@@ -30,9 +30,10 @@ TEST(GeneratedAssets, SoundsDecodeWithSaneLengthAndLevel) {
     bool loop;
   };
   const Case cases[] = {
-      {"engine.wav", 0.5, 1.0, true},     {"bonecrack.wav", 0.1, 0.8, false}, {"impact.wav", 0.2, 1.0, false},
-      {"crowdgasp.wav", 1.2, 2.5, false}, {"checkpoint.wav", 0.3, 1.5, false}, {"menumusic.wav", 8.0, 16.0, true},
-      {"button.wav", 0.02, 0.3, false},   {"flip.wav", 0.2, 1.2, false},
+      {"engine.wav", 0.5, 1.0, true},      {"bonecrack.wav", 0.1, 0.8, false},
+      {"impact.wav", 0.2, 1.0, false},     {"crowdgasp.wav", 1.2, 2.5, false},
+      {"checkpoint.wav", 0.3, 1.5, false}, {"menumusic.wav", 8.0, 16.0, true},
+      {"button.wav", 0.02, 0.3, false},    {"flip.wav", 0.2, 1.2, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -66,12 +67,24 @@ TEST(GeneratedAssets, TexturesDecodeWithTheirSizes) {
     int width, height;
   };
   const Case cases[] = {
-      {"button.png", 256, 96},         {"button_wide.png", 512, 96},     {"lock.png", 128, 128},
-      {"arrow_left.png", 128, 128},    {"arrow_right.png", 128, 128},    {"tutorial_1.png", 512, 256},
-      {"tutorial_1_touch.png", 512, 256}, {"touch_throttle.png", 128, 128}, {"touch_brake.png", 128, 128},
-      {"touch_left.png", 128, 128},    {"touch_right.png", 128, 128},    {"touch_undo.png", 128, 128},
-      {"touch_ollie.png", 128, 128},   {"touch_esc.png", 128, 128},      {"caption_bg.png", 512, 96},
-      {"particle.png", 64, 64},        {"logo.png", 512, 256},           {"icon.png", 256, 256},
+      {"button.png", 256, 96},
+      {"button_wide.png", 512, 96},
+      {"lock.png", 128, 128},
+      {"arrow_left.png", 128, 128},
+      {"arrow_right.png", 128, 128},
+      {"tutorial_1.png", 512, 256},
+      {"tutorial_1_touch.png", 512, 256},
+      {"touch_throttle.png", 128, 128},
+      {"touch_brake.png", 128, 128},
+      {"touch_left.png", 128, 128},
+      {"touch_right.png", 128, 128},
+      {"touch_undo.png", 128, 128},
+      {"touch_ollie.png", 128, 128},
+      {"touch_esc.png", 128, 128},
+      {"caption_bg.png", 512, 96},
+      {"particle.png", 64, 64},
+      {"logo.png", 512, 256},
+      {"icon.png", 256, 256},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -26,7 +26,8 @@ void AddWrapped(Buffer& loop, const Buffer& sound, int start, float gain) {
 }
 
 template <class Weight>
-Buffer Tone(float freq, float seconds, float ceiling, Weight weight, float attack, float decay, float sustain) {
+Buffer Tone(float freq, float seconds, float ceiling, Weight weight, float attack, float decay,
+            float sustain) {
   const int n = At(seconds);
   const int release = std::min(n, At(0.015f));
   Buffer out(n);
@@ -68,7 +69,8 @@ Buffer Snare(Rng& rng) {
 Buffer Hat(Rng& rng, float decay) {
   Buffer out(At(decay * 5));
   Biquad hp = Biquad::HighPass(6500.0f, 0.8f);
-  for (int i = 0; i < static_cast<int>(out.size()); ++i) out[i] = hp.Process(rng.Noise()) * std::exp(-(i / kRate) / decay);
+  for (int i = 0; i < static_cast<int>(out.size()); ++i)
+    out[i] = hp.Process(rng.Noise()) * std::exp(-(i / kRate) / decay);
   return out;
 }
 
@@ -97,7 +99,8 @@ Buffer MenuMusic() {
     // Octave-pumping eighth notes.
     for (int e = 0; e < 8; ++e) {
       const int note = roots[bar] + (e % 2 ? 12 : 0);
-      const Buffer b = Tone(Midi(note), 0.23f, 1500.0f, [](int h) { return 1.0f / h; }, 0.004f, 0.18f, 0.3f);
+      const Buffer b = Tone(
+          Midi(note), 0.23f, 1500.0f, [](int h) { return 1.0f / h; }, 0.004f, 0.18f, 0.3f);
       AddWrapped(bass, b, At(barStart + e * kBeat / 2), 1.0f);
     }
     // Sixteenths up the chord, an octave above the pad; the last bar climbs into the loop.
@@ -105,13 +108,15 @@ Buffer MenuMusic() {
       const int step = s % 4;
       int note = step < 3 ? chords[bar][step] + 12 : chords[bar][0] + 24;
       if (bar == kBars - 1 && s >= 12) note = chords[bar][s - 12 < 3 ? s - 12 : 0] + 24;
-      const Buffer a = Tone(Midi(note), 0.12f, 5000.0f,
-                            [](int h) { return std::sin(kPi * h * 0.25f) / h; }, 0.002f, 0.06f, 0.0f);
+      const Buffer a = Tone(
+          Midi(note), 0.12f, 5000.0f, [](int h) { return std::sin(kPi * h * 0.25f) / h; }, 0.002f, 0.06f,
+          0.0f);
       AddWrapped(arp, a, At(barStart + s * kBeat / 4), 1.0f);
     }
     for (int k = 0; k < 3; ++k) {
-      const Buffer p = Tone(Midi(chords[bar][k]), 4 * kBeat, 2000.0f,
-                            [](int h) { return h == 1 ? 1.0f : (h == 2 ? 0.3f : 0.0f); }, 0.3f, 1.0f, 0.7f);
+      const Buffer p = Tone(
+          Midi(chords[bar][k]), 4 * kBeat, 2000.0f,
+          [](int h) { return h == 1 ? 1.0f : (h == 2 ? 0.3f : 0.0f); }, 0.3f, 1.0f, 0.7f);
       AddWrapped(pad, p, At(barStart), 1.0f);
     }
   }
@@ -127,9 +132,9 @@ Buffer MenuMusic() {
                        {72, 16, 2}, {76, 18, 2}, {81, 20, 1}, {79, 21, 1}, {76, 22, 2},
                        {77, 24, 2}, {81, 26, 2}, {84, 28, 2}, {83, 30, 1}, {79, 31, 1}};
   for (const Note& note : tune) {
-    const Buffer h = Tone(Midi(note.midi), note.length * kBeat / 2 * 0.9f, 6000.0f,
-                          [](int k) { return k % 2 ? ((k / 2) % 2 ? -1.0f : 1.0f) / (k * k) : 0.0f; },
-                          0.01f, 0.25f, 0.6f);
+    const Buffer h = Tone(
+        Midi(note.midi), note.length * kBeat / 2 * 0.9f, 6000.0f,
+        [](int k) { return k % 2 ? ((k / 2) % 2 ? -1.0f : 1.0f) / (k * k) : 0.0f; }, 0.01f, 0.25f, 0.6f);
     AddWrapped(hook, h, At(note.start * kBeat / 2), 1.0f);
   }
 

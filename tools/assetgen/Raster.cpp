@@ -63,8 +63,8 @@ Shape Circle(Vec c, float r) {
 
 Shape Ring(Vec c, float r, float w) {
   const float h = w / 2;
-  return {[c, r, h](Vec p) { return std::fabs(Length(p - c) - r) - h; }, c.x - r - h, c.y - r - h, c.x + r + h,
-          c.y + r + h};
+  return {[c, r, h](Vec p) { return std::fabs(Length(p - c) - r) - h; }, c.x - r - h, c.y - r - h,
+          c.x + r + h, c.y + r + h};
 }
 
 Shape Arc(Vec c, float r, float w, float a0, float a1) {
@@ -122,7 +122,7 @@ Shape Polygon(std::vector<Vec> pts) {
       const Vec e = pts[j] - pts[i], w = p - pts[i];
       const Vec b = w - e * std::clamp(Dot(w, e) / std::max(Dot(e, e), 1e-9f), 0.0f, 1.0f);
       d = std::min(d, Dot(b, b));
-      const bool c1 = p.y >= pts[i].y, c2 = p.y < pts[j].y, c3 = e.x * w.y > e.y * w.x;
+      const bool c1 = p.y >= pts[i].y, c2 = p.y<pts[j].y, c3 = e.x * w.y> e.y * w.x;
       if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) sign = -sign;
     }
     return sign * std::sqrt(d);
@@ -182,7 +182,8 @@ Paint RadialGradient(Vec c, float radius, Rgba inner, Rgba outer) {
   return [=](Vec p) { return Mix(inner, outer, std::clamp(Length(p - c) / radius, 0.0f, 1.0f)); };
 }
 
-Canvas::Canvas(int width, int height) : width_(width), height_(height), px_(width * height, Rgba{0, 0, 0, 0}) {}
+Canvas::Canvas(int width, int height)
+    : width_(width), height_(height), px_(width * height, Rgba{0, 0, 0, 0}) {}
 
 void Canvas::Blend(int x, int y, Rgba c, float coverage) {
   Rgba& d = px_[y * width_ + x];

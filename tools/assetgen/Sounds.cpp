@@ -60,7 +60,8 @@ Buffer EngineLoop() {
   Buffer buzz(n);
   for (int i = 0; i < n; ++i) {
     const float phase = kTwoPi * f0 * i / kRate;
-    buzz[i] = Additive(phase, f0, [](int h) { return 1.0f / std::pow(static_cast<float>(h), 1.1f); }, 3500.0f);
+    buzz[i] = Additive(
+        phase, f0, [](int h) { return 1.0f / std::pow(static_cast<float>(h), 1.1f); }, 3500.0f);
   }
   Buffer mix(n);
   for (int i = 0; i < n; ++i) mix[i] = pops[i] + 0.3f * buzz[i];
@@ -81,15 +82,15 @@ Buffer BoneCrack() {
   const int n = Samples(0.42f);
   Rng rng(0xB0E);
   Buffer out(n, 0.0f);
-  const std::pair<float, float> snaps[] = {{0.0f, 1.0f},    {0.012f, 0.75f}, {0.027f, 0.9f},
-                                           {0.047f, 0.6f},  {0.072f, 0.5f},  {0.108f, 0.35f},
-                                           {0.150f, 0.2f}};
+  const std::pair<float, float> snaps[] = {{0.0f, 1.0f},   {0.012f, 0.75f}, {0.027f, 0.9f}, {0.047f, 0.6f},
+                                           {0.072f, 0.5f}, {0.108f, 0.35f}, {0.150f, 0.2f}};
   for (auto [at, gain] : snaps) {
     Biquad hp = Biquad::HighPass(rng.Range(1800, 3200), 0.9f);
     const int start = Samples(at);
     for (int j = 0; j < Samples(0.012f) && start + j < n; ++j) {
       const float t = j / kRate;
-      out[start + j] += gain * hp.Process((j == 0 ? 4.0f : 1.0f) * rng.Noise()) * std::exp(-t / 0.0016f) * 2.5f;
+      out[start + j] +=
+          gain * hp.Process((j == 0 ? 4.0f : 1.0f) * rng.Noise()) * std::exp(-t / 0.0016f) * 2.5f;
     }
   }
   Biquad crunch = Biquad::BandPass(1700.0f, 0.9f);
@@ -154,13 +155,17 @@ Buffer CrowdGasp() {
       const float t = (i - first) / kRate;
       const float u = t / length;
       // The pitch rises with the surprise and sinks as it fades.
-      const float contour = 1.0f + 0.16f * std::sin(kPi * std::min(u * 1.6f, 1.0f)) - 0.12f * Smoothstep(0.5f, 1.0f, u);
+      const float contour =
+          1.0f + 0.16f * std::sin(kPi * std::min(u * 1.6f, 1.0f)) - 0.12f * Smoothstep(0.5f, 1.0f, u);
       const float freq = f0 * contour * (1.0f + 0.015f * std::sin(kTwoPi * vibratoRate * t));
       phase += kTwoPi * freq / kRate;
       if (phase > kTwoPi * 64) phase -= kTwoPi * 64;
-      const float source = Additive(phase, freq, [](int h) { return 1.0f / std::pow(static_cast<float>(h), 1.3f); }, 4200.0f) +
-                           breath * rng.Noise() * 3.0f;
-      const float voiced = 1.0f * f1.Process(source) + 0.55f * f2.Process(source) + 0.18f * f3.Process(source);
+      const float source =
+          Additive(
+              phase, freq, [](int h) { return 1.0f / std::pow(static_cast<float>(h), 1.3f); }, 4200.0f) +
+          breath * rng.Noise() * 3.0f;
+      const float voiced =
+          1.0f * f1.Process(source) + 0.55f * f2.Process(source) + 0.18f * f3.Process(source);
       const float env = Smoothstep(0.0f, 0.22f, t) * (1.0f - Smoothstep(0.35f, 1.0f, u));
       out[i] += gain * env * voiced;
     }
@@ -169,7 +174,8 @@ Buffer CrowdGasp() {
   Biquad hiss = Biquad::BandPass(1600.0f, 0.7f);
   for (int i = 0; i < Samples(0.25f); ++i) {
     const float t = i / kRate;
-    out[i] += 0.6f * hiss.Process(rng.Noise()) * Smoothstep(0.0f, 0.04f, t) * (1.0f - Smoothstep(0.08f, 0.25f, t));
+    out[i] +=
+        0.6f * hiss.Process(rng.Noise()) * Smoothstep(0.0f, 0.04f, t) * (1.0f - Smoothstep(0.08f, 0.25f, t));
   }
   // The echo of a stadium.
   Buffer dry = out;
@@ -187,7 +193,8 @@ namespace {
 // One struck bell-like note with a few partials.
 void AddBell(Buffer& out, float at, float freq, float gain) {
   const int start = Samples(at);
-  const float partials[][3] = {{1.0f, 1.0f, 0.45f}, {2.0f, 0.4f, 0.25f}, {3.0f, 0.15f, 0.15f}, {4.16f, 0.12f, 0.08f}};
+  const float partials[][3] = {
+      {1.0f, 1.0f, 0.45f}, {2.0f, 0.4f, 0.25f}, {3.0f, 0.15f, 0.15f}, {4.16f, 0.12f, 0.08f}};
   for (int i = start; i < static_cast<int>(out.size()); ++i) {
     const float t = (i - start) / kRate;
     const float attack = std::min(1.0f, t / 0.003f);
@@ -258,10 +265,14 @@ Buffer FlipSting() {
 
 bool WriteSounds(const std::filesystem::path& dir) {
   std::filesystem::create_directories(dir);
-  const std::pair<const char*, Buffer (*)()> sounds[] = {
-      {"engine.wav", EngineLoop},   {"bonecrack.wav", BoneCrack},      {"impact.wav", Impact},
-      {"crowdgasp.wav", CrowdGasp}, {"checkpoint.wav", CheckpointChime}, {"menumusic.wav", MenuMusic},
-      {"button.wav", ButtonClick},  {"flip.wav", FlipSting}};
+  const std::pair<const char*, Buffer (*)()> sounds[] = {{"engine.wav", EngineLoop},
+                                                         {"bonecrack.wav", BoneCrack},
+                                                         {"impact.wav", Impact},
+                                                         {"crowdgasp.wav", CrowdGasp},
+                                                         {"checkpoint.wav", CheckpointChime},
+                                                         {"menumusic.wav", MenuMusic},
+                                                         {"button.wav", ButtonClick},
+                                                         {"flip.wav", FlipSting}};
   bool ok = true;
   for (const auto& [name, make] : sounds) {
     if (!WriteWav(dir / name, make())) {

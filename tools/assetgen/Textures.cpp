@@ -22,7 +22,9 @@ const Rgba kLean = Hex(0x3d9df2);
 
 constexpr float kDeg = 3.14159265358979323846f / 180.0f;
 
-Vec Polar(Vec c, float r, float degrees) { return {c.x + r * std::cos(degrees * kDeg), c.y + r * std::sin(degrees * kDeg)}; }
+Vec Polar(Vec c, float r, float degrees) {
+  return {c.x + r * std::cos(degrees * kDeg), c.y + r * std::sin(degrees * kDeg)};
+}
 
 // A triangle arrow head with its tip at `tip`, pointing along `degrees`.
 Shape ArrowHead(Vec tip, float degrees, float length, float width) {
@@ -39,7 +41,8 @@ Shape CurvedArrow(Vec c, float r, float width, float a0, float a1) {
   const float bodyEnd = clockwise ? a1 - headAngle * 0.6f : a1 + headAngle * 0.6f;
   Shape body = clockwise ? Arc(c, r, width, a0, bodyEnd) : Arc(c, r, width, bodyEnd, a0);
   const Vec tip = Polar(c, r, a1);
-  const float tangent = a1 + (clockwise ? 90.0f : -90.0f) - (clockwise ? headAngle * 0.5f : -headAngle * 0.5f);
+  const float tangent =
+      a1 + (clockwise ? 90.0f : -90.0f) - (clockwise ? headAngle * 0.5f : -headAngle * 0.5f);
   return Union(body, ArrowHead(tip, tangent, headLength, width * 2.6f));
 }
 
@@ -66,23 +69,26 @@ Shape BikeShape() {
   };
   const Vec rear{-62, 0}, front{66, 0};
   Shape s = Union(wheel(rear), wheel(front));
-  s = Union(s, Capsule(rear, {-8, -26}, 5));                                   // swingarm
-  s = Union(s, Capsule(front, {40, -66}, 5));                                  // fork
-  s = Union(s, Capsule({34, -70}, {50, -74}, 3.5f));                           // handlebar
-  s = Union(s, Polygon({{-52, -50}, {-6, -54}, {30, -64}, {42, -50}, {14, -30}, {-20, -26}, {-36, -40}}));  // seat and tank
-  s = Union(s, Polygon({{-40, -50}, {-96, -46}, {-92, -38}, {-40, -40}}));     // rear fender
-  s = Union(s, RoundRect(-18, -36, 16, -6, 6));                                // engine
-  s = Union(s, Capsule({-4, -10}, {-48, -16}, 3.5f));                          // exhaust pipe
-  s = Union(s, Arc(front, 34, 5, 215, 300));                                   // front fender
+  s = Union(s, Capsule(rear, {-8, -26}, 5));          // swingarm
+  s = Union(s, Capsule(front, {40, -66}, 5));         // fork
+  s = Union(s, Capsule({34, -70}, {50, -74}, 3.5f));  // handlebar
+  s = Union(
+      s,
+      Polygon({{-52, -50}, {-6, -54}, {30, -64}, {42, -50}, {14, -30}, {-20, -26}, {-36, -40}}));  // seat and
+                                                                                                   // tank
+  s = Union(s, Polygon({{-40, -50}, {-96, -46}, {-92, -38}, {-40, -40}}));  // rear fender
+  s = Union(s, RoundRect(-18, -36, 16, -6, 6));                             // engine
+  s = Union(s, Capsule({-4, -10}, {-48, -16}, 3.5f));                       // exhaust pipe
+  s = Union(s, Arc(front, 34, 5, 215, 300));                                // front fender
   // The rider, standing on the pegs and leaning over the bars.
-  s = Union(s, Circle({14, -112}, 14));                                        // helmet
-  s = Union(s, Capsule({24, -112}, {36, -106}, 4));                            // visor peak
-  s = Union(s, Capsule({-14, -64}, {6, -96}, 11));                             // torso
-  s = Union(s, Capsule({2, -92}, {26, -84}, 5.5f));                            // upper arm
-  s = Union(s, Capsule({26, -84}, {40, -72}, 5));                              // forearm
-  s = Union(s, Capsule({-14, -62}, {14, -46}, 8));                             // thigh
-  s = Union(s, Capsule({14, -46}, {0, -24}, 6.5f));                            // shin
-  s = Union(s, Capsule({0, -24}, {12, -22}, 4.5f));                            // boot
+  s = Union(s, Circle({14, -112}, 14));              // helmet
+  s = Union(s, Capsule({24, -112}, {36, -106}, 4));  // visor peak
+  s = Union(s, Capsule({-14, -64}, {6, -96}, 11));   // torso
+  s = Union(s, Capsule({2, -92}, {26, -84}, 5.5f));  // upper arm
+  s = Union(s, Capsule({26, -84}, {40, -72}, 5));    // forearm
+  s = Union(s, Capsule({-14, -62}, {14, -46}, 8));   // thigh
+  s = Union(s, Capsule({14, -46}, {0, -24}, 6.5f));  // shin
+  s = Union(s, Capsule({0, -24}, {12, -22}, 4.5f));  // boot
   return s;
 }
 
@@ -94,8 +100,8 @@ using Symbol = std::function<Shape(Vec centre, float size)>;
 
 void DrawIconPlate(Canvas& c, Vec centre, float radius) {
   c.FillSoft(Circle(centre + Vec{0, radius * 0.04f}, radius), Rgba{0, 0, 0, 0.3f}, radius * 0.08f);
-  c.Fill(Circle(centre, radius), RadialGradient(centre + Vec{0, -radius * 0.4f}, radius * 1.4f, Hex(0x4a5160, 0.7f),
-                                               Hex(0x15171c, 0.7f)));
+  c.Fill(Circle(centre, radius), RadialGradient(centre + Vec{0, -radius * 0.4f}, radius * 1.4f,
+                                                Hex(0x4a5160, 0.7f), Hex(0x15171c, 0.7f)));
   c.Fill(Ring(centre, radius * 0.95f, radius * 0.08f), Rgba{1, 1, 1, 0.9f});
 }
 
@@ -110,7 +116,9 @@ Shape ThrottleSymbol(Vec c, float r) {
   // Two play triangles: "go faster".
   const float h = r * 0.34f;
   auto tri = [&](float x) {
-    return Grow(Polygon({{x - h * 0.55f, c.y - h * 0.8f}, {x + h * 0.75f, c.y}, {x - h * 0.55f, c.y + h * 0.8f}}), r * 0.04f);
+    return Grow(
+        Polygon({{x - h * 0.55f, c.y - h * 0.8f}, {x + h * 0.75f, c.y}, {x - h * 0.55f, c.y + h * 0.8f}}),
+        r * 0.04f);
   };
   return Union(tri(c.x - h * 0.55f), tri(c.x + h * 0.7f));
 }
@@ -135,7 +143,8 @@ Shape UndoSymbol(Vec c, float r) {
 
 Shape OllieSymbol(Vec c, float r) {
   // An arrow leaping up off the ground.
-  const Shape ground = Capsule({c.x - r * 0.5f, c.y + r * 0.42f}, {c.x + r * 0.5f, c.y + r * 0.42f}, r * 0.05f);
+  const Shape ground =
+      Capsule({c.x - r * 0.5f, c.y + r * 0.42f}, {c.x + r * 0.5f, c.y + r * 0.42f}, r * 0.05f);
   const Shape jump = StraightArrow({c.x, c.y + r * 0.28f}, {c.x, c.y - r * 0.5f}, r * 0.16f);
   return Union(ground, jump);
 }
@@ -143,8 +152,9 @@ Shape OllieSymbol(Vec c, float r) {
 Shape HomeSymbol(Vec c, float r) {
   // A house: leave to the menu.
   const float w = r * 0.36f;
-  const Shape roof = Grow(Polygon({{c.x, c.y - r * 0.5f}, {c.x + w * 1.3f, c.y - r * 0.05f}, {c.x - w * 1.3f, c.y - r * 0.05f}}),
-                          r * 0.03f);
+  const Shape roof = Grow(
+      Polygon({{c.x, c.y - r * 0.5f}, {c.x + w * 1.3f, c.y - r * 0.05f}, {c.x - w * 1.3f, c.y - r * 0.05f}}),
+      r * 0.03f);
   const Shape walls = RoundRect(c.x - w, c.y - r * 0.12f, c.x + w, c.y + r * 0.42f, r * 0.04f);
   const Shape door = RoundRect(c.x - w * 0.3f, c.y + r * 0.08f, c.x + w * 0.3f, c.y + r * 0.5f, r * 0.04f);
   return Subtract(Union(roof, walls), door);
@@ -250,8 +260,8 @@ Canvas TutorialKeys() {
   const Vec bike{370, 158};
   c.Fill(Capsule({262, 186}, {482, 186}, 3), Rgba{1, 1, 1, 0.45f});  // the ground
   c.Fill(Bike(Place::At(bike + Vec{0, 8}, 0.62f)), kWhite);
-  c.Fill(CurvedArrow(bike + Vec{0, -30}, 84, 9, -100, -150), kLean);   // lean back: nose up
-  c.Fill(CurvedArrow(bike + Vec{0, -30}, 84, 9, -80, -30), kLean);     // lean forward: nose down
+  c.Fill(CurvedArrow(bike + Vec{0, -30}, 84, 9, -100, -150), kLean);  // lean back: nose up
+  c.Fill(CurvedArrow(bike + Vec{0, -30}, 84, 9, -80, -30), kLean);    // lean forward: nose down
   c.Fill(StraightArrow({438, 166}, {492, 166}, 9), kThrottle);        // ride forward
   c.Fill(Ring(bike + Vec{-38, 8}, 20, 6), kBrake);                    // the rear wheel's brake
   return c;
@@ -272,8 +282,8 @@ Canvas TutorialTouch() {
 }
 
 // A flip: a circular arrow round the bike.
-void DrawFlip(Canvas& c, Vec centre, float radius, float width, float bikeScale, float bikeAngle, Rgba arrow, Rgba bike,
-              Rgba bikeOutline) {
+void DrawFlip(Canvas& c, Vec centre, float radius, float width, float bikeScale, float bikeAngle, Rgba arrow,
+              Rgba bike, Rgba bikeOutline) {
   const Shape flip = CurvedArrow(centre, radius, width, 120, 400);
   c.FillSoft(Moved(flip, Place::At({0, width * 0.4f})), kShadow, width * 0.6f);
   c.Fill(Grow(flip, width * 0.25f), kInk);
@@ -297,7 +307,8 @@ Canvas Logo() {
     for (int row = 0; row < 6; ++row)
       for (int col = 0; col < 4; ++col) {
         const float x = x0 + col * 18.0f, y = 74 + row * 18.0f;
-        c.Fill(RoundRect(x, y, x + 18, y + 18, 1), (row + col) % 2 ? Rgba{0.1f, 0.1f, 0.1f, 0.85f} : Rgba{1, 1, 1, 0.9f});
+        c.Fill(RoundRect(x, y, x + 18, y + 18, 1),
+               (row + col) % 2 ? Rgba{0.1f, 0.1f, 0.1f, 0.85f} : Rgba{1, 1, 1, 0.9f});
       }
   }
   // Speed streaks behind the flip.

@@ -11,13 +11,16 @@
 #include "Textures.h"
 
 int main(int argc, char** argv) {
-  if (argc > 2 || (argc == 2 && (std::string_view(argv[1]) == "-h" || std::string_view(argv[1]) == "--help"))) {
+  if (argc > 2 ||
+      (argc == 2 && (std::string_view(argv[1]) == "-h" || std::string_view(argv[1]) == "--help"))) {
     std::fprintf(stderr, "usage: assetgen [DATA_DIR]\n");
     return argc > 2 ? 2 : 0;
   }
-  const std::filesystem::path data = argc == 2 ? std::filesystem::path(argv[1]) : std::filesystem::path(ASSETGEN_DATA_DIR);
+  const std::filesystem::path data =
+      argc == 2 ? std::filesystem::path(argv[1]) : std::filesystem::path(ASSETGEN_DATA_DIR);
   bool ok = assetgen::WriteSounds(data / "sounds");
   ok = assetgen::WriteTextures(data / "textures") && ok;
-  std::printf("assetgen: wrote %s and %s\n", (data / "sounds").string().c_str(), (data / "textures").string().c_str());
+  std::printf("assetgen: wrote %s and %s\n", (data / "sounds").string().c_str(),
+              (data / "textures").string().c_str());
   return ok ? 0 : 1;
 }

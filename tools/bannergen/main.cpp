@@ -10,11 +10,13 @@
 #include "Banners.h"
 
 int main(int argc, char** argv) {
-  if (argc > 2 || (argc == 2 && (std::string_view(argv[1]) == "-h" || std::string_view(argv[1]) == "--help"))) {
+  if (argc > 2 ||
+      (argc == 2 && (std::string_view(argv[1]) == "-h" || std::string_view(argv[1]) == "--help"))) {
     std::fprintf(stderr, "usage: bannergen [DATA_DIR]\n");
     return argc > 2 ? 2 : 0;
   }
-  const std::filesystem::path data = argc == 2 ? std::filesystem::path(argv[1]) : std::filesystem::path(BANNERGEN_DATA_DIR);
+  const std::filesystem::path data =
+      argc == 2 ? std::filesystem::path(argv[1]) : std::filesystem::path(BANNERGEN_DATA_DIR);
   const std::filesystem::path dir = data / "promo" / "img";
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);

@@ -7,11 +7,11 @@
 
 #include "course/Checkpoint.h"
 #include "course/FinishedLine.h"
-#include "platform/physics/GroundStrip.h"
 #include "platform/core/LoadContext.h"
-#include "platform/physics/RigidBody.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneLoader.h"
+#include "platform/physics/GroundStrip.h"
+#include "platform/physics/RigidBody.h"
 #include "riding/Motorcycle_Controller.h"
 
 namespace {
@@ -67,7 +67,8 @@ std::vector<LevelFault> CheckLevel(fl::Runtime& rt, const fl::Json& tree, const 
     if (o.GetComponent<FinishedLine>()) finish = true;
     if (o.GetComponent<Motorcycle_Controller>()) bike = true;
     if (o.GetComponent<Checkpoint>() && o.Tag() != "Checkpoint")
-      faults.push_back({o.Path(), "a checkpoint without the \"Checkpoint\" tag (the rider would crash on it)"});
+      faults.push_back(
+          {o.Path(), "a checkpoint without the \"Checkpoint\" tag (the rider would crash on it)"});
     if (auto* g = o.GetComponent<fl::GroundStrip>(); g && !g->points.empty()) {
       Strip s{{}, std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest()};
       for (const fl::Vector2& p : g->points) {
@@ -89,9 +90,11 @@ std::vector<LevelFault> CheckLevel(fl::Runtime& rt, const fl::Json& tree, const 
     for (const Strip& s : strips) lo = std::min(lo, s.minX), hi = std::max(hi, s.maxX);
     Walk(root->GetTransform(), [&](fl::SceneObject& o) {
       const fl::Vector3 p = o.GetTransform().Position();
-      bool over = std::any_of(strips.begin(), strips.end(), [&](const Strip& s) { return p.x >= s.minX && p.x <= s.maxX; });
+      bool over = std::any_of(strips.begin(), strips.end(),
+                              [&](const Strip& s) { return p.x >= s.minX && p.x <= s.maxX; });
       if (!over) {
-        faults.push_back({o.Path(), Format("at x=%.1f, beyond the ground (which runs from x=%.1f to x=%.1f)", p.x, lo, hi)});
+        faults.push_back({o.Path(), Format("at x=%.1f, beyond the ground (which runs from x=%.1f to x=%.1f)",
+                                           p.x, lo, hi)});
         return;
       }
       if (!o.GetComponent<fl::RigidBody>()) return;
@@ -103,7 +106,9 @@ std::vector<LevelFault> CheckLevel(fl::Runtime& rt, const fl::Json& tree, const 
       }
       constexpr float kTolerance = 0.05f;
       if (any && p.y < groundY - kTolerance)
-        faults.push_back({o.Path(), Format("a rigid body starting below the ground line (y=%.2f, ground at y=%.2f)", p.y, groundY)});
+        faults.push_back(
+            {o.Path(),
+             Format("a rigid body starting below the ground line (y=%.2f, ground at y=%.2f)", p.y, groundY)});
     });
   }
 

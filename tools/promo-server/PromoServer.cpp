@@ -65,7 +65,8 @@ bool Pause(std::chrono::milliseconds time, const std::atomic<bool>& stopping) {
   while (!stopping.load()) {
     const auto now = std::chrono::steady_clock::now();
     if (now >= until) return true;
-    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(until - now, std::chrono::milliseconds(20)));
+    std::this_thread::sleep_for(
+        std::min<std::chrono::steady_clock::duration>(until - now, std::chrono::milliseconds(20)));
   }
   return false;
 }
@@ -127,15 +128,17 @@ void Respond(const httplib::Request& req, httplib::Response& res, const fs::path
 
   auto shared = std::make_shared<std::string>(std::move(*body));
   if (fault == Fault::Slow) {
-    res.set_content_provider(shared->size(), type, [shared](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-      const std::size_t n = std::min<std::size_t>(length, 256);
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      return sink.write(shared->data() + offset, n);
-    });
+    res.set_content_provider(shared->size(), type,
+                             [shared](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                               const std::size_t n = std::min<std::size_t>(length, 256);
+                               std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                               return sink.write(shared->data() + offset, n);
+                             });
   } else if (fault == Fault::Drip) {
     res.set_content_provider(shared->size(), type,
                              [shared, &stopping](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-                               if (!Pause(std::chrono::milliseconds(100), stopping) || !sink.is_writable()) return false;
+                               if (!Pause(std::chrono::milliseconds(100), stopping) || !sink.is_writable())
+                                 return false;
                                return sink.write(shared->data() + offset, 1);
                              });
   } else if (fault == Fault::Huge || fault == Fault::HugeChunked) {
@@ -252,7 +255,8 @@ std::string PngDeclaring(std::uint32_t width, std::uint32_t height) {
   return png;
 }
 
-void Install(httplib::Server& server, const fs::path& canonicalRoot, Fault fault, const std::atomic<bool>& stopping) {
+void Install(httplib::Server& server, const fs::path& canonicalRoot, Fault fault,
+             const std::atomic<bool>& stopping) {
   // Headers and body go out as separate writes; without TCP_NODELAY every response after the
   // first on a kept-open connection waits for the peer's delayed ACK (about 40 ms a picture).
   server.set_tcp_nodelay(true);

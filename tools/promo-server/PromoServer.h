@@ -18,14 +18,14 @@ namespace promoserver {
 
 enum class Fault {
   None,
-  Slow,       // every body is sent a few bytes at a time with pauses
-  Error,      // every request answers HTTP 500
-  Truncated,  // the response announces the whole body but sends half of it, then hangs up
-  Invalid,    // feeds (.json) are served as text that is not JSON
-  NotImage,   // images are served as garbage bytes
-  Hang,       // the request is read and never answered: not even a status line goes out
-  Drip,       // every body goes out one byte every 100 ms, far slower than any client waits
-  Huge,       // every body is 64 MiB (announced in Content-Length): the file, then filler
+  Slow,         // every body is sent a few bytes at a time with pauses
+  Error,        // every request answers HTTP 500
+  Truncated,    // the response announces the whole body but sends half of it, then hangs up
+  Invalid,      // feeds (.json) are served as text that is not JSON
+  NotImage,     // images are served as garbage bytes
+  Hang,         // the request is read and never answered: not even a status line goes out
+  Drip,         // every body goes out one byte every 100 ms, far slower than any client waits
+  Huge,         // every body is 64 MiB (announced in Content-Length): the file, then filler
   HugeChunked,  // the same 64 MiB sent chunked, so no length is known in advance
   WrongTypes,   // feeds (.json) are JSON whose members have the wrong types
   Bomb,         // images are a small, well-formed PNG that declares 100000 x 100000 pixels
@@ -36,7 +36,8 @@ std::optional<Fault> ParseFault(std::string_view name);
 // The file a request path names below root, or none when the path is refused: a "..", a
 // backslash or a control character in it, or a file that resolves outside root (through a link)
 // or is not a regular file.
-std::optional<std::filesystem::path> Resolve(const std::filesystem::path& canonicalRoot, const std::string& path);
+std::optional<std::filesystem::path> Resolve(const std::filesystem::path& canonicalRoot,
+                                             const std::string& path);
 
 // Installs the handlers and the access log (one line per request on stdout). Requests held open
 // by a fault (hang, drip) end once stopping is set, so set it before stopping the server.

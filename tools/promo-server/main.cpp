@@ -1,5 +1,6 @@
 // promo-server: serves the promotion feed and banner images from a folder on 127.0.0.1.
-//   promo-server --root DIR --port N [--fault slow|error|truncated|invalid|notimage|hang|drip|huge|hugechunked|wrongtypes|bomb]
+//   promo-server --root DIR --port N [--fault
+//   slow|error|truncated|invalid|notimage|hang|drip|huge|hugechunked|wrongtypes|bomb]
 // Port 0 lets the system choose one. The first line on stdout tells where it listens; after that
 // every request gives one access-log line: method, path, status. SIGINT or SIGTERM stops it.
 
@@ -21,7 +22,9 @@ namespace {
 
 int Usage(const char* why) {
   if (why) std::fprintf(stderr, "promo-server: %s\n", why);
-  std::fprintf(stderr, "usage: promo-server --root DIR --port N [--fault slow|error|truncated|invalid|notimage|hang|drip|huge|hugechunked|wrongtypes|bomb]\n");
+  std::fprintf(stderr,
+               "usage: promo-server --root DIR --port N [--fault "
+               "slow|error|truncated|invalid|notimage|hang|drip|huge|hugechunked|wrongtypes|bomb]\n");
   return 2;
 }
 
@@ -41,7 +44,8 @@ int main(int argc, char** argv) {
     } else if (arg == "--port") {
       char* end = nullptr;
       port = std::strtol(value, &end, 10);
-      if (!end || *end != '\0' || port < 0 || port > 65535) return Usage("--port takes a number from 0 to 65535");
+      if (!end || *end != '\0' || port < 0 || port > 65535)
+        return Usage("--port takes a number from 0 to 65535");
     } else if (arg == "--fault") {
       const auto f = promoserver::ParseFault(value);
       if (!f) return Usage("unknown fault");

@@ -13,7 +13,8 @@ namespace fl {
 AudioClip::AudioClip(std::string name, std::vector<float> samples, int sampleRate)
     : name_(std::move(name)), samples_(std::move(samples)), sampleRate_(sampleRate > 0 ? sampleRate : 1) {}
 
-AudioClipPtr AudioClip::FromWavFile(const std::filesystem::path& file, const std::string& name, std::string* error) {
+AudioClipPtr AudioClip::FromWavFile(const std::filesystem::path& file, const std::string& name,
+                                    std::string* error) {
   auto fail = [error](const std::string& why) -> AudioClipPtr {
     if (error) *error = why;
     return nullptr;
@@ -67,7 +68,8 @@ std::filesystem::path AudioClip::ResolveName(const std::string& name) {
   return p;
 }
 
-AudioClipPtr AudioClip::Load(const std::filesystem::path& dataDir, const std::string& name, std::string* error) {
+AudioClipPtr AudioClip::Load(const std::filesystem::path& dataDir, const std::string& name,
+                             std::string* error) {
   std::filesystem::path rel = ResolveName(name);
   if (rel.empty()) {
     if (error) *error = "sound name \"" + name + "\" is not a file of the game's data";

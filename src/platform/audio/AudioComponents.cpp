@@ -4,8 +4,8 @@
 
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/render/ParticleSystem.h"
 #include "platform/core/Runtime.h"
+#include "platform/render/ParticleSystem.h"
 
 namespace fl {
 

@@ -97,7 +97,8 @@ inline float SampleAt(const std::vector<float>& s, double position, bool loop) {
 // Plays one clip into out; returns false once a single play has run past its end. Without out
 // the clip only moves on, as far as playing it would take it (headless runs): in one step
 // rather than sample by sample, which lands within a rounding of the same place.
-bool PlayInto(const AudioClip& clip, double& position, bool loop, double step, float gain, float* out, int frames) {
+bool PlayInto(const AudioClip& clip, double& position, bool loop, double step, float gain, float* out,
+              int frames) {
   const auto& s = clip.Samples();
   const double n = static_cast<double>(s.size());
   if (n <= 0) return false;
@@ -169,7 +170,8 @@ std::vector<float> AudioMixer::RenderFrames(int frames) {
 void AudioMixer::Attach(AudioSource& source, std::shared_ptr<Channel> channel) {
   if (std::find(sources_.begin(), sources_.end(), &source) == sources_.end()) sources_.push_back(&source);
   auto lock = Lock();
-  if (std::find(channels_.begin(), channels_.end(), channel) == channels_.end()) channels_.push_back(std::move(channel));
+  if (std::find(channels_.begin(), channels_.end(), channel) == channels_.end())
+    channels_.push_back(std::move(channel));
 }
 
 void AudioMixer::Detach(AudioSource& source) {
@@ -190,7 +192,8 @@ std::optional<Vector3> AudioMixer::FindListener(const Runtime& rt) {
   for (const auto& o : rt.AllObjects()) {
     if (!o->Born() || !o->ActiveInHierarchy() || o->IsBeingDestroyed()) continue;
     for (const auto& c : o->Components()) {
-      if (!c->IsBeingDestroyed() && c->Enabled() && c->Class().name == "Camera") return o->GetTransform().Position();
+      if (!c->IsBeingDestroyed() && c->Enabled() && c->Class().name == "Camera")
+        return o->GetTransform().Position();
     }
   }
   return std::nullopt;

@@ -103,7 +103,7 @@ class AudioMixer final : public EngineModule {
   bool suspended_ = false;
   std::vector<std::shared_ptr<Channel>> channels_;  // guarded by mutex_
   std::vector<AudioSource*> sources_;               // main thread only
-  long long mixedFrames_ = 0;  // what a silent mixer has mixed since the runtime started
+  long long mixedFrames_ = 0;                       // what a silent mixer has mixed since the runtime started
 };
 
 // A group is written "effects" or "music" in data.

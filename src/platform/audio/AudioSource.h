@@ -23,8 +23,8 @@ class AudioSource final : public Component {
   AudioSource();
 
   AudioClipPtr clip;
-  float volume = 1;         // 0 to 1
-  float pitch = 1;          // playback rate: 2 plays an octave higher in half the time
+  float volume = 1;  // 0 to 1
+  float pitch = 1;   // playback rate: 2 plays an octave higher in half the time
   bool loop = false;
   bool playOnAwake = true;  // starts playing each time it is enabled (on creation first)
   bool spatial = false;     // fade with the distance to the listener

@@ -1,11 +1,12 @@
 #include "platform/core/Application.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/core/DataPaths.h"

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "platform/core/DebugLog.h"
-#include "platform/input/InputTimeline.h"
 #include "platform/core/Runtime.h"
+#include "platform/input/InputTimeline.h"
 
 namespace fl {
 
@@ -22,7 +22,7 @@ struct AppOptions {
   std::optional<double> seconds;    // game seconds to run
   std::optional<long long> frames;  // frames to run
   std::string inputFile;
-  std::string dumpFile;             // "-" for stdout
+  std::string dumpFile;  // "-" for stdout
   // When set, the wall time of every frame (microseconds, one a line) is written here at the
   // end, for the benchmarks; nothing is timed otherwise.
   std::filesystem::path frameTimesFile;

@@ -7,7 +7,9 @@ namespace fl {
 
 void Behaviour::Describe(ClassBuilder<Behaviour>&) {}
 
-void Behaviour::Invoke(const std::string& method, float delaySeconds) { Rt().Invoke(*this, method, delaySeconds); }
+void Behaviour::Invoke(const std::string& method, float delaySeconds) {
+  Rt().Invoke(*this, method, delaySeconds);
+}
 
 void Behaviour::InvokeRepeating(const std::string& method, float firstDelaySeconds, float periodSeconds) {
   Rt().Invoke(*this, method, firstDelaySeconds, periodSeconds);

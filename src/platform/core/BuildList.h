@@ -25,7 +25,9 @@ class BuildList {
 
   // 32 layers; empty names are unused. Layer 0 is "Default".
   const std::array<std::string, 32>& Layers() const { return layers_; }
-  void SetLayerName(int layer, std::string name) { layers_.at(static_cast<std::size_t>(layer)) = std::move(name); }
+  void SetLayerName(int layer, std::string name) {
+    layers_.at(static_cast<std::size_t>(layer)) = std::move(name);
+  }
   int LayerIndex(const std::string& name) const;  // -1 when absent
   // Pairs of layers that never collide, from the start ("ignoreLayerCollisions").
   const std::vector<std::pair<int, int>>& IgnoredLayerPairs() const { return ignoredPairs_; }

@@ -114,9 +114,7 @@ struct FieldCodec<std::vector<E>> {
 template <>
 struct FieldCodec<Ref<SceneObject>> {
   static void Set(Ref<SceneObject>& m, const Json& v, LoadContext& ctx);
-  static Json Get(const Ref<SceneObject>& m) {
-    return m ? Json(detail::ObjectPath(m.Get())) : Json(nullptr);
-  }
+  static Json Get(const Ref<SceneObject>& m) { return m ? Json(detail::ObjectPath(m.Get())) : Json(nullptr); }
 };
 
 // A reference to a component: the path of its object, or {"object": path, "component": type}.
@@ -135,7 +133,8 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
       SceneObject* o = detail::ResolveOrFail(path, ctx);
       T* c = o->FindComponent<T>(componentType);
       if (!c) {
-        ctx.Fail("object \"" + path + "\" has no " + (componentType.empty() ? std::string(T::kTypeName) : componentType));
+        ctx.Fail("object \"" + path + "\" has no " +
+                 (componentType.empty() ? std::string(T::kTypeName) : componentType));
       }
       m = Ref<T>(c);
     });
@@ -172,7 +171,8 @@ class ClassBuilder {
   template <class C>
   ClassBuilder& Method(const char* name, void (C::*fn)()) {
     static_assert(std::is_base_of_v<C, T>);
-    info_.methods[name] = MethodInfo{name, false, [fn](Component& c, const Json&) { (static_cast<T&>(c).*fn)(); }};
+    info_.methods[name] =
+        MethodInfo{name, false, [fn](Component& c, const Json&) { (static_cast<T&>(c).*fn)(); }};
     return *this;
   }
 

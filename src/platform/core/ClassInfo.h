@@ -71,9 +71,9 @@ const ClassInfo& ClassOf() {
 }  // namespace fl
 
 // Declares a component class to the engine: its type name as written in data and its ClassInfo.
-#define FL_COMPONENT(Type)                                                         \
- public:                                                                           \
-  static constexpr const char* kTypeName = #Type;                                  \
+#define FL_COMPONENT(Type)                                                        \
+ public:                                                                          \
+  static constexpr const char* kTypeName = #Type;                                 \
   const ::fl::ClassInfo& Class() const override { return ::fl::ClassOf<Type>(); } \
-                                                                                   \
+                                                                                  \
  private:

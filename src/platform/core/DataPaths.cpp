@@ -30,8 +30,6 @@ std::filesystem::path DefaultDataDir() {
   return temp / ("flipline-" + std::to_string(static_cast<unsigned long>(::getuid())));
 }
 
-std::filesystem::path StoreFile(const std::filesystem::path& dataDir) {
-  return dataDir / "store.sqlite3";
-}
+std::filesystem::path StoreFile(const std::filesystem::path& dataDir) { return dataDir / "store.sqlite3"; }
 
 }  // namespace fl

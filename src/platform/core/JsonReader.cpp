@@ -101,33 +101,17 @@ JsonNode JsonNode::ObjectWithArray(std::string_view key, const std::vector<JsonN
   return JsonNode(std::move(doc), root);
 }
 
-bool JsonNode::IsValid() const {
-  return doc_ != nullptr && doc_->error.empty();
-}
+bool JsonNode::IsValid() const { return doc_ != nullptr && doc_->error.empty(); }
 
-const std::string& JsonNode::ParseError() const {
-  return doc_ ? doc_->error : EmptyText();
-}
+const std::string& JsonNode::ParseError() const { return doc_ ? doc_->error : EmptyText(); }
 
-bool JsonNode::IsNull() const {
-  return value_ != nullptr && value_->is_null();
-}
-bool JsonNode::IsArray() const {
-  return value_ != nullptr && value_->is_array();
-}
-bool JsonNode::IsObject() const {
-  return value_ != nullptr && value_->is_object();
-}
-bool JsonNode::IsString() const {
-  return value_ != nullptr && value_->is_string();
-}
-bool JsonNode::IsNumber() const {
-  return value_ != nullptr && value_->is_number();
-}
+bool JsonNode::IsNull() const { return value_ != nullptr && value_->is_null(); }
+bool JsonNode::IsArray() const { return value_ != nullptr && value_->is_array(); }
+bool JsonNode::IsObject() const { return value_ != nullptr && value_->is_object(); }
+bool JsonNode::IsString() const { return value_ != nullptr && value_->is_string(); }
+bool JsonNode::IsNumber() const { return value_ != nullptr && value_->is_number(); }
 
-std::size_t JsonNode::Count() const {
-  return IsArray() ? value_->size() : 0;
-}
+std::size_t JsonNode::Count() const { return IsArray() ? value_->size() : 0; }
 
 JsonNode JsonNode::operator[](std::string_view key) const {
   if (!IsObject()) return JsonNode(doc_, nullptr);
@@ -141,12 +125,8 @@ JsonNode JsonNode::operator[](std::size_t index) const {
   return JsonNode(doc_, &(*value_)[index]);
 }
 
-JsonNode::Iterator JsonNode::begin() const {
-  return Iterator(*this, 0);
-}
-JsonNode::Iterator JsonNode::end() const {
-  return Iterator(*this, Count());
-}
+JsonNode::Iterator JsonNode::begin() const { return Iterator(*this, 0); }
+JsonNode::Iterator JsonNode::end() const { return Iterator(*this, Count()); }
 
 std::optional<std::string> JsonNode::AsString() const {
   if (!IsString()) return std::nullopt;

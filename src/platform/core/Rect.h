@@ -28,11 +28,16 @@ struct FieldCodec<Rect> {
       Rect r = m;
       for (auto it = v.begin(); it != v.end(); ++it) {
         float f = detail::ReadFloat(it.value(), ctx);
-        if (it.key() == "x") r.x = f;
-        else if (it.key() == "y") r.y = f;
-        else if (it.key() == "width") r.width = f;
-        else if (it.key() == "height") r.height = f;
-        else ctx.Fail("a rectangle has x, y, width and height, not \"" + it.key() + "\"");
+        if (it.key() == "x")
+          r.x = f;
+        else if (it.key() == "y")
+          r.y = f;
+        else if (it.key() == "width")
+          r.width = f;
+        else if (it.key() == "height")
+          r.height = f;
+        else
+          ctx.Fail("a rectangle has x, y, width and height, not \"" + it.key() + "\"");
       }
       m = r;
       return;

@@ -349,7 +349,8 @@ void Runtime::RunDueInvokes() {
     if (due.empty()) break;
     std::sort(due.begin(), due.end());
     for (const auto& [when, seq] : due) {
-      auto it = std::find_if(invokes_.begin(), invokes_.end(), [s = seq](const DelayedCall& c) { return c.seq == s; });
+      auto it = std::find_if(invokes_.begin(), invokes_.end(),
+                             [s = seq](const DelayedCall& c) { return c.seq == s; });
       if (it == invokes_.end() || it->cancelled) continue;
       Behaviour* b = it->target.Get();
       if (!b || b->IsBeingDestroyed() || b->Object().IsBeingDestroyed()) {

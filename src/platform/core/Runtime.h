@@ -25,11 +25,11 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/DebugLog.h"
 #include "platform/core/EngineModule.h"
-#include "platform/input/Input.h"
-#include "platform/store/KeyValueStore.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/TemplateLibrary.h"
 #include "platform/core/Transform.h"
+#include "platform/input/Input.h"
+#include "platform/store/KeyValueStore.h"
 
 namespace fl {
 
@@ -72,11 +72,11 @@ class Runtime {
   }
 
   // --- Time -----------------------------------------------------------------------------------
-  double Time() const { return time_; }              // game time in seconds since start-up
-  float DeltaTime() const { return deltaTime_; }     // duration of the current frame (0 when paused)
+  double Time() const { return time_; }           // game time in seconds since start-up
+  float DeltaTime() const { return deltaTime_; }  // duration of the current frame (0 when paused)
   float FixedDeltaTime() const { return options_.fixedDeltaTime; }
   long long FrameCount() const { return frameCount_; }
-  double RealTime() const { return realTime_; }      // unscaled seconds, runs while paused
+  double RealTime() const { return realTime_; }  // unscaled seconds, runs while paused
   // The game clock stops while any reason holds (a hidden window, a full-screen advertisement).
   void SetPaused(const std::string& reason, bool paused);
   bool Paused() const { return !pauseReasons_.empty(); }

@@ -17,9 +17,9 @@ namespace {
 constexpr int kMaxTemplateDepth = 16;
 
 const std::set<std::string>& ObjectKeys() {
-  static const std::set<std::string> keys{"name",     "tag",        "layer",    "active",   "position",
-                                          "rotation", "scale",      "components", "children", "template",
-                                          "overrides", "comment"};
+  static const std::set<std::string> keys{"name",     "tag",      "layer",     "active",
+                                          "position", "rotation", "scale",     "components",
+                                          "children", "template", "overrides", "comment"};
   return keys;
 }
 
@@ -335,7 +335,8 @@ SceneObject* SceneLoader::BuildTemplate(Runtime& rt, const std::string& template
   return BuildNode(rt, node, "template \"" + templateName + "\"", parent);
 }
 
-SceneObject* SceneLoader::BuildNode(Runtime& rt, const Json& node, const std::string& file, Transform* parent) {
+SceneObject* SceneLoader::BuildNode(Runtime& rt, const Json& node, const std::string& file,
+                                    Transform* parent) {
   TreeContext ctx(rt, file, {});
   SceneObject* root = nullptr;
   std::size_t before = rt.AllObjects().size();

@@ -1,12 +1,13 @@
 #include "platform/core/Settings.h"
 
+#include <toml++/toml.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <system_error>
-#include <toml++/toml.h>
 
 #include "platform/core/DebugLog.h"
 
@@ -48,7 +49,8 @@ void Read(const toml::table& table, const char* key, T& out, const std::string& 
       return;
     }
   }
-  Warn(log, "settings: " + file + ": \"" + key + "\" has the wrong kind of value; using " + std::to_string(out));
+  Warn(log,
+       "settings: " + file + ": \"" + key + "\" has the wrong kind of value; using " + std::to_string(out));
 }
 
 }  // namespace
@@ -107,13 +109,13 @@ Settings Settings::Load(const std::filesystem::path& path, DebugLog* log) {
 
 std::string Settings::ToToml() const {
   toml::table root{
-      {"audio", toml::table{{"music", Tidy(musicVolume)},
-                            {"effects", Tidy(effectsVolume)}}},
+      {"audio", toml::table{{"music", Tidy(musicVolume)}, {"effects", Tidy(effectsVolume)}}},
       {"window", toml::table{{"fullscreen", fullscreen}, {"width", windowWidth}, {"height", windowHeight}}},
       {"controls", toml::table{{"touch", touchControls}, {"tilt_sensitivity", Tidy(tiltSensitivity)}}},
   };
   std::ostringstream out;
-  out << "# Flipline settings: written by the game's settings screen, safe to edit by hand.\n" << root << "\n";
+  out << "# Flipline settings: written by the game's settings screen, safe to edit by hand.\n"
+      << root << "\n";
   return out.str();
 }
 

@@ -7,7 +7,9 @@
 namespace fl {
 
 void Spline::Describe(ClassBuilder<Spline>& c) {
-  c.Field("points", &Spline::points).Field("closed", &Spline::closed).Field("faceAlongPath", &Spline::faceAlongPath);
+  c.Field("points", &Spline::points)
+      .Field("closed", &Spline::closed)
+      .Field("faceAlongPath", &Spline::faceAlongPath);
 }
 
 int Spline::SegmentCount() const {
@@ -29,7 +31,8 @@ Vector3 Spline::LocalPosition(float p) const {
     // Past the ends of an open spline, extend its first and last segments straight on, so
     // the obstacle keeps its pace to the very ends.
     if (k < 0) return points[0] * 2.0f - points[1];
-    if (k >= n) return points[static_cast<std::size_t>(n - 1)] * 2.0f - points[static_cast<std::size_t>(n - 2)];
+    if (k >= n)
+      return points[static_cast<std::size_t>(n - 1)] * 2.0f - points[static_cast<std::size_t>(n - 2)];
     return points[static_cast<std::size_t>(k)];
   };
   const Vector3 p0 = at(i - 1);

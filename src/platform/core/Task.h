@@ -20,9 +20,9 @@ enum class TaskWait { None, NextFrame, EndOfFrame, Seconds, Until };
 struct TaskState {
   std::coroutine_handle<> leaf;
   TaskWait wait = TaskWait::None;
-  double until = 0;                // game time, for WaitSeconds
-  std::function<bool()> ready;     // for Until
-  unsigned long long stamp = 0;    // scheduler tick at which the wait began
+  double until = 0;              // game time, for WaitSeconds
+  std::function<bool()> ready;   // for Until
+  unsigned long long stamp = 0;  // scheduler tick at which the wait began
   bool done = false;
   unsigned long long (*tick)(void*) = nullptr;  // reads the scheduler's tick and clock
   double (*clock)(void*) = nullptr;

@@ -19,7 +19,8 @@ bool TemplateLibrary::IsValidName(const std::string& name) {
 
 bool TemplateLibrary::Exists(const std::string& name) const {
   if (!IsValidName(name)) return false;
-  if (cache_.count("templates/" + name + ".json") || pinned_.count("templates/" + name + ".json")) return true;
+  if (cache_.count("templates/" + name + ".json") || pinned_.count("templates/" + name + ".json"))
+    return true;
   std::error_code ec;
   return std::filesystem::is_regular_file(dataDir_ / "templates" / (name + ".json"), ec);
 }

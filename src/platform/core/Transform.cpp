@@ -111,7 +111,8 @@ Transform* Transform::Find(const std::string& path) const {
   while (cur && start <= path.size()) {
     std::size_t slash = path.find('/', start);
     // A view, not a copy: touch controls look their buttons up by name every frame.
-    std::string_view part = std::string_view(path).substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    std::string_view part =
+        std::string_view(path).substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     const Transform* next = nullptr;
     for (Transform* c : cur->children_) {
       if (!c->Object().IsBeingDestroyed() && c->Object().Name() == part) {

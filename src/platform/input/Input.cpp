@@ -7,11 +7,17 @@ namespace fl {
 
 namespace {
 constexpr const char* kKeyNames[] = {
-    "None", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S",
-    "T", "U", "V", "W", "X", "Y", "Z", "Alpha0", "Alpha1", "Alpha2", "Alpha3", "Alpha4", "Alpha5",
-    "Alpha6", "Alpha7", "Alpha8", "Alpha9", "Space", "Escape", "Return", "Backspace", "Tab", "UpArrow",
-    "DownArrow", "LeftArrow", "RightArrow", "LeftControl", "RightControl", "LeftShift", "RightShift",
-    "LeftAlt", "RightAlt", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
+    "None",      "A",          "B",         "C",          "D",           "E",
+    "F",         "G",          "H",         "I",          "J",           "K",
+    "L",         "M",          "N",         "O",          "P",           "Q",
+    "R",         "S",          "T",         "U",          "V",           "W",
+    "X",         "Y",          "Z",         "Alpha0",     "Alpha1",      "Alpha2",
+    "Alpha3",    "Alpha4",     "Alpha5",    "Alpha6",     "Alpha7",      "Alpha8",
+    "Alpha9",    "Space",      "Escape",    "Return",     "Backspace",   "Tab",
+    "UpArrow",   "DownArrow",  "LeftArrow", "RightArrow", "LeftControl", "RightControl",
+    "LeftShift", "RightShift", "LeftAlt",   "RightAlt",   "F1",          "F2",
+    "F3",        "F4",         "F5",        "F6",         "F7",          "F8",
+    "F9",        "F10",        "F11",       "F12"};
 static_assert(std::size(kKeyNames) == static_cast<std::size_t>(KeyCode::Count));
 
 constexpr const char* kPhaseNames[] = {"began", "moved", "stationary", "ended", "canceled"};
@@ -71,7 +77,9 @@ bool Input::GetButtonDown(std::string_view button) const {
   return false;
 }
 
-bool Input::GetJoystickButton(int b) const { return b >= 0 && b < kJoystickButtons && joyHeld_[static_cast<std::size_t>(b)]; }
+bool Input::GetJoystickButton(int b) const {
+  return b >= 0 && b < kJoystickButtons && joyHeld_[static_cast<std::size_t>(b)];
+}
 bool Input::GetJoystickButtonDown(int b) const {
   return b >= 0 && b < kJoystickButtons && joyDown_[static_cast<std::size_t>(b)];
 }
@@ -137,7 +145,9 @@ void Input::BeginFrame() {
         mouseHeld_[i] = e.down;
         break;
       }
-      case Event::MouseMove: mousePosition_ = e.position; break;
+      case Event::MouseMove:
+        mousePosition_ = e.position;
+        break;
       case Event::Joy: {
         auto i = static_cast<std::size_t>(e.code);
         if (e.down && !joyHeld_[i]) joyDown_[i] = true;
@@ -156,7 +166,8 @@ void Input::BeginFrame() {
           it->deltaPosition = {e.position.x - it->position.x, e.position.y - it->position.y};
           it->position = e.position;
           // A touch that began this frame keeps "began" until the next frame.
-          if (it->phase != TouchPhase::Began || e.phase == TouchPhase::Ended || e.phase == TouchPhase::Canceled)
+          if (it->phase != TouchPhase::Began || e.phase == TouchPhase::Ended ||
+              e.phase == TouchPhase::Canceled)
             it->phase = e.phase == TouchPhase::Began ? TouchPhase::Moved : e.phase;
         }
         break;

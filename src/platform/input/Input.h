@@ -14,12 +14,69 @@ namespace fl {
 
 enum class KeyCode {
   None,
-  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-  Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
-  Space, Escape, Return, Backspace, Tab,
-  UpArrow, DownArrow, LeftArrow, RightArrow,
-  LeftControl, RightControl, LeftShift, RightShift, LeftAlt, RightAlt,
-  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  A,
+  B,
+  C,
+  D,
+  E,
+  F,
+  G,
+  H,
+  I,
+  J,
+  K,
+  L,
+  M,
+  N,
+  O,
+  P,
+  Q,
+  R,
+  S,
+  T,
+  U,
+  V,
+  W,
+  X,
+  Y,
+  Z,
+  Alpha0,
+  Alpha1,
+  Alpha2,
+  Alpha3,
+  Alpha4,
+  Alpha5,
+  Alpha6,
+  Alpha7,
+  Alpha8,
+  Alpha9,
+  Space,
+  Escape,
+  Return,
+  Backspace,
+  Tab,
+  UpArrow,
+  DownArrow,
+  LeftArrow,
+  RightArrow,
+  LeftControl,
+  RightControl,
+  LeftShift,
+  RightShift,
+  LeftAlt,
+  RightAlt,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
   Count
 };
 
@@ -72,7 +129,10 @@ class Input {
   void QueueMouseMove(Vector2 position);
   void QueueTouch(int fingerId, TouchPhase phase, Vector2 position);
   void QueueJoystickButton(int button, bool down);
-  void SetJoystickAxes(float horizontal, float vertical) { stickX_ = horizontal; stickY_ = vertical; }
+  void SetJoystickAxes(float horizontal, float vertical) {
+    stickX_ = horizontal;
+    stickY_ = vertical;
+  }
   // The accelerometer as the device reports it, times the player's tilt sensitivity.
   void SetAcceleration(Vector3 a) { acceleration_ = a * tiltScale_; }
   // The player's tilt sensitivity: 1 leaves the device's reading unchanged.

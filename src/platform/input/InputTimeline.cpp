@@ -30,7 +30,8 @@ InputTimeline::InputTimeline() {
   AddHandler("quit", [](Runtime& rt, const Json&) { rt.Quit(); });
   AddHandler("joystick", [](Runtime& rt, const Json& e) {
     const Json& j = e["joystick"];
-    if (j.contains("button")) rt.GetInput().QueueJoystickButton(j["button"].get<int>(), j.value("down", true));
+    if (j.contains("button"))
+      rt.GetInput().QueueJoystickButton(j["button"].get<int>(), j.value("down", true));
     if (j.contains("axes") && j["axes"].is_array() && j["axes"].size() == 2)
       rt.GetInput().SetJoystickAxes(j["axes"][0].get<float>(), j["axes"][1].get<float>());
   });
@@ -46,7 +47,8 @@ InputTimeline::InputTimeline() {
   });
   AddHandler("mouse", [](Runtime& rt, const Json& e) {
     const Json& m = e["mouse"];
-    if (m.contains("x") && m.contains("y")) rt.GetInput().QueueMouseMove({m["x"].get<float>(), m["y"].get<float>()});
+    if (m.contains("x") && m.contains("y"))
+      rt.GetInput().QueueMouseMove({m["x"].get<float>(), m["y"].get<float>()});
     if (m.contains("button")) rt.GetInput().QueueMouseButton(m["button"].get<int>(), m.value("down", true));
   });
 }
@@ -86,8 +88,8 @@ static bool CheckEvent(const std::string& kind, const Json& e, std::string& why)
     const Json& j = e["joystick"];
     if (!j.is_object() || (j.contains("button") && !j["button"].is_number_integer()) ||
         (j.contains("down") && !j["down"].is_boolean()) ||
-        (j.contains("axes") && (!j["axes"].is_array() || j["axes"].size() != 2 || !isNum(j["axes"][0]) ||
-                                !isNum(j["axes"][1])))) {
+        (j.contains("axes") &&
+         (!j["axes"].is_array() || j["axes"].size() != 2 || !isNum(j["axes"][0]) || !isNum(j["axes"][1])))) {
       why = "a joystick event is {\"button\": n, \"down\": bool} or {\"axes\": [h, v]}";
       return false;
     }
@@ -102,14 +104,17 @@ static bool CheckEvent(const std::string& kind, const Json& e, std::string& why)
     TouchPhase p;
     if (!t.is_object() || (t.contains("id") && !t["id"].is_number_integer()) ||
         (t.contains("x") && !isNum(t["x"])) || (t.contains("y") && !isNum(t["y"])) ||
-        (t.contains("phase") && (!t["phase"].is_string() || !TouchPhaseFromName(t["phase"].get<std::string>(), p)))) {
+        (t.contains("phase") &&
+         (!t["phase"].is_string() || !TouchPhaseFromName(t["phase"].get<std::string>(), p)))) {
       why = "a touch is {\"id\": n, \"phase\": began|moved|stationary|ended|canceled, \"x\": .., \"y\": ..}";
       return false;
     }
   } else if (kind == "mouse") {
     const Json& m = e["mouse"];
-    if (!m.is_object() || (m.contains("x") != m.contains("y")) || (m.contains("x") && (!isNum(m["x"]) || !isNum(m["y"]))) ||
-        (m.contains("button") && !m["button"].is_number_integer()) || (m.contains("down") && !m["down"].is_boolean())) {
+    if (!m.is_object() || (m.contains("x") != m.contains("y")) ||
+        (m.contains("x") && (!isNum(m["x"]) || !isNum(m["y"]))) ||
+        (m.contains("button") && !m["button"].is_number_integer()) ||
+        (m.contains("down") && !m["down"].is_boolean())) {
       why = "a mouse event is {\"x\": .., \"y\": .., \"button\": n, \"down\": bool}";
       return false;
     }
@@ -132,10 +137,12 @@ bool InputTimeline::LoadText(const std::string& text, const std::string& sourceN
     };
     if (line.size() > kMaxLineBytes) return fail("line too long");
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-    if (line.find_first_not_of(" \t") != std::string::npos && line[line.find_first_not_of(" \t")] == '#') continue;
+    if (line.find_first_not_of(" \t") != std::string::npos && line[line.find_first_not_of(" \t")] == '#')
+      continue;
     Json e = Json::parse(line, nullptr, false);
     if (e.is_discarded() || !e.is_object()) return fail("not a JSON object");
-    if (!e.contains("t") || !e["t"].is_number() || e["t"].get<double>() < 0 || !std::isfinite(e["t"].get<double>()))
+    if (!e.contains("t") || !e["t"].is_number() || e["t"].get<double>() < 0 ||
+        !std::isfinite(e["t"].get<double>()))
       return fail("every event has a time \"t\" of 0 or more seconds");
     std::string kind;
     for (auto it = e.begin(); it != e.end(); ++it) {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/core/Runtime.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/DisplayLists.h"
-#include "platform/core/Runtime.h"
 #include "platform/ui/UITexture.h"
 
 namespace fl {

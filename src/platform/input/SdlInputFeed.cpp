@@ -54,43 +54,72 @@ void SdlInputFeed::CloseController() {
 
 KeyCode SdlInputFeed::MapKey(std::int32_t k) {
   if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
-  if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
-  if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
+  if (k >= SDLK_0 && k <= SDLK_9)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
+  if (k >= SDLK_F1 && k <= SDLK_F12)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
   switch (k) {
-    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_SPACE:
+      return KeyCode::Space;
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK: return KeyCode::Escape;  // the Android back button leaves like Escape
+    case SDLK_AC_BACK:
+      return KeyCode::Escape;  // the Android back button leaves like Escape
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return KeyCode::Return;
-    case SDLK_BACKSPACE: return KeyCode::Backspace;
-    case SDLK_TAB: return KeyCode::Tab;
-    case SDLK_UP: return KeyCode::UpArrow;
-    case SDLK_DOWN: return KeyCode::DownArrow;
-    case SDLK_LEFT: return KeyCode::LeftArrow;
-    case SDLK_RIGHT: return KeyCode::RightArrow;
-    case SDLK_LCTRL: return KeyCode::LeftControl;
-    case SDLK_RCTRL: return KeyCode::RightControl;
-    case SDLK_LSHIFT: return KeyCode::LeftShift;
-    case SDLK_RSHIFT: return KeyCode::RightShift;
-    case SDLK_LALT: return KeyCode::LeftAlt;
-    case SDLK_RALT: return KeyCode::RightAlt;
-    default: return KeyCode::None;
+    case SDLK_KP_ENTER:
+      return KeyCode::Return;
+    case SDLK_BACKSPACE:
+      return KeyCode::Backspace;
+    case SDLK_TAB:
+      return KeyCode::Tab;
+    case SDLK_UP:
+      return KeyCode::UpArrow;
+    case SDLK_DOWN:
+      return KeyCode::DownArrow;
+    case SDLK_LEFT:
+      return KeyCode::LeftArrow;
+    case SDLK_RIGHT:
+      return KeyCode::RightArrow;
+    case SDLK_LCTRL:
+      return KeyCode::LeftControl;
+    case SDLK_RCTRL:
+      return KeyCode::RightControl;
+    case SDLK_LSHIFT:
+      return KeyCode::LeftShift;
+    case SDLK_RSHIFT:
+      return KeyCode::RightShift;
+    case SDLK_LALT:
+      return KeyCode::LeftAlt;
+    case SDLK_RALT:
+      return KeyCode::RightAlt;
+    default:
+      return KeyCode::None;
   }
 }
 
 int SdlInputFeed::MapControllerButton(int b) {
   switch (b) {
-    case SDL_CONTROLLER_BUTTON_A: return 0;
-    case SDL_CONTROLLER_BUTTON_B: return 1;
-    case SDL_CONTROLLER_BUTTON_X: return 2;
-    case SDL_CONTROLLER_BUTTON_Y: return 3;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return 4;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return 5;
-    case SDL_CONTROLLER_BUTTON_BACK: return 6;
-    case SDL_CONTROLLER_BUTTON_START: return 7;
-    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return 8;
-    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return 9;
-    default: return -1;
+    case SDL_CONTROLLER_BUTTON_A:
+      return 0;
+    case SDL_CONTROLLER_BUTTON_B:
+      return 1;
+    case SDL_CONTROLLER_BUTTON_X:
+      return 2;
+    case SDL_CONTROLLER_BUTTON_Y:
+      return 3;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return 4;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return 5;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return 6;
+    case SDL_CONTROLLER_BUTTON_START:
+      return 7;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+      return 8;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+      return 9;
+    default:
+      return -1;
   }
 }
 
@@ -122,8 +151,10 @@ bool SdlInputFeed::Handle(const SDL_Event& e) {
       return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-      int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
-                 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+      int button = e.button.button == SDL_BUTTON_LEFT     ? 0
+                   : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                   : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                          : -1;
       if (button < 0) return true;
       Vector2 p = fromTop(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
       bool down = e.type == SDL_MOUSEBUTTONDOWN;
@@ -145,7 +176,7 @@ bool SdlInputFeed::Handle(const SDL_Event& e) {
       if (id < 0) return true;
       Vector2 p = fromTop(std::clamp(e.tfinger.x * w, 0.0f, w - 1), std::clamp(e.tfinger.y * h, 0.0f, h - 1));
       TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
-                       : e.type == SDL_FINGERUP   ? TouchPhase::Ended
+                         : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                                   : TouchPhase::Moved;
       display_.FeedTouch(id, phase, p);
       if (e.type == SDL_FINGERUP) fingers_.erase(e.tfinger.fingerId);
@@ -160,7 +191,8 @@ bool SdlInputFeed::Handle(const SDL_Event& e) {
         CloseController();
         // Another controller still plugged in takes over.
         for (int i = 0; i < SDL_NumJoysticks() && !controller_ && openDevices_; ++i)
-          if (SDL_IsGameController(i) && SDL_JoystickGetDeviceInstanceID(i) != e.cdevice.which) OpenController(i);
+          if (SDL_IsGameController(i) && SDL_JoystickGetDeviceInstanceID(i) != e.cdevice.which)
+            OpenController(i);
       }
       return true;
     case SDL_CONTROLLERAXISMOTION: {
@@ -182,11 +214,24 @@ bool SdlInputFeed::Handle(const SDL_Event& e) {
       if (e.cbutton.which != controllerId_) return true;
       bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
       switch (e.cbutton.button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: dpadLeft_ = down; if (down) display_.ControllerNavigate(-1, 0); return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: dpadRight_ = down; if (down) display_.ControllerNavigate(1, 0); return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: dpadUp_ = down; if (down) display_.ControllerNavigate(0, 1); return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: dpadDown_ = down; if (down) display_.ControllerNavigate(0, -1); return true;
-        default: break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+          dpadLeft_ = down;
+          if (down) display_.ControllerNavigate(-1, 0);
+          return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+          dpadRight_ = down;
+          if (down) display_.ControllerNavigate(1, 0);
+          return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+          dpadUp_ = down;
+          if (down) display_.ControllerNavigate(0, 1);
+          return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+          dpadDown_ = down;
+          if (down) display_.ControllerNavigate(0, -1);
+          return true;
+        default:
+          break;
       }
       int b = MapControllerButton(e.cbutton.button);
       if (b < 0) return true;
@@ -208,7 +253,8 @@ bool SdlInputFeed::Handle(const SDL_Event& e) {
       input_.SetAcceleration({-e.sensor.data[0] / g, -e.sensor.data[1] / g, -e.sensor.data[2] / g});
       return true;
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 

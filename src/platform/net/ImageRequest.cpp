@@ -5,7 +5,8 @@
 
 namespace fl {
 
-std::shared_ptr<ImageRequest> ImageRequest::Get(WebClient& client, const std::string& url, const ImageCaps& caps) {
+std::shared_ptr<ImageRequest> ImageRequest::Get(WebClient& client, const std::string& url,
+                                                const ImageCaps& caps) {
   std::shared_ptr<ImageRequest> r(new ImageRequest(url, caps));
   WebRequestOptions options;
   options.maxBodyBytes = caps.maxBytes;
@@ -20,9 +21,7 @@ std::shared_ptr<ImageRequest> ImageRequest::Refused(std::string url, std::string
   return r;
 }
 
-bool ImageRequest::IsDone() const {
-  return settled_ || !web_ || web_->IsDone();
-}
+bool ImageRequest::IsDone() const { return settled_ || !web_ || web_->IsDone(); }
 
 void ImageRequest::Settle() const {
   if (settled_ || !IsDone()) return;

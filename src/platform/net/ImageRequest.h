@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/ImageDecoder.h"
 #include "platform/core/Task.h"
+#include "platform/render/ImageDecoder.h"
 #include "platform/render/Texture.h"
 
 namespace fl {
@@ -19,7 +19,8 @@ class WebRequest;
 class ImageRequest {
  public:
   // Starts the GET; the body is capped at caps.maxBytes while it streams in.
-  static std::shared_ptr<ImageRequest> Get(WebClient& client, const std::string& url, const ImageCaps& caps = {});
+  static std::shared_ptr<ImageRequest> Get(WebClient& client, const std::string& url,
+                                           const ImageCaps& caps = {});
   // A request that was never started: done at once and failed with this reason.
   static std::shared_ptr<ImageRequest> Refused(std::string url, std::string error);
 

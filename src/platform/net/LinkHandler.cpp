@@ -24,7 +24,8 @@ bool LinkHandler::IsAllowed(const std::string& url) {
   std::size_t colon = url.find(':');
   if (colon == std::string::npos || colon == 0) return false;
   std::string scheme = url.substr(0, colon);
-  std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
   for (const char* s : kSchemes)
     if (scheme == s) return url.compare(colon, 3, "://") == 0 || scheme == "market";
   return false;

@@ -25,9 +25,7 @@ bool GlobalInit() {
   return ok;
 }
 
-std::string BodyTooLarge(std::size_t cap) {
-  return "body larger than " + std::to_string(cap) + " bytes";
-}
+std::string BodyTooLarge(std::size_t cap) { return "body larger than " + std::to_string(cap) + " bytes"; }
 
 std::string Lower(std::string_view s) {
   std::string out(s);
@@ -91,9 +89,7 @@ WebClient::~WebClient() {
   if (impl_->multi) curl_multi_cleanup(impl_->multi);
 }
 
-std::size_t WebClient::ActiveCount() const {
-  return impl_->active.size();
-}
+std::size_t WebClient::ActiveCount() const { return impl_->active.size(); }
 
 std::size_t WebClient::OnBody(char* data, std::size_t size, std::size_t count, void* user) {
   auto* request = static_cast<WebRequest*>(user);

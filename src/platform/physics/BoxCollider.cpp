@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/physics/BulletScene.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/BulletScene.h"
 
 namespace fl {
 

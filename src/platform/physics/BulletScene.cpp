@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/physics/Collider.h"
-#include "platform/physics/GroundStripSlabs.h"
-#include "platform/physics/RayCallback.h"
-#include "platform/physics/Joint.h"
-#include "platform/physics/RigidBody.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/GroundStripSlabs.h"
+#include "platform/physics/Joint.h"
+#include "platform/physics/RayCallback.h"
+#include "platform/physics/RigidBody.h"
 
 namespace fl {
 
@@ -72,7 +72,8 @@ BulletScene::BulletScene(Runtime& rt) : rt_(rt), dt_(rt.FixedDeltaTime()) {
   // whose bounds left their margin (the whole rig, at riding speed, on every step).
   broadphase_->m_deferedcollide = true;
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                     config_.get());
   world_->setGravity(btVector3(0, btScalar(-9.81), 0));
   // Only bodies that move (and triggers, which never sleep) need new bounds each step: a static
   // collider's bounds change only when its object is moved, and PushMovedObjects updates them
@@ -109,7 +110,9 @@ int BulletScene::JointCount() const {
   return n;
 }
 
-btTransform BulletScene::ObjectPose(const Transform& t) { return btTransform(ToBt(t.Rotation()), ToBt(t.Position())); }
+btTransform BulletScene::ObjectPose(const Transform& t) {
+  return btTransform(ToBt(t.Rotation()), ToBt(t.Position()));
+}
 
 btTransform BulletScene::ComPose(const BodyRecord& b) const {
   return ObjectPose(b.component->GetTransform()) * btTransform(btQuaternion::getIdentity(), ToBt(b.com));
@@ -165,7 +168,8 @@ void BulletScene::RemoveCollider(Collider& c) {
   if (!r) return;
   UnplaceCollider(*r);
   // Its overlaps end with it: coming back into a trigger is a new entry.
-  std::erase_if(overlaps_, [id = r->id](const auto& e) { return e.first.first == id || e.first.second == id; });
+  std::erase_if(overlaps_,
+                [id = r->id](const auto& e) { return e.first.first == id || e.first.second == id; });
   c.record_ = nullptr;
   std::erase_if(colliders_, [r](const std::unique_ptr<ColliderRecord>& p) { return p.get() == r; });
 }
@@ -315,7 +319,8 @@ void BulletScene::BuildBody(BodyRecord& b) {
     const Transform& ct = c->component->GetTransform();
     const btTransform rel = toObject * ObjectPose(ct);
     c->localVersion = ct.Version() - t.Version();
-    for (const ShapePart& p : c->build.parts) items.push_back({c.get(), rel * p.local, p.shape.get(), p.volume});
+    for (const ShapePart& p : c->build.parts)
+      items.push_back({c.get(), rel * p.local, p.shape.get(), p.volume});
   }
 
   btVector3 com(0, 0, 0);
@@ -339,7 +344,8 @@ void BulletScene::BuildBody(BodyRecord& b) {
     child.setOrigin(child.getOrigin() - com);
     compound->addChildShape(child, it.shape);
     b.actor.children.push_back(it.collider);
-    if (std::find(b.actor.colliders.begin(), b.actor.colliders.end(), it.collider) == b.actor.colliders.end()) {
+    if (std::find(b.actor.colliders.begin(), b.actor.colliders.end(), it.collider) ==
+        b.actor.colliders.end()) {
       b.actor.colliders.push_back(it.collider);
       friction += it.collider->component->friction;
       bounce += it.collider->component->bounciness;
@@ -425,13 +431,13 @@ void BulletScene::ApplyBodyProperties(BodyRecord& b) {
 
   const RigidbodyConstraints k = rb.constraints;
   auto free = [k](RigidbodyConstraints f) { return HasAny(k, f) ? btScalar(0) : btScalar(1); };
-  const btVector3 linear(free(RigidbodyConstraints::FreezePositionX), free(RigidbodyConstraints::FreezePositionY),
+  const btVector3 linear(free(RigidbodyConstraints::FreezePositionX),
+                         free(RigidbodyConstraints::FreezePositionY),
                          free(RigidbodyConstraints::FreezePositionZ));
-  const btVector3 angular = rb.RotationLocked()
-                                ? btVector3(0, 0, 0)
-                                : btVector3(free(RigidbodyConstraints::FreezeRotationX),
-                                            free(RigidbodyConstraints::FreezeRotationY),
-                                            free(RigidbodyConstraints::FreezeRotationZ));
+  const btVector3 angular = rb.RotationLocked() ? btVector3(0, 0, 0)
+                                                : btVector3(free(RigidbodyConstraints::FreezeRotationX),
+                                                            free(RigidbodyConstraints::FreezeRotationY),
+                                                            free(RigidbodyConstraints::FreezeRotationZ));
   if (linear != b.linearFactor) {
     b.linearFactor = linear;
     body->setLinearFactor(linear);
@@ -503,7 +509,8 @@ void BulletScene::BuildJoint(JointRecord& j) {
   const Transform& ot = ownRb->GetTransform();
   const btVector3 anchor = ToBt(Vector3::Scale(jc.anchor, ot.LossyScale()));
   const btTransform ownPose = ObjectPose(ot);
-  const btTransform connPose = conn ? ObjectPose(conn->component->GetTransform()) : btTransform::getIdentity();
+  const btTransform connPose =
+      conn ? ObjectPose(conn->component->GetTransform()) : btTransform::getIdentity();
   if (!jc.hasRest_) {
     btTransform frame = ownPose * btTransform(ToBt(jc.LocalFrame()), anchor);
     if (jc.AxesFromConnected()) frame.setBasis(connPose.getBasis());
@@ -516,7 +523,8 @@ void BulletScene::BuildJoint(JointRecord& j) {
   const btTransform frameOwn(ToBt(jc.restFrameOnOwn_), anchor);
   const btTransform frameConn(ToBt(jc.restFrameOnConnected_), ToBt(jc.restAnchorOnConnected_));
   j.frameOwn = btTransform(btQuaternion::getIdentity(), -ToBt(own->com)) * frameOwn;
-  j.frameConnected = conn ? btTransform(btQuaternion::getIdentity(), -ToBt(conn->com)) * frameConn : frameConn;
+  j.frameConnected =
+      conn ? btTransform(btQuaternion::getIdentity(), -ToBt(conn->com)) * frameConn : frameConn;
   j.own = own;
   j.connected = conn;
   jc.CreateConstraint(j);
@@ -754,7 +762,8 @@ void BulletScene::CollectTriggerPairs() {
       ColliderRecord* cb = b->ColliderAt(pt.m_index1);
       if (!ca || !cb || ca == cb || rules_.Ignored(*ca, *cb)) continue;
       if (ca->id > cb->id) std::swap(ca, cb);
-      now.emplace(std::make_pair(ca->id, cb->id), std::make_pair(Ref<Collider>(ca->component), Ref<Collider>(cb->component)));
+      now.emplace(std::make_pair(ca->id, cb->id),
+                  std::make_pair(Ref<Collider>(ca->component), Ref<Collider>(cb->component)));
     }
   }
   for (const auto& [key, pair] : now)

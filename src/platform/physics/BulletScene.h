@@ -8,8 +8,8 @@
 // child of their compound shape, the collider it came from, so contacts and ray hits name the
 // exact collider and the collision rules can be applied per collider.
 
-#include <btBulletDynamicsCommon.h>
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <array>
 #include <cstdint>
@@ -19,8 +19,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/physics/CollisionRules.h"
 #include "platform/core/Math.h"
+#include "platform/physics/CollisionRules.h"
 #include "platform/physics/GroundStripSlabs.h"
 #include "platform/physics/PhysicsTypes.h"
 
@@ -58,16 +58,17 @@ class BulletScene;
 
 struct Actor {
   ActorKind kind = ActorKind::Static;
-  btCollisionObject* object = nullptr;   // owned by the record holding the actor
+  btCollisionObject* object = nullptr;  // owned by the record holding the actor
   std::unique_ptr<btCompoundShape> compound;
-  std::vector<ColliderRecord*> children;  // by compound child index; null once a collider left
+  std::vector<ColliderRecord*> children;   // by compound child index; null once a collider left
   std::vector<ColliderRecord*> colliders;  // each collider once
   BodyRecord* body = nullptr;              // the body it moves with
-  std::uint64_t rayStamp = 0;  // a ground strip: the last ray cast that tested it by itself
+  std::uint64_t rayStamp = 0;              // a ground strip: the last ray cast that tested it by itself
 
   // The collider of a compound child (contacts and ray hits name the child by its index).
   ColliderRecord* ColliderAt(int index) const {
-    if (index >= 0 && index < static_cast<int>(children.size())) return children[static_cast<std::size_t>(index)];
+    if (index >= 0 && index < static_cast<int>(children.size()))
+      return children[static_cast<std::size_t>(index)];
     return colliders.size() == 1 ? colliders.front() : nullptr;
   }
 };
@@ -82,7 +83,7 @@ struct ColliderRecord {
   bool placed = false;  // in an actor
   bool trigger = false;
   int layer = 0;
-  BodyRecord* body = nullptr;  // the body whose actor (or trigger proxy) carries it
+  BodyRecord* body = nullptr;       // the body whose actor (or trigger proxy) carries it
   std::unique_ptr<Actor> ownActor;  // static and trigger colliders
   std::unique_ptr<btCollisionObject> ownObject;
   std::uint64_t version = ~0ull;       // own actor: object version at the last placement
@@ -96,7 +97,7 @@ struct BodyRecord {
   Actor actor;
   std::unique_ptr<btRigidBody> body;
   std::vector<std::unique_ptr<btCollisionShape>> retired;  // parts of colliders that left
-  Vector3 com;               // centre of mass in the object's frame, unscaled
+  Vector3 com;                                             // centre of mass in the object's frame, unscaled
   btVector3 inertiaPerKg{1, 1, 1};
   std::uint64_t version = ~0ull;
   Vector3 scale;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/physics/BulletScene.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/BulletScene.h"
 
 namespace fl {
 
@@ -39,9 +39,15 @@ void CapsuleCollider::AppendShapes(ShapeBuild& out, const Vector3& scale) const 
   }
   std::unique_ptr<btCollisionShape> shape;
   switch (std::clamp(direction, 0, 2)) {
-    case 0: shape = std::make_unique<btCapsuleShapeX>(r, 2 * half); break;
-    case 1: shape = std::make_unique<btCapsuleShape>(r, 2 * half); break;
-    default: shape = std::make_unique<btCapsuleShapeZ>(r, 2 * half); break;
+    case 0:
+      shape = std::make_unique<btCapsuleShapeX>(r, 2 * half);
+      break;
+    case 1:
+      shape = std::make_unique<btCapsuleShape>(r, 2 * half);
+      break;
+    default:
+      shape = std::make_unique<btCapsuleShapeZ>(r, 2 * half);
+      break;
   }
   out.Add(at, std::move(shape), volume);
 }
@@ -53,9 +59,15 @@ bool CapsuleCollider::ContainsPoint(const Vector3& worldPoint) const {
   Vector3 d = ToLocalUnscaled(worldPoint) - Vector3::Scale(center, scale);
   // Distance to the capsule's straight segment.
   switch (std::clamp(direction, 0, 2)) {
-    case 0: d.x -= std::clamp(d.x, -half, half); break;
-    case 1: d.y -= std::clamp(d.y, -half, half); break;
-    default: d.z -= std::clamp(d.z, -half, half); break;
+    case 0:
+      d.x -= std::clamp(d.x, -half, half);
+      break;
+    case 1:
+      d.y -= std::clamp(d.y, -half, half);
+      break;
+    default:
+      d.z -= std::clamp(d.z, -half, half);
+      break;
   }
   return d.SqrMagnitude() < r * r;
 }

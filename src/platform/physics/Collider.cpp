@@ -1,10 +1,10 @@
 #include "platform/physics/Collider.h"
 
+#include "platform/core/Runtime.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/BulletScene.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/core/Runtime.h"
-#include "platform/core/Transform.h"
 
 namespace fl {
 

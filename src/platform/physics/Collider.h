@@ -26,8 +26,8 @@ class Collider : public Component {
   ~Collider() override;
 
   bool isTrigger = false;
-  float friction = 0.6f;    // combined with the other collider's by averaging
-  float bounciness = 0;     // restitution, combined by averaging
+  float friction = 0.6f;  // combined with the other collider's by averaging
+  float bounciness = 0;   // restitution, combined by averaging
 
   // The body this collider moves with (none for a static collider or outside a world).
   RigidBody* AttachedRigidbody() const;

@@ -17,10 +17,10 @@ class DriveJoint final : public Joint {
   static void Describe(ClassBuilder<DriveJoint>& c);
 
   Vector3 targetPosition;
-  float spring = 1000;     // newtons per metre
-  float damper = 50;       // newton-seconds per metre
+  float spring = 1000;  // newtons per metre
+  float damper = 50;    // newton-seconds per metre
   float maxForce = kInfinity;
-  float angularSpring = 0;   // newton-metres per radian
+  float angularSpring = 0;  // newton-metres per radian
   float angularDamper = 0;
 
   void SetTargetPosition(const Vector3& target) { targetPosition = target; }

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/physics/BulletScene.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/BulletScene.h"
 
 namespace fl {
 
@@ -75,8 +75,8 @@ bool GroundStrip::ContainsPoint(const Vector3& worldPoint) const {
     Slab s;
     if (!SlabOf(points, i, scale, thick, s)) continue;
     // Clockwise corners: inside is right of every edge.
-    if (Cross(s.top0, s.top1, q) < 0 && Cross(s.top1, s.bottom1, q) < 0 && Cross(s.bottom1, s.bottom0, q) < 0 &&
-        Cross(s.bottom0, s.top0, q) < 0)
+    if (Cross(s.top0, s.top1, q) < 0 && Cross(s.top1, s.bottom1, q) < 0 &&
+        Cross(s.bottom1, s.bottom0, q) < 0 && Cross(s.bottom0, s.top0, q) < 0)
       return true;
   }
   return false;

@@ -22,7 +22,8 @@ struct Hit {
 // Where a ray (origin o, unit direction d) first enters the slab grown by r. The boundary of the
 // grown slab is its edges moved out by r and circles of radius r about its corners, so the entry
 // is the nearest entering crossing of those. Worked in double, so exact to float.
-bool RayIntoGrownSlab(const Slab& s, double ox, double oy, double dx, double dy, double r, double maxT, Hit& out) {
+bool RayIntoGrownSlab(const Slab& s, double ox, double oy, double dx, double dy, double r, double maxT,
+                      Hit& out) {
   const Vector2 c[4] = {s.top0, s.top1, s.bottom1, s.bottom0};  // clockwise: outward is left of each edge
   bool inside = true;
   double nearest2 = 1e300;
@@ -77,7 +78,8 @@ GroundStripSlabs::GroundStripSlabs(const GroundStrip& strip, const Vector3& scal
     Slab s;
     if (strip.SlabAt(i, scale, s)) slabs_.push_back(s);
   }
-  std::stable_sort(slabs_.begin(), slabs_.end(), [](const Slab& a, const Slab& b) { return a.top0.x < b.top0.x; });
+  std::stable_sort(slabs_.begin(), slabs_.end(),
+                   [](const Slab& a, const Slab& b) { return a.top0.x < b.top0.x; });
   reach_.reserve(slabs_.size());
   float reach = -INFINITY;
   for (const Slab& s : slabs_) reach_.push_back(reach = std::max(reach, s.top1.x));
@@ -119,7 +121,8 @@ bool GroundStripSlabs::Contains(const Vector2& q) const {
   ForEachIn(q.x, q.x, [&](const Slab& s) {
     // Clockwise corners: inside is right of every edge (strictly between the ends in x).
     if (!inside && q.x > s.top0.x && q.x < s.top1.x && Cross(s.top0, s.top1, q) < 0 &&
-        Cross(s.top1, s.bottom1, q) < 0 && Cross(s.bottom1, s.bottom0, q) < 0 && Cross(s.bottom0, s.top0, q) < 0)
+        Cross(s.top1, s.bottom1, q) < 0 && Cross(s.bottom1, s.bottom0, q) < 0 &&
+        Cross(s.bottom0, s.top0, q) < 0)
       inside = true;
   });
   return inside;

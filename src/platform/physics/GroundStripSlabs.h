@@ -19,7 +19,8 @@ class GroundStripSlabs {
   // distance to where it first enters a grown slab within maxDistance, and the outward normal
   // there. A slab that already holds the origin is not met (the convex cast finds no surface
   // to enter there either).
-  bool Raycast(const Vector2& origin, const Vector2& dir, float maxDistance, float& distance, Vector2& normal) const;
+  bool Raycast(const Vector2& origin, const Vector2& dir, float maxDistance, float& distance,
+               Vector2& normal) const;
   // Whether the point is strictly inside a slab (not grown): GroundStrip::ContainsPoint in the
   // object's frame.
   bool Contains(const Vector2& p) const;

@@ -1,14 +1,16 @@
 #include "platform/physics/Joint.h"
 
+#include "platform/core/Runtime.h"
 #include "platform/physics/BulletScene.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/core/Runtime.h"
 
 namespace fl {
 
 void Joint::Describe(ClassBuilder<Joint>& c) {
-  c.Field("connectedBody", &Joint::connectedBody).Field("anchor", &Joint::anchor).Field("breakForce", &Joint::breakForce);
+  c.Field("connectedBody", &Joint::connectedBody)
+      .Field("anchor", &Joint::anchor)
+      .Field("breakForce", &Joint::breakForce);
 }
 
 Joint::~Joint() {

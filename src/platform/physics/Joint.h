@@ -40,7 +40,7 @@ class Joint : public Component {
   // the world frame of the joint (origin at the anchor, axes those of the connected body or
   // of the world).
   bool hasRest_ = false;
-  Vector3 restAnchorOnConnected_;  // anchor in the connected body's object frame (or world)
+  Vector3 restAnchorOnConnected_;    // anchor in the connected body's object frame (or world)
   Quaternion restFrameOnConnected_;  // joint axes in the connected body's object frame (or world)
   Quaternion restFrameOnOwn_;        // joint axes in the own object's frame
   JointRecord* record_ = nullptr;    // set while the joint is in a world

@@ -2,15 +2,15 @@
 
 #include <memory>
 
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Runtime.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
-#include "platform/core/ComponentRegistry.h"
 #include "platform/physics/DriveJoint.h"
 #include "platform/physics/GroundStrip.h"
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/core/Runtime.h"
 #include "platform/physics/SphereCollider.h"
 
 namespace fl {

@@ -19,7 +19,8 @@ class PhysicsStepClock final : public EngineModule {
     int runningSteps = 0;
     std::chrono::steady_clock::time_point started;
   };
-  PhysicsStepClock(std::shared_ptr<Reading> reading, bool starts) : reading_(std::move(reading)), starts_(starts) {}
+  PhysicsStepClock(std::shared_ptr<Reading> reading, bool starts)
+      : reading_(std::move(reading)), starts_(starts) {}
 
   void BeginFrame(Runtime&) override;
   void PhysicsStep(Runtime&, float) override;

@@ -115,7 +115,8 @@ void FieldCodec<JointLimits>::Set(JointLimits& m, const Json& v, LoadContext& ct
 }
 
 void FieldCodec<JointSpring>::Set(JointSpring& m, const Json& v, LoadContext& ctx) {
-  if (!v.is_object()) detail::FailType(ctx, "{\"spring\": ..., \"damper\": ..., \"targetPosition\": degrees}", v);
+  if (!v.is_object())
+    detail::FailType(ctx, "{\"spring\": ..., \"damper\": ..., \"targetPosition\": degrees}", v);
   ReadMember(v, "spring", m.spring, ctx);
   ReadMember(v, "damper", m.damper, ctx);
   ReadMember(v, "targetPosition", m.targetPosition, ctx);

@@ -53,7 +53,8 @@ constexpr RigidbodyConstraints operator&(RigidbodyConstraints a, RigidbodyConstr
   return static_cast<RigidbodyConstraints>(static_cast<unsigned>(a) & static_cast<unsigned>(b));
 }
 constexpr RigidbodyConstraints operator~(RigidbodyConstraints a) {
-  return static_cast<RigidbodyConstraints>(~static_cast<unsigned>(a) & static_cast<unsigned>(RigidbodyConstraints::FreezeAll));
+  return static_cast<RigidbodyConstraints>(~static_cast<unsigned>(a) &
+                                           static_cast<unsigned>(RigidbodyConstraints::FreezeAll));
 }
 constexpr bool HasAny(RigidbodyConstraints set, RigidbodyConstraints flags) {
   return (static_cast<unsigned>(set) & static_cast<unsigned>(flags)) != 0;

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Runtime.h"
 #include "platform/physics/BulletScene.h"
 #include "platform/physics/Collider.h"
-#include "platform/core/Runtime.h"
 
 namespace fl {
 
@@ -22,7 +22,8 @@ void SendEnter(SceneObject& object, const Ref<Collider>& other) {
   for (const Ref<Behaviour>& t : targets) {
     Behaviour* b = t.Get();
     Collider* o = other.Get();
-    if (!b || !o || !b->IsActiveAndEnabled() || b->IsBeingDestroyed() || b->Object().IsBeingDestroyed()) continue;
+    if (!b || !o || !b->IsActiveAndEnabled() || b->IsBeingDestroyed() || b->Object().IsBeingDestroyed())
+      continue;
     b->OnTriggerEnter(*o);
   }
 }
@@ -50,20 +51,23 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
   return ValidLayer(layerA) && ValidLayer(layerB) && scene_->Rules().LayerIgnored(layerA, layerB);
 }
 
-void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) { scene_->SetPairIgnored(a, b, ignore); }
+void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
+  scene_->SetPairIgnored(a, b, ignore);
+}
 
 bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) const {
   return scene_->Rules().PairIgnored(a.Id(), b.Id());
 }
 
-bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, RaycastHit& out,
-                           int layerMask) {
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                           RaycastHit& out, int layerMask) {
   return scene_->Raycast(origin, direction, maxDistance, layerMask, &out);
 }
 
 void PhysicsWorld::SetExactGroundRays(bool on) { scene_->SetExactGroundRays(on); }
 
-bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask) {
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                           int layerMask) {
   return scene_->Raycast(origin, direction, maxDistance, layerMask, nullptr);
 }
 

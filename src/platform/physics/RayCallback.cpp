@@ -1,12 +1,14 @@
 #include "platform/physics/RayCallback.h"
 
-#include "platform/physics/Collider.h"
 #include "platform/core/SceneObject.h"
+#include "platform/physics/Collider.h"
 
 namespace fl {
 
 namespace {
-const Actor* ActorOf(const btCollisionObject* o) { return o ? static_cast<const Actor*>(o->getUserPointer()) : nullptr; }
+const Actor* ActorOf(const btCollisionObject* o) {
+  return o ? static_cast<const Actor*>(o->getUserPointer()) : nullptr;
+}
 }  // namespace
 
 bool RayCallback::needsCollision(btBroadphaseProxy* proxy) const {
@@ -16,14 +18,16 @@ bool RayCallback::needsCollision(btBroadphaseProxy* proxy) const {
   // an actor without one (the rider's own bike under a ray cast from it, the wheel a ground
   // probe starts in) is skipped before its shapes are tested at all.
   for (const ColliderRecord* c : a->colliders)
-    if (c && ((mask_ >> c->component->Object().Layer()) & 1) && !c->component->ContainsPoint(origin_)) return true;
+    if (c && ((mask_ >> c->component->Object().Layer()) & 1) && !c->component->ContainsPoint(origin_))
+      return true;
   return false;
 }
 
 btScalar RayCallback::addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) {
   const Actor* a = ActorOf(r.m_collisionObject);
   // Compound children report their index as the "triangle" of the hit.
-  ColliderRecord* c = a ? a->ColliderAt(r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1) : nullptr;
+  ColliderRecord* c =
+      a ? a->ColliderAt(r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1) : nullptr;
   if (!c || !((mask_ >> c->component->Object().Layer()) & 1) || c->component->ContainsPoint(origin_))
     return m_closestHitFraction;
   m_closestHitFraction = r.m_hitFraction;

@@ -1,9 +1,9 @@
 #include "platform/physics/RigidBody.h"
 
-#include "platform/physics/BulletScene.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/BulletScene.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace fl {
 
@@ -92,10 +92,18 @@ void RigidBody::AddForce(const Vector3& force, ForceMode mode) {
   if (!b) return;
   const btVector3 f = ToBt(force);
   switch (mode) {
-    case ForceMode::Force: b->applyCentralForce(f); break;
-    case ForceMode::Acceleration: b->applyCentralForce(f * record_->mass); break;
-    case ForceMode::Impulse: b->applyCentralImpulse(f); break;
-    case ForceMode::VelocityChange: b->applyCentralImpulse(f * record_->mass); break;
+    case ForceMode::Force:
+      b->applyCentralForce(f);
+      break;
+    case ForceMode::Acceleration:
+      b->applyCentralForce(f * record_->mass);
+      break;
+    case ForceMode::Impulse:
+      b->applyCentralImpulse(f);
+      break;
+    case ForceMode::VelocityChange:
+      b->applyCentralImpulse(f * record_->mass);
+      break;
   }
   b->activate(true);
 }
@@ -108,10 +116,18 @@ void RigidBody::AddForceAtPosition(const Vector3& force, const Vector3& worldPoi
   const btVector3 f = ToBt(force);
   const btVector3 arm = ToBt(worldPoint - WorldCenterOfMass());
   switch (mode) {
-    case ForceMode::Force: b->applyForce(f, arm); break;
-    case ForceMode::Acceleration: b->applyForce(f * record_->mass, arm); break;
-    case ForceMode::Impulse: b->applyImpulse(f, arm); break;
-    case ForceMode::VelocityChange: b->applyImpulse(f * record_->mass, arm); break;
+    case ForceMode::Force:
+      b->applyForce(f, arm);
+      break;
+    case ForceMode::Acceleration:
+      b->applyForce(f * record_->mass, arm);
+      break;
+    case ForceMode::Impulse:
+      b->applyImpulse(f, arm);
+      break;
+    case ForceMode::VelocityChange:
+      b->applyImpulse(f * record_->mass, arm);
+      break;
   }
   b->activate(true);
 }
@@ -126,15 +142,25 @@ void RigidBody::AddTorque(const Vector3& torque, ForceMode mode) {
     return r * (b->getLocalInertia() * (r.transpose() * v));
   };
   switch (mode) {
-    case ForceMode::Force: b->applyTorque(t); break;
-    case ForceMode::Acceleration: b->applyTorque(inertiaTimes(t)); break;
-    case ForceMode::Impulse: b->applyTorqueImpulse(t); break;
-    case ForceMode::VelocityChange: b->setAngularVelocity(b->getAngularVelocity() + t * b->getAngularFactor()); break;
+    case ForceMode::Force:
+      b->applyTorque(t);
+      break;
+    case ForceMode::Acceleration:
+      b->applyTorque(inertiaTimes(t));
+      break;
+    case ForceMode::Impulse:
+      b->applyTorqueImpulse(t);
+      break;
+    case ForceMode::VelocityChange:
+      b->setAngularVelocity(b->getAngularVelocity() + t * b->getAngularFactor());
+      break;
   }
   b->activate(true);
 }
 
-void RigidBody::AddRelativeTorque(const Vector3& torque, ForceMode mode) { AddTorque(Rotation() * torque, mode); }
+void RigidBody::AddRelativeTorque(const Vector3& torque, ForceMode mode) {
+  AddTorque(Rotation() * torque, mode);
+}
 
 Vector3 RigidBody::Position() const { return GetTransform().Position(); }
 Quaternion RigidBody::Rotation() const { return GetTransform().Rotation(); }

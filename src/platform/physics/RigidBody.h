@@ -26,12 +26,12 @@ class RigidBody final : public Component {
   ~RigidBody() override;
 
   // --- Designer fields ---------------------------------------------------------------------
-  float mass = 1;                  // kilograms
-  float drag = 0;                  // linear damping per second
-  float angularDrag = 0.05f;       // angular damping per second
+  float mass = 1;             // kilograms
+  float drag = 0;             // linear damping per second
+  float angularDrag = 0.05f;  // angular damping per second
   bool useGravity = true;
-  bool isKinematic = false;        // moved only by its object's transform
-  float maxAngularVelocity = 7;    // radians per second
+  bool isKinematic = false;      // moved only by its object's transform
+  float maxAngularVelocity = 7;  // radians per second
   CollisionDetection collisionDetection = CollisionDetection::Discrete;
   RigidbodyConstraints constraints = RigidbodyConstraints::None;
   // The centre of mass in the object's local frame; found from the colliders' volumes unless

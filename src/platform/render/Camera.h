@@ -2,10 +2,10 @@
 // A camera that draws the world in perspective. The main camera is the active one tagged
 // "MainCamera", else the first active camera.
 
-#include "platform/render/CameraProjection.h"
 #include "platform/core/ClassBuilder.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ray.h"
+#include "platform/render/CameraProjection.h"
 
 namespace fl {
 

@@ -2,8 +2,9 @@
 
 namespace fl {
 
-CameraProjection CameraProjection::Make(const Vector3& position, const Quaternion& rotation, float fieldOfViewDeg,
-                                        float nearClip, float farClip, int width, int height) {
+CameraProjection CameraProjection::Make(const Vector3& position, const Quaternion& rotation,
+                                        float fieldOfViewDeg, float nearClip, float farClip, int width,
+                                        int height) {
   CameraProjection p;
   p.eye = position;
   p.right = rotation * Vector3::Right();

@@ -24,7 +24,8 @@ class Canvas {
   // Text with its top-left corner at (x, y); sizePx is the font's pixel height.
   virtual void DrawText(float x, float y, const std::string& text, float sizePx, const Color& c) = 0;
   // Text centred in a rectangle.
-  virtual void DrawTextCentered(const PixelRect& r, const std::string& text, float sizePx, const Color& c) = 0;
+  virtual void DrawTextCentered(const PixelRect& r, const std::string& text, float sizePx,
+                                const Color& c) = 0;
   // Width in pixels that DrawText would use.
   virtual float MeasureText(const std::string& text, float sizePx) = 0;
 };

@@ -9,14 +9,16 @@ std::vector<std::string> DebugOverlay::Lines() const {
   char line[128];
   std::vector<std::string> out;
   const Numbers& n = numbers_;
-  std::snprintf(line, sizeof line, "frame %.2f ms (%.0f fps)", n.frameMs, n.frameMs > 0 ? 1000.0 / n.frameMs : 0.0);
+  std::snprintf(line, sizeof line, "frame %.2f ms (%.0f fps)", n.frameMs,
+                n.frameMs > 0 ? 1000.0 / n.frameMs : 0.0);
   out.emplace_back(line);
   std::snprintf(line, sizeof line, "physics %.2f ms in %d step%s", n.physicsMs, n.physicsSteps,
                 n.physicsSteps == 1 ? "" : "s");
   out.emplace_back(line);
   std::snprintf(line, sizeof line, "bodies %d", n.bodies);
   out.emplace_back(line);
-  std::snprintf(line, sizeof line, "draws %d meshes, %d triangles, %d widgets", n.meshes, n.triangles, n.widgets);
+  std::snprintf(line, sizeof line, "draws %d meshes, %d triangles, %d widgets", n.meshes, n.triangles,
+                n.widgets);
   out.emplace_back(line);
   return out;
 }

@@ -16,9 +16,9 @@ class DebugOverlay final : public Overlay {
     double physicsMs = 0;  // wall time of the last frame's physics steps
     int physicsSteps = 0;
     int bodies = 0;
-    int meshes = 0;        // world meshes drawn
+    int meshes = 0;  // world meshes drawn
     int triangles = 0;
-    int widgets = 0;       // UI widgets in the frame
+    int widgets = 0;  // UI widgets in the frame
   };
 
   void Set(const Numbers& n) { numbers_ = n; }

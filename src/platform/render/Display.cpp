@@ -7,25 +7,25 @@
 #include <ctime>
 #include <unordered_map>
 
+#include "platform/core/Runtime.h"
+#include "platform/input/InputTimeline.h"
+#include "platform/input/PointerRouter.h"
+#include "platform/input/SdlInputFeed.h"
+#include "platform/physics/PhysicsStepClock.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/DebugOverlay.h"
-#include "platform/input/InputTimeline.h"
-#include "platform/ui/MenuFocus.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/physics/PhysicsStepClock.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/input/PointerRouter.h"
-#include "platform/core/Runtime.h"
 #include "platform/render/ScreenText.h"
 #include "platform/render/ScreenTexture.h"
-#include "platform/render/SdlCanvas.h"
 #include "platform/render/ScreenshotFolder.h"
-#include "platform/input/SdlInputFeed.h"
+#include "platform/render/SdlCanvas.h"
 #include "platform/render/SkyBackdrop.h"
 #include "platform/render/SkyPainter.h"
 #include "platform/render/TextCache.h"
 #include "platform/render/TextureCache.h"
+#include "platform/ui/MenuFocus.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITexture.h"
 
@@ -78,8 +78,8 @@ struct Display::Impl {
     if (u.texture) SDL_DestroyTexture(u.texture);
     u = {};
     // The renderer's own pixel order, so drawing needs no conversion.
-    SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, t->Width(),
-                                         t->Height());
+    SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                         t->Width(), t->Height());
     if (!tex) return nullptr;
     std::vector<std::uint8_t> argb(t->Pixels().size());
     SDL_ConvertPixels(t->Width(), t->Height(), SDL_PIXELFORMAT_RGBA32, t->Pixels().data(), t->Width() * 4,
@@ -127,7 +127,8 @@ Display::Display(Runtime& rt, DisplaySettings settings)
     // straight into memory (a hidden window's framebuffer would be copied through GL on every
     // present for nobody to see).
     m.video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    m.surface = SDL_CreateRGBSurfaceWithFormat(0, settings_.width, settings_.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    m.surface =
+        SDL_CreateRGBSurfaceWithFormat(0, settings_.width, settings_.height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (m.surface) m.renderer = SDL_CreateSoftwareRenderer(m.surface);
   } else {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -158,8 +159,11 @@ Display::Display(Runtime& rt, DisplaySettings settings)
   if (m.video) m.feed = std::make_unique<SdlInputFeed>(*this, rt.GetInput(), !settings_.headless);
   router_->SetScreenHeight(m.height);
   rt.AddStateProvider("display", [this] {
-    return Json{{"width", Width()}, {"height", Height()}, {"framesDrawn", framesDrawn_},
-                {"fullscreen", Fullscreen()}, {"overlays", router_->Overlays().size()}};
+    return Json{{"width", Width()},
+                {"height", Height()},
+                {"framesDrawn", framesDrawn_},
+                {"fullscreen", Fullscreen()},
+                {"overlays", router_->Overlays().size()}};
   });
 }
 
@@ -230,7 +234,8 @@ void Display::FeedMouseButton(int button, bool down) {
   if (button < 0 || button >= Input::kMouseButtons) return;
   bool swallow;
   if (button == 0) {
-    swallow = down ? router_->Down(PointerRouter::kMouse, mouse_) : router_->Up(PointerRouter::kMouse, mouse_);
+    swallow =
+        down ? router_->Down(PointerRouter::kMouse, mouse_) : router_->Up(PointerRouter::kMouse, mouse_);
   } else {
     swallow = down ? router_->TopModal() != nullptr : mouseSwallowed_[button];
   }
@@ -393,20 +398,35 @@ void Display::BeginFrame(Runtime&) {
 void Display::HandleWindowEvent(const void* event) {
   const SDL_Event& e = *static_cast<const SDL_Event*>(event);
   switch (e.window.event) {
-    case SDL_WINDOWEVENT_HIDDEN: hidden_ = true; break;
-    case SDL_WINDOWEVENT_SHOWN: hidden_ = false; break;
-    case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; break;
+    case SDL_WINDOWEVENT_HIDDEN:
+      hidden_ = true;
+      break;
+    case SDL_WINDOWEVENT_SHOWN:
+      hidden_ = false;
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      minimised_ = true;
+      break;
     case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      minimised_ = false;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      focused_ = true;
+      break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       focused_ = false;
       // Keys let go while another window has focus would otherwise stay held.
       rt_.GetInput().ReleaseAll();
       break;
-    case SDL_WINDOWEVENT_CLOSE: rt_.Quit(); break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED: impl_->RefreshSize(); break;
-    default: break;
+    case SDL_WINDOWEVENT_CLOSE:
+      rt_.Quit();
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      impl_->RefreshSize();
+      break;
+    default:
+      break;
   }
   UpdatePause();
 }
@@ -444,8 +464,8 @@ void Display::DrawFrame() {
   Camera* cam = Camera::Main(rt_);
   if (cam) {
     const Transform& t = cam->GetTransform();
-    world_.Begin(CameraProjection::Make(t.Position(), t.Rotation(), cam->fieldOfView, cam->nearClip, cam->farClip,
-                                        m.width, m.height));
+    world_.Begin(CameraProjection::Make(t.Position(), t.Rotation(), cam->fieldOfView, cam->nearClip,
+                                        cam->farClip, m.width, m.height));
     const SkyBackdrop* sky = nullptr;
     // The sky that came last wins: a placed level's own look over the menu's.
     for (const auto& s : lists_.Skies())
@@ -456,7 +476,8 @@ void Display::DrawFrame() {
     m.sky->Paint(sky, cam->backgroundColor, world_.Projection());
     const auto& tris = world_.World();
     if (!tris.empty()) {
-      SDL_SetRenderDrawBlendMode(m.renderer, world_.WorldIsOpaque() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawBlendMode(m.renderer,
+                                 world_.WorldIsOpaque() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       SDL_RenderGeometry(m.renderer, nullptr, reinterpret_cast<const SDL_Vertex*>(tris.data()),
                          static_cast<int>(tris.size()), nullptr, 0);
     }
@@ -502,8 +523,8 @@ void Display::DrawScreenElements() {
       canvas.MeasureBlock(t.text, t.fontSize, t.bold, bw, bh);
       float ax = t.anchor.x * m.width + t.pixelOffset.x;
       float ay = h - (t.anchor.y * m.height + t.pixelOffset.y);
-      canvas.DrawBlock(ax - t.pivot.x * bw, ay - (1 - t.pivot.y) * bh, t.text, t.fontSize, t.bold, t.alignment,
-                       t.color);
+      canvas.DrawBlock(ax - t.pivot.x * bw, ay - (1 - t.pivot.y) * bh, t.text, t.fontSize, t.bold,
+                       t.alignment, t.color);
     }
   }
 }
@@ -529,8 +550,10 @@ void Display::DrawWidgets() {
       float bw = 0, bh = 0;
       canvas.MeasureBlock(l->text, size, l->bold, bw, bh);
       float x = dst.x;
-      if (l->alignment == TextAlignment::Center) x += (dst.w - bw) * 0.5f;
-      else if (l->alignment == TextAlignment::Right) x += dst.w - bw;
+      if (l->alignment == TextAlignment::Center)
+        x += (dst.w - bw) * 0.5f;
+      else if (l->alignment == TextAlignment::Right)
+        x += dst.w - bw;
       canvas.DrawBlock(x, dst.y + (dst.h - bh) * 0.5f, l->text, size, l->bold, l->alignment, l->color);
     }
   }
@@ -580,8 +603,10 @@ bool Display::SaveScreenshot(const std::filesystem::path& path) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
   bool ok = s && IMG_SavePNG(s, path.string().c_str()) == 0;
   if (s) SDL_FreeSurface(s);
-  if (!ok) rt_.Log().Warning("screenshot: cannot write " + path.string() + ": " + IMG_GetError());
-  else rt_.Log().Info("screenshot: wrote " + path.string());
+  if (!ok)
+    rt_.Log().Warning("screenshot: cannot write " + path.string() + ": " + IMG_GetError());
+  else
+    rt_.Log().Info("screenshot: wrote " + path.string());
   return ok;
 }
 

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/DisplayLists.h"
 #include "platform/core/EngineModule.h"
 #include "platform/input/Input.h"
+#include "platform/render/DisplayLists.h"
 #include "platform/render/WorldRenderer.h"
 
 namespace fl {

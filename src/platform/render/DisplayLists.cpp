@@ -39,7 +39,8 @@ std::vector<UIWidget*> DisplayLists::WidgetsInDrawOrder() const {
   out.reserve(widgets_.size());
   for (const auto& r : widgets_)
     if (UIWidget* w = r.Get(); w && w->IsActiveAndEnabled()) out.push_back(w);
-  std::stable_sort(out.begin(), out.end(), [](const UIWidget* a, const UIWidget* b) { return a->depth < b->depth; });
+  std::stable_sort(out.begin(), out.end(),
+                   [](const UIWidget* a, const UIWidget* b) { return a->depth < b->depth; });
   return out;
 }
 

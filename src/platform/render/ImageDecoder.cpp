@@ -1,11 +1,12 @@
 #include "platform/render/ImageDecoder.h"
-#include "platform/render/JpegCheck.h"
-#include "platform/render/PngCheck.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstring>
+
+#include "platform/render/JpegCheck.h"
+#include "platform/render/PngCheck.h"
 
 // The one place in the program that compiles the stb_image decoder. Static, so it can never
 // clash with another copy linked in by a library, and limited to the two formats banners use.
@@ -35,12 +36,14 @@ namespace fl {
 namespace {
 // The size a PNG declares in its header chunk, read directly: the library's own header reader
 // refuses very large pictures with a vague reason, and the caps should give the real one.
-bool PngDeclaredSize(const unsigned char* data, std::size_t size, std::uint64_t& width, std::uint64_t& height) {
+bool PngDeclaredSize(const unsigned char* data, std::size_t size, std::uint64_t& width,
+                     std::uint64_t& height) {
   static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (size < 24 || std::memcmp(data, kSignature, 8) != 0 || std::memcmp(data + 12, "IHDR", 4) != 0) return false;
+  if (size < 24 || std::memcmp(data, kSignature, 8) != 0 || std::memcmp(data + 12, "IHDR", 4) != 0)
+    return false;
   auto be32 = [&](std::size_t at) {
-    return (std::uint64_t{data[at]} << 24) | (std::uint64_t{data[at + 1]} << 16) | (std::uint64_t{data[at + 2]} << 8) |
-           std::uint64_t{data[at + 3]};
+    return (std::uint64_t{data[at]} << 24) | (std::uint64_t{data[at + 1]} << 16) |
+           (std::uint64_t{data[at + 2]} << 8) | std::uint64_t{data[at + 3]};
   };
   width = be32(16);
   height = be32(20);
@@ -64,7 +67,8 @@ DecodedImage ImageDecoder::Decode(const unsigned char* data, std::size_t size, c
     return Failure("image larger than " + std::to_string(caps.maxBytes) + " bytes");
   const int length = static_cast<int>(size);
   // Before any call into the decoder: even reading the header builds the tables it meets.
-  if (std::string bad = JpegCheck::HuffmanTableProblem(data, size) + PngCheck::ChunkProblem(data, size); !bad.empty())
+  if (std::string bad = JpegCheck::HuffmanTableProblem(data, size) + PngCheck::ChunkProblem(data, size);
+      !bad.empty())
     return Failure("image cannot be decoded (" + bad + ")");
 
   // The header alone: format and declared size, nothing decoded yet.
@@ -83,7 +87,8 @@ DecodedImage ImageDecoder::Decode(const unsigned char* data, std::size_t size, c
   if (width == 0 || height == 0 || width > static_cast<std::uint64_t>(std::max(capWidth, 0)) ||
       height > static_cast<std::uint64_t>(std::max(capHeight, 0))) {
     return Failure("image of " + std::to_string(width) + " x " + std::to_string(height) +
-                   " pixels is over the limit of " + std::to_string(capWidth) + " x " + std::to_string(capHeight));
+                   " pixels is over the limit of " + std::to_string(capWidth) + " x " +
+                   std::to_string(capHeight));
   }
 
   int w = 0, h = 0, n = 0;

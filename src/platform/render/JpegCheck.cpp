@@ -44,8 +44,8 @@ std::string JpegCheck::ScanTableProblem(const unsigned char* data, std::size_t s
     while (at < size && data[at] == 0xFF) ++at;
     if (at >= size) return {};
     const unsigned char marker = data[at++];
-    if (marker == 0xD9) return {};                                           // end of the picture
-    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;      // no length
+    if (marker == 0xD9) return {};                                       // end of the picture
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length
     if (at + 2 > size) return {};
     const std::size_t length = be16(at);
     if (length < 2 || at + length > size) return {};  // cut off: the decoder fails on its own
@@ -64,7 +64,8 @@ std::string JpegCheck::ScanTableProblem(const unsigned char* data, std::size_t s
       const std::size_t components = data[p++];
       if (p + 2 * components + 2 > end) return {};
       const std::size_t spectral = p + 2 * components;  // start and end of the spectral band
-      const bool usesDc = !progressive || data[spectral] == 0, usesAc = !progressive || data[spectral + 1] > 0;
+      const bool usesDc = !progressive || data[spectral] == 0,
+                 usesAc = !progressive || data[spectral + 1] > 0;
       for (std::size_t i = 0; i < components; ++i) {
         const int tables = data[p + 2 * i + 1];
         if ((usesDc && !defined[0][(tables >> 4) & 3]) || (usesAc && !defined[1][tables & 3]))
@@ -72,7 +73,8 @@ std::string JpegCheck::ScanTableProblem(const unsigned char* data, std::size_t s
       }
       // Skip the coded data: it ends at the first marker that is not a stuffed byte or a restart.
       std::size_t q = end;
-      while (q + 1 < size && !(data[q] == 0xFF && data[q + 1] != 0x00 && (data[q + 1] < 0xD0 || data[q + 1] > 0xD7)))
+      while (q + 1 < size &&
+             !(data[q] == 0xFF && data[q + 1] != 0x00 && (data[q + 1] < 0xD0 || data[q + 1] > 0xD7)))
         ++q;
       at = q;
       continue;

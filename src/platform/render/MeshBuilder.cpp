@@ -8,11 +8,14 @@ namespace {
 void Tri(Mesh& m, const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& outward) {
   Vector3 n = Vector3::Cross(b - a, c - a);
   if (n.SqrMagnitude() < 1e-14f) return;  // degenerate: nothing to draw
-  if (Vector3::Dot(n, outward) < 0) m.triangles.push_back({a, c, b});
-  else m.triangles.push_back({a, b, c});
+  if (Vector3::Dot(n, outward) < 0)
+    m.triangles.push_back({a, c, b});
+  else
+    m.triangles.push_back({a, b, c});
 }
 
-void Quad(Mesh& m, const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, const Vector3& outward) {
+void Quad(Mesh& m, const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d,
+          const Vector3& outward) {
   Tri(m, a, b, c, outward);
   Tri(m, a, c, d, outward);
 }

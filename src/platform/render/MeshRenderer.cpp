@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/render/Display.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Transform.h"
+#include "platform/render/Display.h"
 
 namespace fl {
 
@@ -56,11 +56,21 @@ bool MeshRenderer::ShapeChanged() const {
 const Mesh& MeshRenderer::LocalMesh() {
   if (!ShapeChanged()) return mesh_;
   switch (shape) {
-    case MeshShape::Box: mesh_ = MeshBuilder::Box(size); break;
-    case MeshShape::Cylinder: mesh_ = MeshBuilder::Cylinder(size, segments); break;
-    case MeshShape::Sphere: mesh_ = MeshBuilder::Sphere(size, segments); break;
-    case MeshShape::Capsule: mesh_ = MeshBuilder::Capsule(size, segments); break;
-    case MeshShape::GroundStrip: mesh_ = MeshBuilder::GroundStrip(points, depth, thickness); break;
+    case MeshShape::Box:
+      mesh_ = MeshBuilder::Box(size);
+      break;
+    case MeshShape::Cylinder:
+      mesh_ = MeshBuilder::Cylinder(size, segments);
+      break;
+    case MeshShape::Sphere:
+      mesh_ = MeshBuilder::Sphere(size, segments);
+      break;
+    case MeshShape::Capsule:
+      mesh_ = MeshBuilder::Capsule(size, segments);
+      break;
+    case MeshShape::GroundStrip:
+      mesh_ = MeshBuilder::GroundStrip(points, depth, thickness);
+      break;
   }
   built_ = true;
   builtShape_ = shape;

@@ -31,11 +31,11 @@ class MeshRenderer final : public Component {
   static void Describe(ClassBuilder<MeshRenderer>& c);
 
   MeshShape shape = MeshShape::Box;
-  Vector3 size{1, 1, 1};  // the shape's box in its own space, before the object's scale
-  int segments = 16;      // round shapes
-  std::vector<Vector2> points;  // ground strip: the surface line, [[x, y], ...] in its own space
-  float depth = 4;              // ground strip: extent along z
-  float thickness = 20;         // ground strip: how far the front face reaches below the lowest point
+  Vector3 size{1, 1, 1};             // the shape's box in its own space, before the object's scale
+  int segments = 16;                 // round shapes
+  std::vector<Vector2> points;       // ground strip: the surface line, [[x, y], ...] in its own space
+  float depth = 4;                   // ground strip: extent along z
+  float thickness = 20;              // ground strip: how far the front face reaches below the lowest point
   Color color{0.7f, 0.7f, 0.7f, 1};  // the material's colour
   bool visible = true;
 

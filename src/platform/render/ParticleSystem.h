@@ -32,10 +32,10 @@ class ParticleSystem final : public Behaviour {
  public:
   static void Describe(ClassBuilder<ParticleSystem>& c);
 
-  float emissionRate = 10;   // particles per second while playing
-  int maxParticles = 1000;   // emission stops while this many are alive
-  float lifetime = 1;        // seconds
-  float startSpeed = 5;      // world units per second
+  float emissionRate = 10;     // particles per second while playing
+  int maxParticles = 1000;     // emission stops while this many are alive
+  float lifetime = 1;          // seconds
+  float startSpeed = 5;        // world units per second
   float startSpeedRandom = 0;  // the speed varies by up to this much either way
   float startSize = 1;
   float endSize = 1;

@@ -14,7 +14,8 @@ std::string PngCheck::ChunkProblem(const unsigned char* data, std::size_t size) 
   while (at + 8 <= size) {
     const std::uint64_t length = (std::uint64_t{data[at]} << 24) | (std::uint64_t{data[at + 1]} << 16) |
                                  (std::uint64_t{data[at + 2]} << 8) | std::uint64_t{data[at + 3]};
-    if (length > size - at - 8) return "chunk of " + std::to_string(length) + " bytes runs past the end of the file";
+    if (length > size - at - 8)
+      return "chunk of " + std::to_string(length) + " bytes runs past the end of the file";
     if (std::memcmp(data + at + 4, "IEND", 4) == 0) return {};
     at += 8 + static_cast<std::size_t>(length) + 4;
   }

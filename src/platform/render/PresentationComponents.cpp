@@ -1,7 +1,7 @@
 #include "platform/render/PresentationComponents.h"
 
-#include "platform/render/Camera.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ScreenText.h"
 #include "platform/render/ScreenTexture.h"

@@ -1,7 +1,7 @@
 #include "platform/render/Screen.h"
 
-#include "platform/render/Display.h"
 #include "platform/core/Runtime.h"
+#include "platform/render/Display.h"
 
 namespace fl {
 

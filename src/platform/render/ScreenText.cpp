@@ -1,7 +1,7 @@
 #include "platform/render/ScreenText.h"
 
-#include "platform/render/Display.h"
 #include "platform/core/Runtime.h"
+#include "platform/render/Display.h"
 
 namespace fl {
 

@@ -21,7 +21,8 @@ std::filesystem::path ScreenshotFolder::DesktopPictures() {
   return dir;
 }
 
-std::filesystem::path ScreenshotFolder::Choose(const std::filesystem::path& playerDir, std::filesystem::path pictures) {
+std::filesystem::path ScreenshotFolder::Choose(const std::filesystem::path& playerDir,
+                                               std::filesystem::path pictures) {
   std::error_code ec;
   if (pictures.empty()) pictures = DesktopPictures();
   if (!pictures.empty() && std::filesystem::is_directory(pictures, ec)) return pictures;

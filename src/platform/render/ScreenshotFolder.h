@@ -11,7 +11,8 @@ namespace fl {
 class ScreenshotFolder {
  public:
   // pictures: what the desktop names as the pictures folder (empty: ask xdg-user-dir).
-  static std::filesystem::path Choose(const std::filesystem::path& playerDir, std::filesystem::path pictures = {});
+  static std::filesystem::path Choose(const std::filesystem::path& playerDir,
+                                      std::filesystem::path pictures = {});
   static std::string FileName(std::time_t when);
   // What xdg-user-dir says, or empty when it is missing or names the home folder itself.
   static std::filesystem::path DesktopPictures();

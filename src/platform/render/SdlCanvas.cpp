@@ -51,8 +51,8 @@ void SdlCanvas::MeasureBlock(const std::string& text, int sizePx, bool bold, flo
   height = static_cast<float>(text_.LineHeight(sizePx, bold) * static_cast<int>(lines.size()));
 }
 
-void SdlCanvas::DrawBlock(float x, float y, const std::string& text, int sizePx, bool bold, TextAlignment alignment,
-                          const Color& c) {
+void SdlCanvas::DrawBlock(float x, float y, const std::string& text, int sizePx, bool bold,
+                          TextAlignment alignment, const Color& c) {
   if (text.empty() || c.a <= 0) return;
   auto lines = SplitLines(text);
   float boxWidth = 0;
@@ -67,13 +67,15 @@ void SdlCanvas::DrawBlock(float x, float y, const std::string& text, int sizePx,
     const TextCache::Line* line = rendered[i];
     if (!line || !line->texture) continue;
     float lx = x;
-    if (alignment == TextAlignment::Center) lx += (boxWidth - line->width) * 0.5f;
-    else if (alignment == TextAlignment::Right) lx += boxWidth - line->width;
+    if (alignment == TextAlignment::Center)
+      lx += (boxWidth - line->width) * 0.5f;
+    else if (alignment == TextAlignment::Right)
+      lx += boxWidth - line->width;
     SDL_SetTextureColorMod(line->texture, Byte(c.r), Byte(c.g), Byte(c.b));
     SDL_SetTextureAlphaMod(line->texture, Byte(c.a));
     // Whole pixels keep the glyphs sharp.
-    SDL_Rect dst{static_cast<int>(std::lround(lx)), static_cast<int>(std::lround(y + skip * static_cast<float>(i))),
-                 line->width, line->height};
+    SDL_Rect dst{static_cast<int>(std::lround(lx)),
+                 static_cast<int>(std::lround(y + skip * static_cast<float>(i))), line->width, line->height};
     SDL_RenderCopy(renderer_, line->texture, nullptr, &dst);
   }
 }
@@ -85,7 +87,8 @@ void SdlCanvas::DrawText(float x, float y, const std::string& text, float sizePx
 void SdlCanvas::DrawTextCentered(const PixelRect& r, const std::string& text, float sizePx, const Color& c) {
   float w = 0, h = 0;
   MeasureBlock(text, SizeOf(sizePx), false, w, h);
-  DrawBlock(r.x + (r.w - w) * 0.5f, r.y + (r.h - h) * 0.5f, text, SizeOf(sizePx), false, TextAlignment::Center, c);
+  DrawBlock(r.x + (r.w - w) * 0.5f, r.y + (r.h - h) * 0.5f, text, SizeOf(sizePx), false,
+            TextAlignment::Center, c);
 }
 
 float SdlCanvas::MeasureText(const std::string& text, float sizePx) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/render/Display.h"
 #include "platform/core/Runtime.h"
+#include "platform/render/Display.h"
 
 namespace fl {
 
@@ -47,7 +47,8 @@ float SkyBackdrop::HillProfile(int layer, float u) const {
 
 int SkyBackdrop::LayerCount() const { return std::clamp(hillLayers, 0, kMaxHillLayers); }
 
-SkyBackdrop::HillLayer SkyBackdrop::Layer(int layer, int screenHeight, const Vector3& eye, float pixelsPerUnit) const {
+SkyBackdrop::HillLayer SkyBackdrop::Layer(int layer, int screenHeight, const Vector3& eye,
+                                          float pixelsPerUnit) const {
   const float h = static_cast<float>(screenHeight);
   const int n = std::max(1, LayerCount());
   const float t = static_cast<float>(layer + 1) / static_cast<float>(n);  // 1 for the nearest

@@ -18,12 +18,12 @@ class SkyBackdrop final : public Component {
 
   Color topColor{0.30f, 0.55f, 0.85f, 1};
   Color bottomColor{0.78f, 0.88f, 0.96f, 1};
-  int hillLayers = 3;  // 0 for a bare sky
-  int seed = 1;        // the hills' shapes
+  int hillLayers = 3;                       // 0 for a bare sky
+  int seed = 1;                             // the hills' shapes
   Color hillColor{0.30f, 0.52f, 0.32f, 1};  // the nearest layer; farther ones fade into the sky
-  float horizon = 0.45f;    // base of the farthest hills, as a fraction of the screen height
-  float hillHeight = 0.22f; // tallest hills, as a fraction of the screen height
-  float parallax = 0.08f;   // how fast the farthest layer scrolls against the world (0 to 1)
+  float horizon = 0.45f;                    // base of the farthest hills, as a fraction of the screen height
+  float hillHeight = 0.22f;                 // tallest hills, as a fraction of the screen height
+  float parallax = 0.08f;                   // how fast the farthest layer scrolls against the world (0 to 1)
 
   // The hill height at horizontal position u of a layer, from 0 to 1.
   float HillProfile(int layer, float u) const;

@@ -40,13 +40,15 @@ void SkyPainter::PaintGradient(const SkyBackdrop& sky, int width, int height) {
   if (!gradient_ || gradientWidth_ != width || gradientHeight_ != height || !(gradientTop_ == sky.topColor) ||
       !(gradientBottom_ == sky.bottomColor)) {
     if (gradient_) SDL_DestroyTexture(gradient_);
-    gradient_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+    gradient_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!gradient_) return;
     std::vector<Uint32> px(static_cast<std::size_t>(width) * height);
     for (int y = 0; y < height; ++y) {
       float t = height > 1 ? static_cast<float>(y) / static_cast<float>(height - 1) : 0;
       Uint32 c = Argb(Color::Lerp(sky.topColor, sky.bottomColor, t), 255);
-      std::fill(px.begin() + static_cast<std::ptrdiff_t>(y) * width, px.begin() + static_cast<std::ptrdiff_t>(y + 1) * width, c);
+      std::fill(px.begin() + static_cast<std::ptrdiff_t>(y) * width,
+                px.begin() + static_cast<std::ptrdiff_t>(y + 1) * width, c);
     }
     SDL_UpdateTexture(gradient_, nullptr, px.data(), width * 4);
     SDL_SetTextureBlendMode(gradient_, SDL_BLENDMODE_NONE);
@@ -62,7 +64,8 @@ void SkyPainter::PaintLayer(const SkyBackdrop& sky, int index, const SkyBackdrop
                             int height) {
   Band& b = bands_[index];
   const bool stale = !b.texture || b.seed != sky.seed || b.screenWidth != width || b.screenHeight != height ||
-                     b.amplitude != layer.amplitude || b.wavelength != layer.wavelength || !(b.color == layer.color) ||
+                     b.amplitude != layer.amplitude || b.wavelength != layer.wavelength ||
+                     !(b.color == layer.color) ||
                      std::fabs(layer.shift - b.shift0) > static_cast<float>(b.margin);
   if (stale) {
     if (b.texture) SDL_DestroyTexture(b.texture);
@@ -70,7 +73,8 @@ void SkyPainter::PaintLayer(const SkyBackdrop& sky, int index, const SkyBackdrop
     b.margin = width / 2;
     b.width = width + 2 * b.margin;
     b.height = std::max(1, static_cast<int>(std::ceil(layer.amplitude)) + 1);
-    b.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, b.width, b.height);
+    b.texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, b.width, b.height);
     if (!b.texture) return;
     b.shift0 = layer.shift;
     b.seed = sky.seed;
@@ -94,8 +98,8 @@ void SkyPainter::PaintLayer(const SkyBackdrop& sky, int index, const SkyBackdrop
   }
   const float h = static_cast<float>(height);
   const float bandTop = h - (layer.base + static_cast<float>(b.height));
-  SDL_FRect dst{-static_cast<float>(b.margin) - (layer.shift - b.shift0), bandTop, static_cast<float>(b.width),
-                static_cast<float>(b.height)};
+  SDL_FRect dst{-static_cast<float>(b.margin) - (layer.shift - b.shift0), bandTop,
+                static_cast<float>(b.width), static_cast<float>(b.height)};
   SDL_RenderCopyF(renderer_, b.texture, nullptr, &dst);
   // Below the band the layer is solid down to the bottom of the screen.
   float solidTop = std::max(0.0f, bandTop + static_cast<float>(b.height));

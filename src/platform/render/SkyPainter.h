@@ -33,7 +33,8 @@ class SkyPainter {
     Color color;
   };
   void PaintGradient(const SkyBackdrop& sky, int width, int height);
-  void PaintLayer(const SkyBackdrop& sky, int index, const SkyBackdrop::HillLayer& layer, int width, int height);
+  void PaintLayer(const SkyBackdrop& sky, int index, const SkyBackdrop::HillLayer& layer, int width,
+                  int height);
 
   SDL_Renderer* renderer_;
   SDL_Texture* gradient_ = nullptr;

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <fstream>
 
-#include "platform/render/Display.h"
 #include "platform/core/Runtime.h"
+#include "platform/render/Display.h"
 #include "platform/render/TextureCache.h"
 
 namespace fl {

@@ -152,7 +152,8 @@ void WorldRenderer::EmitScreenTriangle(const Vector3 s[3], const DrawVertex& col
 
 void WorldRenderer::Finish() {
   // Far first; equal depths keep the order they were added in, so frames are repeatable.
-  std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+  std::stable_sort(items_.begin(), items_.end(),
+                   [](const Item& a, const Item& b) { return a.depth > b.depth; });
   world_.clear();
   world_.reserve(staging_.size());
   for (const Item& it : items_)

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/render/CameraProjection.h"
 #include "platform/core/Math.h"
+#include "platform/render/CameraProjection.h"
 
 namespace fl {
 

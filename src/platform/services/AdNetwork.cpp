@@ -2,17 +2,20 @@
 
 #include <algorithm>
 
+#include "platform/core/Runtime.h"
 #include "platform/input/InputTimeline.h"
 #include "platform/services/RewardBasedVideoAd.h"
-#include "platform/core/Runtime.h"
 
 namespace fl {
 
 const char* AdFillName(AdFill fill) {
   switch (fill) {
-    case AdFill::Fill: return "fill";
-    case AdFill::NoFill: return "nofill";
-    case AdFill::Offline: return "offline";
+    case AdFill::Fill:
+      return "fill";
+    case AdFill::NoFill:
+      return "nofill";
+    case AdFill::Offline:
+      return "offline";
   }
   return "?";
 }
@@ -57,14 +60,18 @@ double AdNetwork::NextLatency() {
 }
 
 std::string AdNetwork::LoadFailure(const std::string& adUnitId) const {
-  if (!mobile_->Initialized()) return "Internal error: the mobile ads SDK has not been initialised with an app id";
+  if (!mobile_->Initialized())
+    return "Internal error: the mobile ads SDK has not been initialised with an app id";
   if (!MobileAds::IsAdUnitId(adUnitId))
-    return "Invalid request: \"" + adUnitId.substr(0, 64) + "\" is not an ad unit id (" + MobileAds::kPublisherPrefix +
-           "<16 digits>/<10 digits>)";
+    return "Invalid request: \"" + adUnitId.substr(0, 64) + "\" is not an ad unit id (" +
+           MobileAds::kPublisherPrefix + "<16 digits>/<10 digits>)";
   switch (settings_.fill) {
-    case AdFill::Fill: return "";
-    case AdFill::NoFill: return "No fill: the network has no advertisement for this request";
-    case AdFill::Offline: return "Network error: the ad network cannot be reached";
+    case AdFill::Fill:
+      return "";
+    case AdFill::NoFill:
+      return "No fill: the network has no advertisement for this request";
+    case AdFill::Offline:
+      return "Network error: the ad network cannot be reached";
   }
   return "";
 }
@@ -102,7 +109,8 @@ void AdNetwork::UpdateScreen() {
   if (rt_.GetInput().GetKeyDown(KeyCode::Escape)) s.RequestClose();
   if (s.Advance(now) && s.Setup().onCountdownDone) s.Setup().onCountdownDone();
   if (int presses = s.TakePresses(); presses > 0 && s.Setup().onPressed) s.Setup().onPressed();
-  if (settings_.autoCloseSeconds >= 0 && s.CountdownDone() && now + 1e-6 >= s.SeenAt() + settings_.autoCloseSeconds)
+  if (settings_.autoCloseSeconds >= 0 && s.CountdownDone() &&
+      now + 1e-6 >= s.SeenAt() + settings_.autoCloseSeconds)
     s.RequestClose();
   if (!s.CloseRequested()) return;
 
@@ -116,11 +124,13 @@ void AdNetwork::DeliverDue() {
   const double now = rt_.RealTime() + 1e-9;
   // What is posted while these run waits for the next frame.
   std::vector<Pending> due;
-  auto split = std::stable_partition(queue_.begin(), queue_.end(), [now](const Pending& p) { return p.due > now; });
+  auto split =
+      std::stable_partition(queue_.begin(), queue_.end(), [now](const Pending& p) { return p.due > now; });
   std::move(split, queue_.end(), std::back_inserter(due));
   queue_.erase(split, queue_.end());
-  std::sort(due.begin(), due.end(),
-            [](const Pending& a, const Pending& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
+  std::sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {
+    return a.due != b.due ? a.due < b.due : a.seq < b.seq;
+  });
   for (auto& p : due)
     if (p.fn) p.fn();
 }
@@ -140,16 +150,27 @@ Json AdNetwork::State() const {
           {"appId", mobile_->AppId()},
           {"screen", screen},
           {"banner",
-           {{"requests", c.bannerRequests}, {"loads", c.bannerLoads}, {"failures", c.bannerFailures},
+           {{"requests", c.bannerRequests},
+            {"loads", c.bannerLoads},
+            {"failures", c.bannerFailures},
             {"clicks", c.bannerClicks}}},
           {"interstitial",
-           {{"requests", c.interstitialRequests}, {"loads", c.interstitialLoads},
-            {"failures", c.interstitialFailures}, {"shows", c.interstitialShows}}},
+           {{"requests", c.interstitialRequests},
+            {"loads", c.interstitialLoads},
+            {"failures", c.interstitialFailures},
+            {"shows", c.interstitialShows}}},
           {"rewarded",
-           {{"requests", c.rewardedRequests}, {"loads", c.rewardedLoads}, {"failures", c.rewardedFailures},
-            {"shows", c.rewardedShows}, {"rewards", c.rewardsGranted}, {"state", AdLoadStateName(rv.State())}}},
+           {{"requests", c.rewardedRequests},
+            {"loads", c.rewardedLoads},
+            {"failures", c.rewardedFailures},
+            {"shows", c.rewardedShows},
+            {"rewards", c.rewardsGranted},
+            {"state", AdLoadStateName(rv.State())}}},
           {"service", service_->State()},
-          {"placements", {{"loads", c.placementLoads}, {"showRequests", c.placementShowRequests}, {"shows", c.placementShows}}}};
+          {"placements",
+           {{"loads", c.placementLoads},
+            {"showRequests", c.placementShowRequests},
+            {"shows", c.placementShows}}}};
 }
 
 AdNetwork& AddAdModule(Runtime& rt, const AdSettings& settings) {

@@ -19,10 +19,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/services/AdScreenOverlay.h"
-#include "platform/services/AdService.h"
 #include "platform/core/ClassInfo.h"
 #include "platform/core/EngineModule.h"
+#include "platform/services/AdScreenOverlay.h"
+#include "platform/services/AdService.h"
 #include "platform/services/MobileAds.h"
 
 namespace fl {
@@ -51,7 +51,7 @@ struct AdSettings {
   double rewardAmount = 10;
   // The placements of the second service and what each holds.
   std::map<std::string, PlacementContentKind> placements{{"rewardedVideo", PlacementContentKind::ShowAd},
-                                                          {"video", PlacementContentKind::ShowAd}};
+                                                         {"video", PlacementContentKind::ShowAd}};
   // Real seconds before a placement that found no ad asks again.
   double placementRetrySeconds = 5;
   // Adds (true) or removes (false) an overlay on the display; none: nothing is drawn, everything

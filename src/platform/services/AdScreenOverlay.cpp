@@ -50,14 +50,16 @@ void AdScreenOverlay::DrawOverlay(Canvas& canvas) {
   const float big = std::clamp(h * 0.06f, 18.0f, 44.0f);
   canvas.DrawTextCentered({0, h * 0.25f, w, big * 1.5f}, kBanner, big, frame);
   canvas.DrawTextCentered({0, h * 0.25f + big * 2.0f, w, big}, setup_.heading, big * 0.7f, text);
-  canvas.DrawTextCentered({0, h * 0.25f + big * 3.2f, w, big}, "ad unit: " + setup_.adUnitId, big * 0.5f, dim);
+  canvas.DrawTextCentered({0, h * 0.25f + big * 3.2f, w, big}, "ad unit: " + setup_.adUnitId, big * 0.5f,
+                          dim);
   if (setup_.countdownSeconds > 0) {
-    std::string line = countdownDone_ ? setup_.rewardText
-                                      : "Reward in " + std::to_string(static_cast<int>(std::ceil(secondsLeft_))) + " s";
+    std::string line = countdownDone_
+                           ? setup_.rewardText
+                           : "Reward in " + std::to_string(static_cast<int>(std::ceil(secondsLeft_))) + " s";
     canvas.DrawTextCentered({0, h * 0.6f, w, big}, line, big * 0.8f, text);
   }
-  canvas.DrawTextCentered({0, h - big * 2.0f, w, big}, "Press the advertisement to visit the advertiser", big * 0.45f,
-                          dim);
+  canvas.DrawTextCentered({0, h - big * 2.0f, w, big}, "Press the advertisement to visit the advertiser",
+                          big * 0.45f, dim);
 
   PixelRect close = CloseButton();
   canvas.FillRect(close, Color{0.2f, 0.2f, 0.25f, 1});

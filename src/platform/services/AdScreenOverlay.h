@@ -16,9 +16,9 @@ struct AdScreenSetup {
   std::string adUnitId;     // shown on the placeholder
   std::string pauseReason;  // the game clock stops for this reason while the screen is up
   double countdownSeconds = 0;
-  std::string rewardText;   // shown once the countdown has run out
+  std::string rewardText;  // shown once the countdown has run out
   std::function<void()> onCountdownDone;
-  std::function<void()> onPressed;  // a press on the advertisement itself: it leaves the game
+  std::function<void()> onPressed;               // a press on the advertisement itself: it leaves the game
   std::function<void(bool completed)> onClosed;  // completed: the countdown had run out
 };
 

@@ -1,7 +1,7 @@
 #include "platform/services/AdService.h"
 
-#include "platform/services/AdNetwork.h"
 #include "platform/core/Runtime.h"
+#include "platform/services/AdNetwork.h"
 
 namespace fl {
 
@@ -15,8 +15,9 @@ void AdService::Initialize(const std::string& gameId, bool testMode) {
   bool digits = !gameId.empty() && gameId.size() <= 16;
   for (char c : gameId) digits = digits && c >= '0' && c <= '9';
   if (!digits) {
-    network_.Rt().Log().Warning("ads: \"" + gameId.substr(0, 32) +
-                                "\" is not a game id of the video service (digits only); its placements stay empty");
+    network_.Rt().Log().Warning(
+        "ads: \"" + gameId.substr(0, 32) +
+        "\" is not a game id of the video service (digits only); its placements stay empty");
     return;
   }
   requested_ = true;
@@ -35,7 +36,8 @@ void AdService::Fill(const std::string& placementId) {
   p.loading = true;
   const unsigned generation = ++p.generation;
   ++network_.Counters().placementLoads;
-  network_.Post(network_.NextLatency(), [this, placementId, generation] { FinishFill(placementId, generation); });
+  network_.Post(network_.NextLatency(),
+                [this, placementId, generation] { FinishFill(placementId, generation); });
 }
 
 void AdService::FinishFill(const std::string& placementId, unsigned generation) {
@@ -75,7 +77,8 @@ void AdService::Show(const std::string& placementId, PlacementContentKind kind,
     return;
   }
   AdScreenSetup setup;
-  setup.heading = std::string("Video \xE2\x80\x94 placement \"") + placementId + "\"" + (testMode_ ? " (test mode)" : "");
+  setup.heading =
+      std::string("Video \xE2\x80\x94 placement \"") + placementId + "\"" + (testMode_ ? " (test mode)" : "");
   setup.adUnitId = "game " + gameId_ + ", placement " + placementId;
   setup.pauseReason = "video";
   setup.countdownSeconds = network_.Settings().videoSeconds;
@@ -96,7 +99,10 @@ Json AdService::State() const {
   Json placements = Json::object();
   for (const auto& [id, p] : placements_)
     placements[id] = {{"kind", PlacementContentKindName(p.kind)}, {"ready", IsReady(id)}};
-  return {{"initialized", initialized_}, {"gameId", gameId_}, {"testMode", testMode_}, {"placements", placements}};
+  return {{"initialized", initialized_},
+          {"gameId", gameId_},
+          {"testMode", testMode_},
+          {"placements", placements}};
 }
 
 }  // namespace fl

@@ -31,7 +31,8 @@ class AdService {
   PlacementContent* GetPlacementContent(const std::string& placementId);
 
   // Used by PlacementContent::Show.
-  void Show(const std::string& placementId, PlacementContentKind kind, PlacementContent::FinishCallback finished);
+  void Show(const std::string& placementId, PlacementContentKind kind,
+            PlacementContent::FinishCallback finished);
 
   Json State() const;
 

@@ -4,23 +4,34 @@ namespace fl {
 
 const char* AdPositionName(AdPosition position) {
   switch (position) {
-    case AdPosition::Top: return "top";
-    case AdPosition::Bottom: return "bottom";
-    case AdPosition::TopLeft: return "top left";
-    case AdPosition::TopRight: return "top right";
-    case AdPosition::BottomLeft: return "bottom left";
-    case AdPosition::BottomRight: return "bottom right";
-    case AdPosition::Center: return "centre";
+    case AdPosition::Top:
+      return "top";
+    case AdPosition::Bottom:
+      return "bottom";
+    case AdPosition::TopLeft:
+      return "top left";
+    case AdPosition::TopRight:
+      return "top right";
+    case AdPosition::BottomLeft:
+      return "bottom left";
+    case AdPosition::BottomRight:
+      return "bottom right";
+    case AdPosition::Center:
+      return "centre";
   }
   return "?";
 }
 
 const char* AdLoadStateName(AdLoadState state) {
   switch (state) {
-    case AdLoadState::None: return "none";
-    case AdLoadState::Loading: return "loading";
-    case AdLoadState::Loaded: return "loaded";
-    case AdLoadState::Failed: return "failed";
+    case AdLoadState::None:
+      return "none";
+    case AdLoadState::Loading:
+      return "loading";
+    case AdLoadState::Loaded:
+      return "loaded";
+    case AdLoadState::Failed:
+      return "failed";
   }
   return "?";
 }

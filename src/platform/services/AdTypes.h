@@ -12,7 +12,15 @@
 namespace fl {
 
 // Where a banner sits in the window. The numbers are the SDK's own, so data can name them.
-enum class AdPosition { Top = 0, Bottom = 1, TopLeft = 2, TopRight = 3, BottomLeft = 4, BottomRight = 5, Center = 6 };
+enum class AdPosition {
+  Top = 0,
+  Bottom = 1,
+  TopLeft = 2,
+  TopRight = 3,
+  BottomLeft = 4,
+  BottomRight = 5,
+  Center = 6
+};
 const char* AdPositionName(AdPosition position);
 
 // A banner size in the SDK's units (one unit is one window pixel on the desktop).

@@ -50,7 +50,8 @@ class AndroidBridge {
                                                       const AndroidArgs& args) = 0;
   virtual std::optional<int> CallStaticInt(const AndroidHandle& cls, const std::string& method,
                                            const AndroidArgs& args) = 0;
-  virtual bool CallStaticVoid(const AndroidHandle& cls, const std::string& method, const AndroidArgs& args) = 0;
+  virtual bool CallStaticVoid(const AndroidHandle& cls, const std::string& method,
+                              const AndroidArgs& args) = 0;
 
  protected:
   AndroidHandle MakeHandle(std::uint64_t value) const { return AndroidHandle{id_, value}; }

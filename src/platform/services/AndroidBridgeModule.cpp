@@ -1,11 +1,13 @@
 #include "platform/services/AndroidBridgeModule.h"
 
-#include "platform/services/DesktopAndroidBridge.h"
 #include "platform/core/Runtime.h"
+#include "platform/services/DesktopAndroidBridge.h"
 
 namespace fl {
 
-AndroidBridgeModule::AndroidBridgeModule(std::unique_ptr<AndroidBridge> bridge) { SetBridge(std::move(bridge)); }
+AndroidBridgeModule::AndroidBridgeModule(std::unique_ptr<AndroidBridge> bridge) {
+  SetBridge(std::move(bridge));
+}
 
 void AndroidBridgeModule::SetBridge(std::unique_ptr<AndroidBridge> bridge) {
   bridge_ = bridge ? std::move(bridge) : std::make_unique<DesktopAndroidBridge>();

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "platform/services/AndroidBridge.h"
 #include "platform/core/EngineModule.h"
+#include "platform/services/AndroidBridge.h"
 
 namespace fl {
 

@@ -13,7 +13,8 @@ std::shared_ptr<BannerView> BannerView::Create(AdNetwork& network, std::string a
   return b;
 }
 
-std::shared_ptr<BannerView> BannerView::Create(AdNetwork& network, std::string adUnitId, AdSize size, int x, int y) {
+std::shared_ptr<BannerView> BannerView::Create(AdNetwork& network, std::string adUnitId, AdSize size, int x,
+                                               int y) {
   auto b = std::make_shared<BannerView>(Key{}, network, std::move(adUnitId), size);
   b->x_ = x;
   b->y_ = y;
@@ -92,13 +93,20 @@ PixelRect BannerView::Frame(int windowWidth, int windowHeight) const {
   const float W = static_cast<float>(windowWidth), H = static_cast<float>(windowHeight);
   if (!position_) return {static_cast<float>(x_), static_cast<float>(y_), w, h};
   switch (*position_) {
-    case AdPosition::Top: return {(W - w) / 2, 0, w, h};
-    case AdPosition::Bottom: return {(W - w) / 2, H - h, w, h};
-    case AdPosition::TopLeft: return {0, 0, w, h};
-    case AdPosition::TopRight: return {W - w, 0, w, h};
-    case AdPosition::BottomLeft: return {0, H - h, w, h};
-    case AdPosition::BottomRight: return {W - w, H - h, w, h};
-    case AdPosition::Center: return {(W - w) / 2, (H - h) / 2, w, h};
+    case AdPosition::Top:
+      return {(W - w) / 2, 0, w, h};
+    case AdPosition::Bottom:
+      return {(W - w) / 2, H - h, w, h};
+    case AdPosition::TopLeft:
+      return {0, 0, w, h};
+    case AdPosition::TopRight:
+      return {W - w, 0, w, h};
+    case AdPosition::BottomLeft:
+      return {0, H - h, w, h};
+    case AdPosition::BottomRight:
+      return {W - w, H - h, w, h};
+    case AdPosition::Center:
+      return {(W - w) / 2, (H - h) / 2, w, h};
   }
   return {0, 0, w, h};
 }
@@ -130,7 +138,8 @@ bool BannerView::OverlayPress(float x, float y) {
     if (auto self = weak.lock(); self && !self->destroyed_) self->OnAdOpening.Raise(self.get(), {});
   });
   network_.Post(0, [weak] {
-    if (auto self = weak.lock(); self && !self->destroyed_) self->OnAdLeavingApplication.Raise(self.get(), {});
+    if (auto self = weak.lock(); self && !self->destroyed_)
+      self->OnAdLeavingApplication.Raise(self.get(), {});
   });
   network_.Post(0.5, [weak] {
     if (auto self = weak.lock(); self && !self->destroyed_) self->OnAdClosed.Raise(self.get(), {});

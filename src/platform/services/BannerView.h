@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
+#include "platform/render/Canvas.h"
 #include "platform/services/AdRequest.h"
 #include "platform/services/AdTypes.h"
-#include "platform/render/Canvas.h"
 
 namespace fl {
 
@@ -23,7 +23,8 @@ class BannerView : public AdObject, public Overlay, public std::enable_shared_fr
  public:
   static std::shared_ptr<BannerView> Create(AdNetwork& network, std::string adUnitId, AdSize size,
                                             AdPosition position);
-  static std::shared_ptr<BannerView> Create(AdNetwork& network, std::string adUnitId, AdSize size, int x, int y);
+  static std::shared_ptr<BannerView> Create(AdNetwork& network, std::string adUnitId, AdSize size, int x,
+                                            int y);
   BannerView(Key, AdNetwork& network, std::string adUnitId, AdSize size);
   ~BannerView() override;
 

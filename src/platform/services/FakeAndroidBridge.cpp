@@ -30,10 +30,12 @@ std::string FakeAndroidBridge::PackageListFor(const std::string& searchText) con
 
 // Each method checks its argument list as the Java signature would: a call that does not match
 // finds no method, as on a device.
-std::optional<std::string> FakeAndroidBridge::CallStaticString(const AndroidHandle& cls, const std::string& method,
+std::optional<std::string> FakeAndroidBridge::CallStaticString(const AndroidHandle& cls,
+                                                               const std::string& method,
                                                                const AndroidArgs& args) {
   calls.push_back(method);
-  if (!IsClass(cls) || method != "GetPackageList" || args.size() != 2 || !IsActivity(args[0])) return std::nullopt;
+  if (!IsClass(cls) || method != "GetPackageList" || args.size() != 2 || !IsActivity(args[0]))
+    return std::nullopt;
   const auto* search = std::get_if<std::string>(&args[1]);
   if (!search) return std::nullopt;
   return PackageListFor(*search);
@@ -42,11 +44,13 @@ std::optional<std::string> FakeAndroidBridge::CallStaticString(const AndroidHand
 std::optional<int> FakeAndroidBridge::CallStaticInt(const AndroidHandle& cls, const std::string& method,
                                                     const AndroidArgs& args) {
   calls.push_back(method);
-  if (!IsClass(cls) || method != "GetDensity" || args.size() != 1 || !IsActivity(args[0])) return std::nullopt;
+  if (!IsClass(cls) || method != "GetDensity" || args.size() != 1 || !IsActivity(args[0]))
+    return std::nullopt;
   return density;
 }
 
-bool FakeAndroidBridge::CallStaticVoid(const AndroidHandle& cls, const std::string& method, const AndroidArgs& args) {
+bool FakeAndroidBridge::CallStaticVoid(const AndroidHandle& cls, const std::string& method,
+                                       const AndroidArgs& args) {
   calls.push_back(method);
   if (!IsClass(cls)) return false;
   if (method == "DisplayToast") {

@@ -1,7 +1,7 @@
 #include "platform/services/InterstitialAd.h"
 
-#include "platform/services/AdNetwork.h"
 #include "platform/core/Runtime.h"
+#include "platform/services/AdNetwork.h"
 
 namespace fl {
 
@@ -56,7 +56,9 @@ void InterstitialAd::Show() {
   setup.adUnitId = adUnitId_;
   setup.pauseReason = "interstitial";
   AdNetwork* net = &network_;
-  setup.onPressed = [net, self, leaving] { net->Post(0, [self, leaving] { leaving->Raise(self.get(), {}); }); };
+  setup.onPressed = [net, self, leaving] {
+    net->Post(0, [self, leaving] { leaving->Raise(self.get(), {}); });
+  };
   setup.onClosed = [net, self, closed](bool) {
     self->showing_ = false;
     net->Post(0, [self, closed] { closed->Raise(self.get(), {}); });

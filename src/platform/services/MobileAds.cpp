@@ -1,8 +1,8 @@
 #include "platform/services/MobileAds.h"
 
+#include "platform/core/Runtime.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/services/RewardBasedVideoAd.h"
-#include "platform/core/Runtime.h"
 
 namespace fl {
 

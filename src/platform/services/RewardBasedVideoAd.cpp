@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "platform/services/AdNetwork.h"
 #include "platform/core/Runtime.h"
+#include "platform/services/AdNetwork.h"
 
 namespace fl {
 

@@ -75,9 +75,7 @@ constexpr const char* kCompanionSuffixes[] = {"-journal", "-wal", "-shm"};
 
 KeyValueStore::KeyValueStore(DebugLog* log) : log_(log) {}
 
-KeyValueStore::~KeyValueStore() {
-  Close();
-}
+KeyValueStore::~KeyValueStore() { Close(); }
 
 void KeyValueStore::Warn(const std::string& text) const {
   if (log_) log_->Warning(kLogPrefix + text);
@@ -332,9 +330,7 @@ void KeyValueStore::SetInt(const std::string& key, int value) {
   dirty_.insert(key);
 }
 
-bool KeyValueStore::HasKey(const std::string& key) const {
-  return values_.count(key) > 0;
-}
+bool KeyValueStore::HasKey(const std::string& key) const { return values_.count(key) > 0; }
 
 void KeyValueStore::DeleteKey(const std::string& key) {
   if (values_.erase(key) > 0 || unreadable_.count(key) > 0) dirty_.insert(key);

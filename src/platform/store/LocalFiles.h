@@ -31,7 +31,8 @@ class LocalFiles {
   // beside it first, which is flushed and then renamed over the target, so a crash or a full disk
   // leaves the old file or the new one, never half of one. Temporary names start with "." and
   // the target's name, followed by kPartSuffix.
-  static std::error_code WriteAllBytes(const std::filesystem::path& path, const std::vector<unsigned char>& bytes);
+  static std::error_code WriteAllBytes(const std::filesystem::path& path,
+                                       const std::vector<unsigned char>& bytes);
   static constexpr const char* kPartSuffix = ".part-";
 
   // Removes the file (a link itself, never what it points at). No file there is no error.
@@ -39,11 +40,13 @@ class LocalFiles {
 
   // Last-write time of a regular file.
   static std::error_code SetLastWriteTime(const std::filesystem::path& path, Time time);
-  static std::optional<Time> LastWriteTime(const std::filesystem::path& path, std::error_code* error = nullptr);
+  static std::optional<Time> LastWriteTime(const std::filesystem::path& path,
+                                           std::error_code* error = nullptr);
 
   // The regular files directly in folder (none from its sub-folders) with their last-write
   // times, in no particular order. A missing folder has no files.
-  static std::vector<LocalFileInfo> ListFiles(const std::filesystem::path& folder, std::error_code* error = nullptr);
+  static std::vector<LocalFileInfo> ListFiles(const std::filesystem::path& folder,
+                                              std::error_code* error = nullptr);
 
   // Creates the folder and its parents when missing.
   static std::error_code CreateFolder(const std::filesystem::path& folder);

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "platform/render/Canvas.h"
 #include "platform/core/Ref.h"
+#include "platform/render/Canvas.h"
 
 namespace fl {
 

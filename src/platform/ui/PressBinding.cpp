@@ -29,7 +29,8 @@ PressBinding ReadOne(const Json& v, LoadContext& ctx) {
 }
 }  // namespace
 
-void FieldCodec<std::vector<PressBinding>>::Set(std::vector<PressBinding>& m, const Json& v, LoadContext& ctx) {
+void FieldCodec<std::vector<PressBinding>>::Set(std::vector<PressBinding>& m, const Json& v,
+                                                LoadContext& ctx) {
   m.clear();
   if (v.is_null()) return;
   if (v.is_array()) {

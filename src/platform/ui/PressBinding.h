@@ -15,7 +15,7 @@ class Runtime;
 struct PressBinding {
   std::string object;  // name or path, found among inactive objects too
   std::string method;
-  Json argument;       // null: no argument
+  Json argument;  // null: no argument
 
   // Calls the operation; a missing object or an unknown name does nothing.
   void Fire(Runtime& rt) const;

@@ -6,7 +6,9 @@ namespace fl {
 
 void UITexture::Describe(ClassBuilder<UITexture>& c) {
   DescribeWidget(c);
-  c.Field("texture", &UITexture::texture).Field("tint", &UITexture::tint).Field("onPress", &UITexture::onPress);
+  c.Field("texture", &UITexture::texture)
+      .Field("tint", &UITexture::tint)
+      .Field("onPress", &UITexture::onPress);
   c.Method("Press", &UITexture::Press);
 }
 

@@ -6,9 +6,9 @@
 
 #include <vector>
 
+#include "platform/render/Texture.h"
 #include "platform/ui/Color32.h"
 #include "platform/ui/PressBinding.h"
-#include "platform/render/Texture.h"
 #include "platform/ui/UIWidget.h"
 
 namespace fl {

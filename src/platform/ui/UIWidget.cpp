@@ -1,7 +1,7 @@
 #include "platform/ui/UIWidget.h"
 
-#include "platform/render/Display.h"
 #include "platform/core/Runtime.h"
+#include "platform/render/Display.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/UICanvas.h"
 
@@ -18,8 +18,8 @@ float UIWidget::Scale() const {
   return c ? c->ScaleFor(Screen::Width(Rt()), Screen::Height(Rt())) : 1.0f;
 }
 
-Rect UIWidget::Layout(Vector2 anchor, Vector2 pivot, Vector2 offset, Vector2 size, float scale, int screenWidth,
-                      int screenHeight) {
+Rect UIWidget::Layout(Vector2 anchor, Vector2 pivot, Vector2 offset, Vector2 size, float scale,
+                      int screenWidth, int screenHeight) {
   float w = size.x * scale, h = size.y * scale;
   return {anchor.x * screenWidth + offset.x * scale - pivot.x * w,
           anchor.y * screenHeight + offset.y * scale - pivot.y * h, w, h};

@@ -16,14 +16,14 @@ class UIWidget : public Component {
  public:
   Vector2 anchor{0.5f, 0.5f};
   Vector2 pivot{0.5f, 0.5f};
-  Vector2 offset;               // reference pixels, y upward
-  Vector2 size{100, 100};       // reference pixels
+  Vector2 offset;          // reference pixels, y upward
+  Vector2 size{100, 100};  // reference pixels
   int depth = 0;
 
   // The widget's rectangle in screen pixels from the lower-left corner.
   Rect ScreenRect() const;
-  static Rect Layout(Vector2 anchor, Vector2 pivot, Vector2 offset, Vector2 size, float scale, int screenWidth,
-                     int screenHeight);
+  static Rect Layout(Vector2 anchor, Vector2 pivot, Vector2 offset, Vector2 size, float scale,
+                     int screenWidth, int screenHeight);
   // Screen pixels per reference pixel here.
   float Scale() const;
   UICanvas* FindCanvas() const;

@@ -18,7 +18,8 @@ namespace {
 using fl::AudioClip;
 
 // A 16-bit PCM WAV with the given interleaved samples.
-void WriteWav16(const std::filesystem::path& file, int channels, int rate, const std::vector<std::int16_t>& samples) {
+void WriteWav16(const std::filesystem::path& file, int channels, int rate,
+                const std::vector<std::int16_t>& samples) {
   std::ofstream out(file, std::ios::binary);
   auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
   auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
@@ -79,13 +80,15 @@ TEST_F(AudioClipTest, NamesOutsideTheDataAndBrokenFilesAreRefused) {
 
 TEST(AudioClipField, ReadsFromDataAndRejectsUnknownFiles) {
   fltest::TestRuntime t;
-  fl::SceneObject* o = t.Build({{"name", "S"}, {"components", {{{"type", "AudioSource"}, {"clip", "sounds/bonecrack.wav"}}}}});
+  fl::SceneObject* o =
+      t.Build({{"name", "S"}, {"components", {{{"type", "AudioSource"}, {"clip", "sounds/bonecrack.wav"}}}}});
   auto* s = o->GetComponent<fl::AudioSource>();
   ASSERT_TRUE(s->clip);
   EXPECT_EQ(s->clip->Name(), "sounds/bonecrack.wav");
   EXPECT_EQ(s->Class().FindField("clip")->get(*s), "sounds/bonecrack.wav");
-  EXPECT_THROW(t.Build({{"name", "Bad"}, {"components", {{{"type", "AudioSource"}, {"clip", "sounds/nothing.wav"}}}}}),
-               fl::LoadError);
+  EXPECT_THROW(
+      t.Build({{"name", "Bad"}, {"components", {{{"type", "AudioSource"}, {"clip", "sounds/nothing.wav"}}}}}),
+      fl::LoadError);
   EXPECT_THROW(t.Build({{"name", "Bad"}, {"components", {{{"type", "AudioSource"}, {"group", "voices"}}}}}),
                fl::LoadError);
 }

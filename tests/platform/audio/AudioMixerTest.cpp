@@ -26,7 +26,8 @@ AudioClipPtr SineClip(float freq, float seconds, int rate) {
 }
 
 AudioClipPtr ConstantClip(float value, float seconds, int rate = 48000) {
-  return std::make_shared<const AudioClip>("dc", std::vector<float>(static_cast<std::size_t>(seconds * rate), value), rate);
+  return std::make_shared<const AudioClip>(
+      "dc", std::vector<float>(static_cast<std::size_t>(seconds * rate), value), rate);
 }
 
 // Stands in for the renderer's camera: only the component's class name matters to the mixer.
@@ -42,7 +43,8 @@ class AudioMixerTest : public ::testing::Test {
   AudioMixerTest() : mixer(fl::AddAudioModule(t.rt(), /*headless=*/true)) {}
 
   AudioSource* MakeSource(AudioClipPtr clip, const std::string& name = "Source") {
-    fl::SceneObject* o = t.Build({{"name", name}, {"components", {{{"type", "AudioSource"}, {"playOnAwake", false}}}}});
+    fl::SceneObject* o =
+        t.Build({{"name", name}, {"components", {{{"type", "AudioSource"}, {"playOnAwake", false}}}}});
     auto* s = o->GetComponent<AudioSource>();
     s->clip = std::move(clip);
     return s;
@@ -174,7 +176,7 @@ TEST_F(AudioMixerTest, SinglePlaysEndLoopsGoOnAndOneShotsEndOnTheirOwn) {
   EXPECT_FALSE(once->IsPlaying());
   EXPECT_EQ(once->Time(), 0);
   EXPECT_TRUE(shots->IsPlaying());  // the longer one-shot still sounds
-  t.Frames(6);  // 0.2 s
+  t.Frames(6);                      // 0.2 s
   EXPECT_FALSE(shots->IsPlaying());
   t.Frames(60);
   EXPECT_TRUE(looped->IsPlaying());
@@ -185,8 +187,9 @@ TEST_F(AudioMixerTest, SinglePlaysEndLoopsGoOnAndOneShotsEndOnTheirOwn) {
 TEST_F(AudioMixerTest, PlayOnCreationFromData) {
   fl::SceneObject* o = t.Build(
       {{"name", "Engine"},
-       {"components", {{{"type", "AudioSource"}, {"clip", "sounds/engine.wav"}, {"loop", true}, {"group", "effects"}},
-                       {{"type", "AudioSource"}, {"clip", "impact"}, {"playOnAwake", false}}}}});
+       {"components",
+        {{{"type", "AudioSource"}, {"clip", "sounds/engine.wav"}, {"loop", true}, {"group", "effects"}},
+         {{"type", "AudioSource"}, {"clip", "impact"}, {"playOnAwake", false}}}}});
   auto sources = o->GetComponents<AudioSource>();
   ASSERT_EQ(sources.size(), 2u);
   EXPECT_TRUE(sources[0]->IsPlaying());

@@ -43,7 +43,9 @@ class Other : public fl::Behaviour {
   FL_COMPONENT(Other)
 
  public:
-  static void Describe(fl::ClassBuilder<Other>& c) { c.Method("Ping", &Other::Ping).Field("friendRef", &Other::friendRef); }
+  static void Describe(fl::ClassBuilder<Other>& c) {
+    c.Method("Ping", &Other::Ping).Field("friendRef", &Other::friendRef);
+  }
   int pings = 0;
   fl::Ref<Recorder> friendRef;
   void Ping() { ++pings; }
@@ -110,9 +112,10 @@ TEST_F(RuntimeTest, OneFrameRunsTheHooksInTheDocumentedOrder) {
   EXPECT_EQ(gTrace, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
   gTrace.clear();
   t->Frame(0.02);  // exactly one physics step
-  EXPECT_EQ(gTrace, (std::vector<std::string>{"module.BeginFrame", "a.Start", "a.FixedUpdate", "module.PhysicsStep",
-                                              "a.Update", "module.AfterUpdate", "a.Delayed", "a.LateUpdate",
-                                              "module.Render", "module.EndFrame"}));
+  EXPECT_EQ(gTrace,
+            (std::vector<std::string>{"module.BeginFrame", "a.Start", "a.FixedUpdate", "module.PhysicsStep",
+                                      "a.Update", "module.AfterUpdate", "a.Delayed", "a.LateUpdate",
+                                      "module.Render", "module.EndFrame"}));
 }
 
 TEST_F(RuntimeTest, FixedStepsFollowGameTime) {
@@ -158,9 +161,10 @@ TEST_F(RuntimeTest, ObjectsMadeMidFrameStartBeforeTheirFirstUpdate) {
 }
 
 TEST_F(RuntimeTest, DestructionWaitsForTheEndOfTheFrameAndRefsThenReadAsNone) {
-  auto* root = t.Build({{"name", "Root"},
-                        {"components", {{{"type", "Recorder"}, {"label", "root"}}}},
-                        {"children", {{{"name", "Child"}, {"components", {{{"type", "Recorder"}, {"label", "child"}}}}}}}});
+  auto* root = t.Build(
+      {{"name", "Root"},
+       {"components", {{{"type", "Recorder"}, {"label", "root"}}}},
+       {"children", {{{"name", "Child"}, {"components", {{{"type", "Recorder"}, {"label", "child"}}}}}}}});
   fl::Ref<fl::SceneObject> rootRef(root);
   fl::Ref<Recorder> childRec(t->FindAny("Root/Child")->GetComponent<Recorder>());
   t.Frames(1);
@@ -182,7 +186,8 @@ TEST_F(RuntimeTest, DestructionWaitsForTheEndOfTheFrameAndRefsThenReadAsNone) {
 }
 
 TEST_F(RuntimeTest, DestroyingOneComponentLeavesTheObject) {
-  auto* o = t.Build({{"name", "A"}, {"components", {{{"type", "Recorder"}, {"label", "a"}}, {{"type", "Other"}}}}});
+  auto* o =
+      t.Build({{"name", "A"}, {"components", {{{"type", "Recorder"}, {"label", "a"}}, {{"type", "Other"}}}}});
   fl::Ref<Recorder> rec(o->GetComponent<Recorder>());
   t->Destroy(rec.Get());
   t.Frames(1);
@@ -192,7 +197,8 @@ TEST_F(RuntimeTest, DestroyingOneComponentLeavesTheObject) {
 }
 
 TEST_F(RuntimeTest, ActivationDrivesAwakeEnableAndStart) {
-  auto* o = t.Build({{"name", "A"}, {"active", false}, {"components", {{{"type", "Recorder"}, {"label", "a"}}}}});
+  auto* o =
+      t.Build({{"name", "A"}, {"active", false}, {"components", {{{"type", "Recorder"}, {"label", "a"}}}}});
   t.Frames(2);
   EXPECT_TRUE(gTrace.empty()) << "an inactive object is not awake";
   o->SetActive(true);
@@ -215,7 +221,9 @@ TEST_F(RuntimeTest, ActivationDrivesAwakeEnableAndStart) {
 }
 
 TEST_F(RuntimeTest, ChildOfInactiveParentIsInactiveInHierarchy) {
-  auto* p = t.Build({{"name", "P"}, {"children", {{{"name", "C"}, {"components", {{{"type", "Recorder"}, {"label", "c"}}}}}}}});
+  auto* p =
+      t.Build({{"name", "P"},
+               {"children", {{{"name", "C"}, {"components", {{{"type", "Recorder"}, {"label", "c"}}}}}}}});
   auto* c = t->Find("P/C");
   ASSERT_NE(c, nullptr);
   p->SetActive(false);
@@ -227,7 +235,8 @@ TEST_F(RuntimeTest, ChildOfInactiveParentIsInactiveInHierarchy) {
 }
 
 TEST_F(RuntimeTest, MessagesReachEveryBehaviourWithTheMethod) {
-  auto* o = t.Build({{"name", "A"}, {"components", {{{"type", "Recorder"}}, {{"type", "Other"}}, {{"type", "Recorder"}}}}});
+  auto* o = t.Build(
+      {{"name", "A"}, {"components", {{{"type", "Recorder"}}, {{"type", "Other"}}, {{"type", "Recorder"}}}}});
   t->SendMessage(*o, "Ping");
   t->SendMessage(*o, "NoSuchMethod");
   t->SendMessage(*o, "Add", 5);
@@ -261,7 +270,8 @@ TEST_F(RuntimeTest, DelayedCallsOnceRepeatingCancelledAndUnknown) {
   double start = t->Time();
   t.Seconds(1.3);
   ASSERT_EQ(c->at.size(), 4u);
-  for (std::size_t i = 0; i < c->at.size(); ++i) EXPECT_NEAR(c->at[i] - start, 0.5 + 0.25 * i, 1.0 / 60.0 + 1e-6);
+  for (std::size_t i = 0; i < c->at.size(); ++i)
+    EXPECT_NEAR(c->at[i] - start, 0.5 + 0.25 * i, 1.0 / 60.0 + 1e-6);
   c->CancelInvoke("Tick");
   EXPECT_FALSE(c->IsInvoking("Tick"));
   t.Seconds(1);
@@ -294,9 +304,13 @@ TEST_F(RuntimeTest, FindByNamePathAndTag) {
 }
 
 TEST_F(RuntimeTest, ReferencesInDataResolveInsideTheTree) {
-  auto* o = t.Build({{"name", "Root"},
-                     {"components", {{{"type", "Other"}, {"friendRef", "Arm/Hand"}}}},
-                     {"children", {{{"name", "Arm"}, {"children", {{{"name", "Hand"}, {"components", {{{"type", "Recorder"}, {"label", "hand"}}}}}}}}}}});
+  auto* o =
+      t.Build({{"name", "Root"},
+               {"components", {{{"type", "Other"}, {"friendRef", "Arm/Hand"}}}},
+               {"children",
+                {{{"name", "Arm"},
+                  {"children",
+                   {{{"name", "Hand"}, {"components", {{{"type", "Recorder"}, {"label", "hand"}}}}}}}}}}});
   auto* other = o->GetComponent<Other>();
   ASSERT_TRUE(other->friendRef);
   EXPECT_EQ(other->friendRef->label, "hand");

@@ -114,12 +114,18 @@ TEST_F(SceneLoaderTest, BadNodesNameTheFieldPath) {
     std::string expected;
   };
   std::vector<Case> cases = {
-      {{{"name", "A"}, {"components", {{{"type", "Nope"}}}}}, "test: components[0].type: unknown component type \"Nope\""},
-      {{{"name", "A"}, {"components", {{{"type", "Tuned"}, {"sped", 1}}}}}, "test: components[0].sped: unknown field \"sped\" of Tuned"},
-      {{{"name", "A"}, {"components", {{{"type", "Tuned"}, {"speed", "fast"}}}}}, "test: components[0].speed: expected a number, got \"fast\""},
-      {{{"name", "A"}, {"components", {{{"type", "Tuned"}, {"count", 1.5}}}}}, "test: components[0].count: expected an integer"},
-      {{{"name", "A"}, {"components", {{{"type", "Tuned"}, {"offset", {1, 2}}}}}}, "test: components[0].offset: expected [x, y, z]"},
-      {{{"name", "A"}, {"components", {{{"type", "Tuned"}, {"target", "Ghost"}}}}}, "test: components[0].target: no object \"Ghost\""},
+      {{{"name", "A"}, {"components", {{{"type", "Nope"}}}}},
+       "test: components[0].type: unknown component type \"Nope\""},
+      {{{"name", "A"}, {"components", {{{"type", "Tuned"}, {"sped", 1}}}}},
+       "test: components[0].sped: unknown field \"sped\" of Tuned"},
+      {{{"name", "A"}, {"components", {{{"type", "Tuned"}, {"speed", "fast"}}}}},
+       "test: components[0].speed: expected a number, got \"fast\""},
+      {{{"name", "A"}, {"components", {{{"type", "Tuned"}, {"count", 1.5}}}}},
+       "test: components[0].count: expected an integer"},
+      {{{"name", "A"}, {"components", {{{"type", "Tuned"}, {"offset", {1, 2}}}}}},
+       "test: components[0].offset: expected [x, y, z]"},
+      {{{"name", "A"}, {"components", {{{"type", "Tuned"}, {"target", "Ghost"}}}}},
+       "test: components[0].target: no object \"Ghost\""},
       // Paths start at the root of the tree being read, not at the object itself.
       {{{"name", "A"}, {"children", {{{"name", "B"}, {"components", {{{"type", "Tuned"}, {"peer", "."}}}}}}}},
        "test: children[0].components[0].peer: object \".\" has no Tuned"},
@@ -128,8 +134,11 @@ TEST_F(SceneLoaderTest, BadNodesNameTheFieldPath) {
       {{{"name", "A"}, {"colour", 1}}, "test: colour: unknown key of an object node"},
       {{{"name", "A"}, {"children", {{{"template", "Loop"}}}}}, "contains itself"},
       {{{"name", "A"}, {"children", {1}}}, "test: children[0]: expected an object node"},
-      {{{"template", "Crate"}, {"overrides", {{{"path", "Nope"}}}}}, "test: overrides[0].path: no object \"Nope\" in template \"Crate\""},
-      {{{"template", "Crate"}, {"overrides", {{{"path", "Lid"}, {"component", "Tuned"}, {"fields", {{"speed", 1}}}}}}}, "test: overrides[0].component: object \"Lid\" has no Tuned"},
+      {{{"template", "Crate"}, {"overrides", {{{"path", "Nope"}}}}},
+       "test: overrides[0].path: no object \"Nope\" in template \"Crate\""},
+      {{{"template", "Crate"},
+        {"overrides", {{{"path", "Lid"}, {"component", "Tuned"}, {"fields", {{"speed", 1}}}}}}},
+       "test: overrides[0].component: object \"Lid\" has no Tuned"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.node.dump());
@@ -145,7 +154,9 @@ TEST_F(SceneLoaderTest, BadNodesNameTheFieldPath) {
 TEST_F(SceneLoaderTest, AReferenceToAnObjectWithoutTheComponentFails) {
   std::string err;
   try {
-    t.Build({{"name", "A"}, {"components", {{{"type", "Tuned"}, {"peer", "B"}}}}, {"children", {{{"name", "B"}}}}});
+    t.Build({{"name", "A"},
+             {"components", {{{"type", "Tuned"}, {"peer", "B"}}}},
+             {"children", {{{"name", "B"}}}}});
   } catch (const fl::LoadError& e) {
     err = e.what();
   }
@@ -154,18 +165,17 @@ TEST_F(SceneLoaderTest, AReferenceToAnObjectWithoutTheComponentFails) {
 
 TEST_F(SceneLoaderTest, BuildListErrorsNameTheFile) {
   auto dir = fltest::MakeTempDir("build");
-  auto write = [&](const std::string& text) {
-    std::ofstream(dir / "build.json") << text;
-  };
+  auto write = [&](const std::string& text) { std::ofstream(dir / "build.json") << text; };
   struct Case {
     std::string text, expected;
   };
-  for (const Case& c : std::vector<Case>{{"{", "build.json: not a JSON object"},
-                                         {"{\"scenes\": 3}", "build.json: scenes: expected an array"},
-                                         {"{\"scenes\": [{\"name\": \"A\"}]}", "build.json: scenes[0]: expected"},
-                                         {"{\"scenes\": [{\"name\": \"A\", \"file\": \"../../etc/passwd\"}]}",
-                                          "scenes[0].file: a scene file lies inside the data folder"},
-                                         {"{\"scenes\": [], \"layers\": {\"X\": 40}}", "layers.X: a layer number is 0 to 31"}}) {
+  for (const Case& c : std::vector<Case>{
+           {"{", "build.json: not a JSON object"},
+           {"{\"scenes\": 3}", "build.json: scenes: expected an array"},
+           {"{\"scenes\": [{\"name\": \"A\"}]}", "build.json: scenes[0]: expected"},
+           {"{\"scenes\": [{\"name\": \"A\", \"file\": \"../../etc/passwd\"}]}",
+            "scenes[0].file: a scene file lies inside the data folder"},
+           {"{\"scenes\": [], \"layers\": {\"X\": 40}}", "layers.X: a layer number is 0 to 31"}}) {
     write(c.text);
     std::string err;
     try {

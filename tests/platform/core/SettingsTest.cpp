@@ -1,11 +1,10 @@
-#include "platform/core/Settings.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
 
 #include "platform/core/DebugLog.h"
+#include "platform/core/Settings.h"
 #include "support/TestRuntime.h"
 
 namespace {
@@ -76,7 +75,7 @@ TEST_F(SettingsTest, WrongKindsKeepTheirDefaultAndRangesAreEnforced) {
       "[window]\nfullscreen = 1\nwidth = 10\nheight = 99999\n"
       "[controls]\ntouch = true\ntilt_sensitivity = -2.0\n");
   fl::Settings s = fl::Settings::Load(File(), &log_);
-  EXPECT_FLOAT_EQ(s.musicVolume, 1.0f);  // wrong kind: default
+  EXPECT_FLOAT_EQ(s.musicVolume, 1.0f);    // wrong kind: default
   EXPECT_FLOAT_EQ(s.effectsVolume, 1.0f);  // whole number read, brought down to 1
   EXPECT_FALSE(s.fullscreen);
   EXPECT_EQ(s.windowWidth, fl::Settings::kMinWidth);
@@ -100,7 +99,10 @@ TEST_F(SettingsTest, DefaultPathFollowsTheConfigFolder) {
   unsetenv("XDG_CONFIG_HOME");
   EXPECT_EQ(fl::Settings::DefaultPath(), "/home/rider/.config/flipline/settings.toml");
   if (oldXdg) setenv("XDG_CONFIG_HOME", keepXdg.c_str(), 1);
-  if (oldHome) setenv("HOME", keepHome.c_str(), 1); else unsetenv("HOME");
+  if (oldHome)
+    setenv("HOME", keepHome.c_str(), 1);
+  else
+    unsetenv("HOME");
 }
 
 TEST_F(SettingsTest, SaveReportsAFolderItCannotWrite) {

@@ -67,8 +67,8 @@ TEST_F(TaskTest, EachWaitResumesAtItsPointOfTheFrame) {
   t.Frames(1);
   t.Frames(1);
   // Started between frames, so its "next frame" is the first one.
-  EXPECT_EQ(gLog, (std::vector<std::string>{"start", "Update", "next frame 1", "LateUpdate", "end of frame 1", "Update",
-                                            "LateUpdate"}));
+  EXPECT_EQ(gLog, (std::vector<std::string>{"start", "Update", "next frame 1", "LateUpdate", "end of frame 1",
+                                            "Update", "LateUpdate"}));
   gLog.clear();
   t.Seconds(0.45);
   EXPECT_TRUE(std::find(gLog.begin(), gLog.end(), "after seconds") == gLog.end());

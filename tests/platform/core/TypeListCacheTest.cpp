@@ -1,8 +1,6 @@
 // The per-frame list of components of one type: it must give what FindObjectsOfType gives after
 // every kind of change to the scene, never a stale list (a destroyed component would dangle).
 
-#include "platform/core/TypeListCache.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/ClassBuilder.h"
+#include "platform/core/TypeListCache.h"
 #include "support/TestRuntime.h"
 
 namespace {
@@ -49,11 +48,14 @@ TEST(TypeListCacheTest, FollowsEveryChangeFindObjectsOfTypeSees) {
       {"the child is deactivated", [](Scene& s) { s.child->SetActive(false); }, 1},
       {"an object is destroyed", [](Scene& s) { s.t->Destroy(s.child); }, 1},
       {"a component is destroyed", [](Scene& s) { s.t->Destroy(s.parent->GetComponent<Marker>()); }, 1},
-      {"the destroy queue runs", [](Scene& s) {
+      {"the destroy queue runs",
+       [](Scene& s) {
          s.t->Destroy(s.parent);
          s.t->Frame(1.0 / 60.0);
-       }, 0},
-      {"an unborn tree is made", [](Scene& s) { s.t->NewObject("unborn", nullptr)->AddComponent<Marker>(); }, 2},
+       },
+       0},
+      {"an unborn tree is made", [](Scene& s) { s.t->NewObject("unborn", nullptr)->AddComponent<Marker>(); },
+       2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -13,7 +13,9 @@ class Target : public fl::Behaviour {
   FL_COMPONENT(Target)
 
  public:
-  static void Describe(fl::ClassBuilder<Target>& c) { c.Method("Hit", &Target::Hit).Method("Set", &Target::Set); }
+  static void Describe(fl::ClassBuilder<Target>& c) {
+    c.Method("Hit", &Target::Hit).Method("Set", &Target::Set);
+  }
   int hits = 0;
   int value = 0;
   void Hit() { ++hits; }
@@ -32,17 +34,19 @@ TEST(InputTimelineTest, KeysAreDownForOneFrameHeldUntilReleased) {
   fltest::TestRuntime t;
   fl::InputTimeline tl;
   std::string err;
-  ASSERT_TRUE(tl.LoadText("{\"t\":0.05,\"key\":\"UpArrow\",\"down\":true}\n"
-                          "# a comment\n\n"
-                          "{\"t\":0.1,\"key\":\"UpArrow\",\"down\":false}\n",
-                          "keys", err))
+  ASSERT_TRUE(
+      tl.LoadText("{\"t\":0.05,\"key\":\"UpArrow\",\"down\":true}\n"
+                  "# a comment\n\n"
+                  "{\"t\":0.1,\"key\":\"UpArrow\",\"down\":false}\n",
+                  "keys", err))
       << err;
   std::vector<std::string> seen;
   for (int i = 0; i < 9; ++i) {
     Play(t, tl, 1);
     const fl::Input& in = t->GetInput();
     seen.push_back(std::string(in.GetKeyDown(fl::KeyCode::UpArrow) ? "D" : "") +
-                   (in.GetKey(fl::KeyCode::UpArrow) ? "H" : "") + (in.GetKeyUp(fl::KeyCode::UpArrow) ? "U" : "") +
+                   (in.GetKey(fl::KeyCode::UpArrow) ? "H" : "") +
+                   (in.GetKeyUp(fl::KeyCode::UpArrow) ? "U" : "") +
                    (in.GetAxisRaw("Vertical") > 0 ? "+" : ""));
   }
   // Frame 4 starts at t = 3/60 = 0.05; the release at 0.1 lands in frame 7.
@@ -54,11 +58,12 @@ TEST(InputTimelineTest, TouchesPassThroughTheirPhasesFrameByFrame) {
   t->GetInput().SetMultiTouchEnabled(true);
   fl::InputTimeline tl;
   std::string err;
-  ASSERT_TRUE(tl.LoadText("{\"t\":0,\"touch\":{\"id\":3,\"phase\":\"began\",\"x\":10,\"y\":20}}\n"
-                          "{\"t\":0.04,\"touch\":{\"id\":3,\"phase\":\"moved\",\"x\":15,\"y\":20}}\n"
-                          "{\"t\":0.04,\"touch\":{\"id\":4,\"phase\":\"began\",\"x\":50,\"y\":60}}\n"
-                          "{\"t\":0.06,\"touch\":{\"id\":3,\"phase\":\"ended\",\"x\":15,\"y\":20}}\n",
-                          "touches", err))
+  ASSERT_TRUE(
+      tl.LoadText("{\"t\":0,\"touch\":{\"id\":3,\"phase\":\"began\",\"x\":10,\"y\":20}}\n"
+                  "{\"t\":0.04,\"touch\":{\"id\":3,\"phase\":\"moved\",\"x\":15,\"y\":20}}\n"
+                  "{\"t\":0.04,\"touch\":{\"id\":4,\"phase\":\"began\",\"x\":50,\"y\":60}}\n"
+                  "{\"t\":0.06,\"touch\":{\"id\":3,\"phase\":\"ended\",\"x\":15,\"y\":20}}\n",
+                  "touches", err))
       << err;
   std::vector<std::string> seen;
   for (int i = 0; i < 6; ++i) {
@@ -76,9 +81,10 @@ TEST(InputTimelineTest, WithoutMultiTouchOnlyTheFirstFingerIsSeen) {
   fltest::TestRuntime t;
   fl::InputTimeline tl;
   std::string err;
-  ASSERT_TRUE(tl.LoadText("{\"t\":0,\"touch\":{\"id\":1,\"phase\":\"began\",\"x\":1,\"y\":1}}\n"
-                          "{\"t\":0,\"touch\":{\"id\":2,\"phase\":\"began\",\"x\":2,\"y\":2}}\n",
-                          "mt", err));
+  ASSERT_TRUE(
+      tl.LoadText("{\"t\":0,\"touch\":{\"id\":1,\"phase\":\"began\",\"x\":1,\"y\":1}}\n"
+                  "{\"t\":0,\"touch\":{\"id\":2,\"phase\":\"began\",\"x\":2,\"y\":2}}\n",
+                  "mt", err));
   Play(t, tl, 1);
   EXPECT_EQ(t->GetInput().TouchCount(), 1);
 }
@@ -86,15 +92,17 @@ TEST(InputTimelineTest, WithoutMultiTouchOnlyTheFirstFingerIsSeen) {
 TEST(InputTimelineTest, CallsReachObjectsByPathEvenInactiveOnes) {
   fltest::TestRuntime t;
   t->Registry().Register<Target>();
-  t.Build({{"name", "GUI"}, {"children", {{{"name", "Menu"}, {"active", false}, {"components", {{{"type", "Target"}}}}}}}});
+  t.Build({{"name", "GUI"},
+           {"children", {{{"name", "Menu"}, {"active", false}, {"components", {{{"type", "Target"}}}}}}}});
   fl::InputTimeline tl;
   std::string err;
-  ASSERT_TRUE(tl.LoadText("{\"t\":0,\"call\":{\"object\":\"GUI/Menu\",\"method\":\"Hit\"}}\n"
-                          "{\"t\":0,\"call\":{\"object\":\"GUI/Menu\",\"method\":\"Set\",\"argument\":7}}\n"
-                          "{\"t\":0,\"call\":{\"object\":\"GUI/Menu\",\"method\":\"Unknown\"}}\n"
-                          "{\"t\":0,\"call\":{\"object\":\"Nowhere\",\"method\":\"Hit\"}}\n"
-                          "{\"t\":0.5,\"quit\":true}\n",
-                          "calls", err));
+  ASSERT_TRUE(
+      tl.LoadText("{\"t\":0,\"call\":{\"object\":\"GUI/Menu\",\"method\":\"Hit\"}}\n"
+                  "{\"t\":0,\"call\":{\"object\":\"GUI/Menu\",\"method\":\"Set\",\"argument\":7}}\n"
+                  "{\"t\":0,\"call\":{\"object\":\"GUI/Menu\",\"method\":\"Unknown\"}}\n"
+                  "{\"t\":0,\"call\":{\"object\":\"Nowhere\",\"method\":\"Hit\"}}\n"
+                  "{\"t\":0.5,\"quit\":true}\n",
+                  "calls", err));
   Play(t, tl, 600);
   auto* target = t->FindAny("GUI/Menu")->GetComponent<Target>();
   EXPECT_EQ(target->hits, 1);

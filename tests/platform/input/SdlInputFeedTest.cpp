@@ -5,8 +5,8 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#include "platform/render/Display.h"
 #include "platform/input/SdlInputFeed.h"
+#include "platform/render/Display.h"
 #include "support/TestRuntime.h"
 
 namespace {

@@ -1,18 +1,17 @@
 // Picture requests: the body of a web or file request decoded into a texture, or a failed
 // request with the reason when the transfer fails or the bytes are not an acceptable picture.
 
-#include "support/ListenInBackground.h"
-#include "platform/net/ImageRequest.h"
-
 #include <gtest/gtest.h>
 #include <httplib.h>
 
 #include <chrono>
 #include <thread>
 
+#include "platform/net/ImageRequest.h"
+#include "platform/net/WebClient.h"
 #include "platform/render/EncodedImages.h"
 #include "platform/store/LocalFiles.h"
-#include "platform/net/WebClient.h"
+#include "support/ListenInBackground.h"
 #include "support/TestRuntime.h"
 
 namespace {
@@ -40,7 +39,9 @@ class ImageRequestTest : public ::testing::Test {
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
   }
-  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  std::string Url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+  }
   std::shared_ptr<fl::ImageRequest> Finish(std::shared_ptr<fl::ImageRequest> r) {
     for (int i = 0; i < 5000 && !r->IsDone(); ++i) {
       client_.Poll();
@@ -81,13 +82,16 @@ TEST_F(ImageRequestTest, FailuresCarryTheirReason) {
     std::string errorStart;
   };
   std::vector<Case> cases;
-  cases.push_back({"not a picture", fl::ImageRequest::Get(client_, Url("/garbage.png")), "not a PNG or JPEG image"});
+  cases.push_back(
+      {"not a picture", fl::ImageRequest::Get(client_, Url("/garbage.png")), "not a PNG or JPEG image"});
   cases.push_back({"declared too large", fl::ImageRequest::Get(client_, Url("/huge.png")),
                    "image of 100000 x 100000 pixels is over the limit"});
   cases.push_back({"missing", fl::ImageRequest::Get(client_, Url("/none.png")), "HTTP 404"});
-  cases.push_back({"over the byte cap", fl::ImageRequest::Get(client_, Url("/ok.png"), fl::ImageCaps{2048, 2048, 16}),
+  cases.push_back({"over the byte cap",
+                   fl::ImageRequest::Get(client_, Url("/ok.png"), fl::ImageCaps{2048, 2048, 16}),
                    "body larger than 16 bytes"});
-  cases.push_back({"refused", fl::ImageRequest::Refused("file:///etc/passwd", "not a web URL"), "not a web URL"});
+  cases.push_back(
+      {"refused", fl::ImageRequest::Refused("file:///etc/passwd", "not a web URL"), "not a web URL"});
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
     Finish(c.request);

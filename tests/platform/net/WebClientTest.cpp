@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "support/ListenInBackground.h"
 #include "platform/net/WebClient.h"
+#include "support/ListenInBackground.h"
 
 namespace fl {
 namespace {

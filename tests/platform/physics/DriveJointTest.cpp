@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsTestScene.h"
-#include "platform/physics/DriveJoint.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/DriveJoint.h"
 
 namespace fltest {
 namespace {
@@ -11,17 +11,16 @@ namespace {
 fl::SceneObject* BuildRider(TestRuntime& t, float chassisTurn, fl::Json driveExtra = fl::Json::object()) {
   fl::Json drive = {{"type", "DriveJoint"}, {"connectedBody", "Chassis"}, {"spring", 2000}, {"damper", 100}};
   drive.update(driveExtra);
-  return t.Build({{"name", "Bike"},
-                  {"children",
-                   {{{"name", "Chassis"},
-                     {"rotation", {0, 0, chassisTurn}},
-                     {"components", {{{"type", "RigidBody"}, {"isKinematic", true}}, {{"type", "BoxCollider"}}}}},
-                    {{"name", "Hips"},
-                     {"position", {0, 1.2f, 0}},
-                     {"components",
-                      {{{"type", "RigidBody"}, {"mass", 1}},
-                       {{"type", "SphereCollider"}, {"radius", 0.2}},
-                       drive}}}}}});
+  return t.Build(
+      {{"name", "Bike"},
+       {"children",
+        {{{"name", "Chassis"},
+          {"rotation", {0, 0, chassisTurn}},
+          {"components", {{{"type", "RigidBody"}, {"isKinematic", true}}, {{"type", "BoxCollider"}}}}},
+         {{"name", "Hips"},
+          {"position", {0, 1.2f, 0}},
+          {"components",
+           {{{"type", "RigidBody"}, {"mass", 1}}, {{"type", "SphereCollider"}, {"radius", 0.2}}, drive}}}}}});
 }
 
 TEST(DriveJoint, PullsTheBodyToAMovedTarget) {

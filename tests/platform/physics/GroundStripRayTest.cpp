@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "PhysicsTestScene.h"
-#include "platform/physics/GroundStrip.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/GroundStrip.h"
 
 // Rays against a ground strip are worked out by the strip itself, in its own plane: exactly where
 // the ray meets the slabs grown by their margin, and the hit Bullet's convex cast of the same ray
@@ -32,15 +32,19 @@ struct RayCase {
 class GroundStripRayTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    strip = t.Build({{"name", "Hill"},
-                     {"layer", "Ground"},
-                     {"position", {3, -1, 0}},
-                     {"components",
-                      {{{"type", "GroundStrip"},
-                        {"points", {{-10, 0}, {-2, 0}, {0, 2}, {2, 0}, {4, 0}, {4, -1}, {7, -1}, {6, 0.5}, {9, 0.5}, {12, 3}}},
-                        {"depth", 4},
-                        {"thickness", 1}}}}});
-    t.Build({{"name", "Crate"}, {"position", {-2, 3, 0}}, {"components", {{{"type", "BoxCollider"}, {"size", {1, 1, 1}}}}}});
+    strip = t.Build(
+        {{"name", "Hill"},
+         {"layer", "Ground"},
+         {"position", {3, -1, 0}},
+         {"components",
+          {{{"type", "GroundStrip"},
+            {"points",
+             {{-10, 0}, {-2, 0}, {0, 2}, {2, 0}, {4, 0}, {4, -1}, {7, -1}, {6, 0.5}, {9, 0.5}, {12, 3}}},
+            {"depth", 4},
+            {"thickness", 1}}}}});
+    t.Build({{"name", "Crate"},
+             {"position", {-2, 3, 0}},
+             {"components", {{{"type", "BoxCollider"}, {"size", {1, 1, 1}}}}}});
   }
   void Check(const std::vector<RayCase>& cases) {
     fl::PhysicsWorld& w = World(t);

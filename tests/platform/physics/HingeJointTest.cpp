@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "PhysicsTestScene.h"
-#include "platform/physics/HingeJoint.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/HingeJoint.h"
 
 namespace fltest {
 namespace {

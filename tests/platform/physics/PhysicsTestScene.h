@@ -7,11 +7,11 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/ClassBuilder.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/core/Runtime.h"
-#include "platform/core/SceneObject.h"
 #include "support/TestRuntime.h"
 
 namespace fltest {
@@ -35,14 +35,16 @@ class TriggerLog : public fl::Behaviour {
 
 inline fl::Json Floor(const std::string& name = "Floor", float topY = 0, const std::string& layer = "Ground",
                       float thickness = 1) {
-  return {{"name", name},
-          {"layer", layer},
-          {"position", {0, topY, 0}},
-          {"components",
-           {{{"type", "GroundStrip"}, {"points", {{-50, 0}, {50, 0}}}, {"depth", 4}, {"thickness", thickness}}}}};
+  return {
+      {"name", name},
+      {"layer", layer},
+      {"position", {0, topY, 0}},
+      {"components",
+       {{{"type", "GroundStrip"}, {"points", {{-50, 0}, {50, 0}}}, {"depth", 4}, {"thickness", thickness}}}}};
 }
 
-inline fl::Json Box(const std::string& name, fl::Vector3 at, float mass = 1, fl::Json bodyExtra = fl::Json::object()) {
+inline fl::Json Box(const std::string& name, fl::Vector3 at, float mass = 1,
+                    fl::Json bodyExtra = fl::Json::object()) {
   fl::Json body = {{"type", "RigidBody"}, {"mass", mass}};
   body.update(bodyExtra);
   return {{"name", name},
@@ -50,7 +52,8 @@ inline fl::Json Box(const std::string& name, fl::Vector3 at, float mass = 1, fl:
           {"components", {body, {{"type", "BoxCollider"}, {"size", {1, 1, 1}}}}}};
 }
 
-inline fl::Json Wheel(const std::string& name, fl::Vector3 at, float radius = 0.5f, fl::Json bodyExtra = fl::Json::object()) {
+inline fl::Json Wheel(const std::string& name, fl::Vector3 at, float radius = 0.5f,
+                      fl::Json bodyExtra = fl::Json::object()) {
   fl::Json body = {{"type", "RigidBody"}, {"mass", 2}};
   body.update(bodyExtra);
   return {{"name", name},
@@ -66,10 +69,7 @@ inline fl::Json Pendulum(fl::Json hingeExtra = fl::Json::object(), fl::Json body
   body.update(bodyExtra);
   return {{"name", "Bob"},
           {"position", {2, 5, 0}},
-          {"components",
-           {body,
-            {{"type", "SphereCollider"}, {"radius", 0.25}},
-            hinge}}};
+          {"components", {body, {{"type", "SphereCollider"}, {"radius", 0.25}}, hinge}}};
 }
 
 inline fl::PhysicsWorld& World(TestRuntime& t) { return *t->Module<fl::PhysicsWorld>(); }

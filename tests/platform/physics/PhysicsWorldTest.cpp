@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "PhysicsTestScene.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/HingeJoint.h"
-#include "platform/core/Transform.h"
 
 namespace fltest {
 namespace {
@@ -156,22 +156,23 @@ TEST_F(PhysicsWorldTest, RaycastNamesTheChildColliderOfACompoundBody) {
 
 TEST_F(PhysicsWorldTest, RaycastMaskPicksTheCollidersOfACompoundByTheirOwnLayers) {
   t.Build(Floor());
-  fl::SceneObject* chassis = t.Build({{"name", "Chassis"},
-                                      {"layer", "Motorcycle"},
-                                      {"position", {0, 3, 0}},
-                                      {"components", {{{"type", "RigidBody"}, {"isKinematic", true}}, {{"type", "BoxCollider"}}}},
-                                      {"children",
-                                       {{{"name", "Crate"},
-                                         {"layer", "Props"},
-                                         {"position", {2, 0, 0}},
-                                         {"components", {{{"type", "BoxCollider"}}}}}}}});
+  fl::SceneObject* chassis =
+      t.Build({{"name", "Chassis"},
+               {"layer", "Motorcycle"},
+               {"position", {0, 3, 0}},
+               {"components", {{{"type", "RigidBody"}, {"isKinematic", true}}, {{"type", "BoxCollider"}}}},
+               {"children",
+                {{{"name", "Crate"},
+                  {"layer", "Props"},
+                  {"position", {2, 0, 0}},
+                  {"components", {{{"type", "BoxCollider"}}}}}}}});
   const int motorcycle = 1 << Layer("Motorcycle"), props = 1 << Layer("Props"), ground = 1 << Layer("Ground");
   struct Case {
     float x;
     int mask;
     const char* hit;
   } cases[] = {
-      {0, motorcycle | ground, "Chassis"}, {0, props | ground, "Floor"},  {2, props | ground, "Crate"},
+      {0, motorcycle | ground, "Chassis"}, {0, props | ground, "Floor"}, {2, props | ground, "Crate"},
       {2, motorcycle | ground, "Floor"},   {2, motorcycle, nullptr},     {0, props, nullptr},
   };
   for (const Case& c : cases) {
@@ -271,10 +272,11 @@ TEST_F(PhysicsWorldTest, DisabledColliderLeavesTheWorldAndComesBack) {
 
 TEST_F(PhysicsWorldTest, TriggerEnterReachesBothObjectsOncePerEntry) {
   t.Build(Floor());
-  fl::SceneObject* gate = t.Build({{"name", "Gate"},
-                                   {"position", {0, 3, 0}},
-                                   {"components", {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {4, 1, 4}}},
-                                                   {{"type", "TriggerLog"}}}}});
+  fl::SceneObject* gate = t.Build(
+      {{"name", "Gate"},
+       {"position", {0, 3, 0}},
+       {"components",
+        {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {4, 1, 4}}}, {{"type", "TriggerLog"}}}}});
   fl::SceneObject* ball = t.Build(Wheel("Ball", {0, 6, 0}, 0.25f));
   ball->AddComponent<TriggerLog>();
   auto& gateLog = *gate->GetComponent<TriggerLog>();
@@ -300,16 +302,18 @@ TEST_F(PhysicsWorldTest, TriggerEnterReachesBothObjectsOncePerEntry) {
 TEST_F(PhysicsWorldTest, TriggersMeetTriggersButNotTheirOwnBody) {
   fl::SceneObject* rider = t.Build({{"name", "Torso"},
                                     {"position", {0, 5, 0}},
-                                    {"components", {{{"type", "RigidBody"}, {"useGravity", false}},
-                                                    {{"type", "CapsuleCollider"}, {"radius", 0.2}, {"height", 1}}}},
+                                    {"components",
+                                     {{{"type", "RigidBody"}, {"useGravity", false}},
+                                      {{"type", "CapsuleCollider"}, {"radius", 0.2}, {"height", 1}}}},
                                     {"children",
                                      {{{"name", "BodyTrigger"},
-                                       {"components", {{{"type", "SphereCollider"}, {"isTrigger", true}, {"radius", 0.5}},
-                                                       {{"type", "TriggerLog"}}}}}}}});
-  fl::SceneObject* checkpoint = t.Build({{"name", "Checkpoint"},
-                                         {"position", {3, 5, 0}},
-                                         {"components", {{{"type", "BoxCollider"}, {"isTrigger", true}},
-                                                         {{"type", "TriggerLog"}}}}});
+                                       {"components",
+                                        {{{"type", "SphereCollider"}, {"isTrigger", true}, {"radius", 0.5}},
+                                         {{"type", "TriggerLog"}}}}}}}});
+  fl::SceneObject* checkpoint =
+      t.Build({{"name", "Checkpoint"},
+               {"position", {3, 5, 0}},
+               {"components", {{{"type", "BoxCollider"}, {"isTrigger", true}}, {{"type", "TriggerLog"}}}}});
   auto& riderLog = *t->Find("Torso/BodyTrigger")->GetComponent<TriggerLog>();
   Steps(t, 10);
   EXPECT_TRUE(riderLog.entered.empty());  // never its own torso
@@ -329,15 +333,17 @@ TEST_F(PhysicsWorldTest, TriggersObeyLayerRulesAndIgnoredPairs) {
     bool ignorePair;
     std::size_t expected;
   };
-  for (const Case& c : {Case{"no rule", false, false, 1}, Case{"layers", true, false, 0}, Case{"pair", false, true, 0}}) {
+  for (const Case& c :
+       {Case{"no rule", false, false, 1}, Case{"layers", true, false, 0}, Case{"pair", false, true, 0}}) {
     SCOPED_TRACE(c.name);
     TestRuntime rt;
     rt->Registry().Register<TriggerLog>();
-    fl::SceneObject* gate = rt.Build({{"name", "Gate"},
-                                      {"layer", "Props"},
-                                      {"position", {0, 3, 0}},
-                                      {"components", {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {4, 1, 4}}},
-                                                      {{"type", "TriggerLog"}}}}});
+    fl::SceneObject* gate = rt.Build(
+        {{"name", "Gate"},
+         {"layer", "Props"},
+         {"position", {0, 3, 0}},
+         {"components",
+          {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {4, 1, 4}}}, {{"type", "TriggerLog"}}}}});
     fl::SceneObject* ball = rt.Build(Wheel("Ball", {0, 5, 0}, 0.25f));
     if (c.ignoreLayers) World(rt).IgnoreLayerCollision(0, rt->NameToLayer("Props"));
     if (c.ignorePair)
@@ -351,15 +357,17 @@ TEST_F(PhysicsWorldTest, TriggersObeyLayerRulesAndIgnoredPairs) {
 
 TEST_F(PhysicsWorldTest, DestroyingOrHidingInsideATriggerCallbackIsSafe) {
   t.Build(Floor());
-  fl::SceneObject* gate = t.Build({{"name", "Gate"},
-                                   {"position", {0, 3, 0}},
-                                   {"components", {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {6, 1, 4}}},
-                                                   {{"type", "TriggerLog"}}}}});
+  fl::SceneObject* gate = t.Build(
+      {{"name", "Gate"},
+       {"position", {0, 3, 0}},
+       {"components",
+        {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {6, 1, 4}}}, {{"type", "TriggerLog"}}}}});
   gate->GetComponent<TriggerLog>()->destroyOther = true;
-  fl::SceneObject* sw = t.Build({{"name", "Switch"},
-                                 {"position", {10, 3, 0}},
-                                 {"components", {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {2, 1, 4}}},
-                                                 {{"type", "TriggerLog"}}}}});
+  fl::SceneObject* sw = t.Build(
+      {{"name", "Switch"},
+       {"position", {10, 3, 0}},
+       {"components",
+        {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {2, 1, 4}}}, {{"type", "TriggerLog"}}}}});
   sw->GetComponent<TriggerLog>()->hideOther = true;
   for (int i = 0; i < 3; ++i) t.Build(Wheel("Ball" + std::to_string(i), {-1.0f + i, 5, 0}, 0.25f));
   fl::SceneObject* hidden = t.Build(Wheel("Hidden", {10, 5, 0}, 0.25f));
@@ -380,8 +388,8 @@ TEST_F(PhysicsWorldTest, DestroyingBodiesJointsAndObjectsMidRunLeavesNothingBehi
   fl::PhysicsWorld& w = World(t);
   t.Build(Floor());
   fl::Json bobNode = Pendulum({{"connectedBody", "Anchor"}});
-  fl::SceneObject* rig = t.Build({{"name", "Rig"},
-                                  {"children", {Box("Anchor", {0, 5, 0}, 1, {{"isKinematic", true}}), bobNode}}});
+  fl::SceneObject* rig = t.Build(
+      {{"name", "Rig"}, {"children", {Box("Anchor", {0, 5, 0}, 1, {{"isKinematic", true}}), bobNode}}});
   fl::SceneObject* anchor = t->Find("Rig/Anchor");
   fl::SceneObject* bob = t->Find("Rig/Bob");
   (void)rig;
@@ -424,12 +432,15 @@ TEST_F(PhysicsWorldTest, DestroyingBodiesJointsAndObjectsMidRunLeavesNothingBehi
 
 std::uint64_t RunScene(int steps) {
   TestRuntime t;
-  t.Build({{"name", "Hill"},
-           {"layer", "Ground"},
-           {"components", {{{"type", "GroundStrip"}, {"points", {{-20, 6}, {-8, 1}, {0, 0}, {6, 1.5}, {12, 0}, {30, 2}}}}}}});
+  t.Build(
+      {{"name", "Hill"},
+       {"layer", "Ground"},
+       {"components",
+        {{{"type", "GroundStrip"}, {"points", {{-20, 6}, {-8, 1}, {0, 0}, {6, 1.5}, {12, 0}, {30, 2}}}}}}});
   const fl::Json plane = fl::Json::array({"FreezePositionZ", "FreezeRotationX", "FreezeRotationY"});
   t.Build(Wheel("Wheel", {-15, 7, 0}, 0.4f, {{"constraints", plane}, {"collisionDetection", "continuous"}}));
-  for (int i = 0; i < 4; ++i) t.Build(Box("Crate" + std::to_string(i), {2.0f + 0.3f * i, 2.0f + 1.1f * i, 0}));
+  for (int i = 0; i < 4; ++i)
+    t.Build(Box("Crate" + std::to_string(i), {2.0f + 0.3f * i, 2.0f + 1.1f * i, 0}));
   t.Build(Pendulum({{"useLimits", true}, {"limits", {{"min", -60}, {"max", 20}}}}));
   std::uint64_t hash = 1469598103934665603ull;
   auto mix = [&hash](float f) {

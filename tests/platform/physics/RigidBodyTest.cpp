@@ -121,7 +121,8 @@ TEST(RigidBody, AngularVelocityNeverExceedsItsMaximum) {
 TEST(RigidBody, RotationLockHoldsAWheelStillUnderTorque) {
   TestRuntime t;
   t.Build(Floor());
-  fl::SceneObject* o = t.Build(Wheel("Rear", {0, 0.5f, 0}, 0.5f, {{"constraints", kPlaneLock}, {"maxAngularVelocity", 60}}));
+  fl::SceneObject* o =
+      t.Build(Wheel("Rear", {0, 0.5f, 0}, 0.5f, {{"constraints", kPlaneLock}, {"maxAngularVelocity", 60}}));
   fl::RigidBody& rb = BodyOf(o);
   Steps(t, 10);
   rb.SetVelocity({3, 0, 0});
@@ -150,8 +151,8 @@ TEST(RigidBody, RotationLockHoldsAWheelStillUnderTorque) {
 TEST(RigidBody, ContinuousWheelDoesNotPassThroughThinGround) {
   TestRuntime t;
   t.Build(Floor("Floor", 0, "Ground", 0.05f));
-  fl::SceneObject* o =
-      t.Build(Wheel("Wheel", {0, 3, 0}, 0.1f, {{"collisionDetection", "continuous"}, {"constraints", kPlaneLock}}));
+  fl::SceneObject* o = t.Build(
+      Wheel("Wheel", {0, 3, 0}, 0.1f, {{"collisionDetection", "continuous"}, {"constraints", kPlaneLock}}));
   fl::RigidBody& rb = BodyOf(o);
   rb.SetVelocity({20, -150, 0});  // 3 m in one step: twenty times the wheel's size
   Steps(t, 60);
@@ -170,7 +171,7 @@ TEST(RigidBody, KinematicBodyFollowsItsObjectAndPushesOthers) {
     Steps(t, 1);
   }
   EXPECT_NEAR(BodyOf(pusher).Position().x, -0.05f, 1e-5f);  // never moved by the world
-  EXPECT_GT(BodyOf(box).Position().x, 0.5f);               // pushed ahead of it
+  EXPECT_GT(BodyOf(box).Position().x, 0.5f);                // pushed ahead of it
 }
 
 TEST(RigidBody, TeleportedBodyKeepsItsNewPose) {

@@ -11,7 +11,8 @@
 
 namespace {
 
-fl::Json CameraNode(const std::string& name, fl::Vector3 pos, fl::Vector3 euler = {}, const std::string& tag = "Untagged") {
+fl::Json CameraNode(const std::string& name, fl::Vector3 pos, fl::Vector3 euler = {},
+                    const std::string& tag = "Untagged") {
   return {{"name", name},
           {"tag", tag},
           {"position", {pos.x, pos.y, pos.z}},
@@ -30,13 +31,15 @@ TEST(CameraTest, ProjectsKnownPointsOntoTheScreen) {
     fl::Vector3 world;
     fl::Vector3 screen;
   } cases[] = {
-      {{0, 0, 0}, {640, 360, 10}},          // straight ahead: the centre
-      {{0, edgeY, 0}, {640, 720, 10}},      // top edge (y grows upward)
-      {{0, -edgeY, 0}, {640, 0, 10}},       // bottom edge
-      {{edgeX, 0, 0}, {1280, 360, 10}},     // right edge
-      {{-edgeX, edgeY, 0}, {0, 720, 10}},   // top-left corner
-      {{0, edgeY, 10}, {640, 540, 20}},     // twice as far: half way up
-      {{3, -2, -5}, {640 + 3 * 360 / (5 * std::tan(30 * fl::kDegToRad)), 360 - 2 * 360 / (5 * std::tan(30 * fl::kDegToRad)), 5}},
+      {{0, 0, 0}, {640, 360, 10}},         // straight ahead: the centre
+      {{0, edgeY, 0}, {640, 720, 10}},     // top edge (y grows upward)
+      {{0, -edgeY, 0}, {640, 0, 10}},      // bottom edge
+      {{edgeX, 0, 0}, {1280, 360, 10}},    // right edge
+      {{-edgeX, edgeY, 0}, {0, 720, 10}},  // top-left corner
+      {{0, edgeY, 10}, {640, 540, 20}},    // twice as far: half way up
+      {{3, -2, -5},
+       {640 + 3 * 360 / (5 * std::tan(30 * fl::kDegToRad)),
+        360 - 2 * 360 / (5 * std::tan(30 * fl::kDegToRad)), 5}},
   };
   for (const Case& c : cases) {
     fl::Vector3 s = cam->WorldToScreenPoint(c.world);
@@ -68,7 +71,8 @@ TEST(CameraTest, RaysGoBackThroughTheScreenPoint) {
   fl::Vector3 fwd = cam->GetTransform().Forward();
   EXPECT_NEAR(fl::Vector3::Dot(centre.direction, fwd), 1, 1e-5f);
   EXPECT_NEAR(fl::Vector3::Distance(centre.origin, cam->GetTransform().Position()), cam->nearClip, 1e-4f);
-  for (fl::Vector2 s : {fl::Vector2{0, 0}, fl::Vector2{1280, 720}, fl::Vector2{100, 650}, fl::Vector2{1000, 20}}) {
+  for (fl::Vector2 s :
+       {fl::Vector2{0, 0}, fl::Vector2{1280, 720}, fl::Vector2{100, 650}, fl::Vector2{1000, 20}}) {
     fl::Ray r = cam->ScreenPointToRay(s);
     EXPECT_NEAR(r.direction.Magnitude(), 1, 1e-5f);
     for (float d : {1.0f, 25.0f}) {

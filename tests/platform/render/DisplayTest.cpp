@@ -3,18 +3,17 @@
 // the same phases through the display's routing, and a small scene renders headless to the
 // same picture every time.
 
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/render/Display.h"
 #include "platform/input/InputTimeline.h"
+#include "platform/render/Display.h"
 #include "platform/render/ScreenText.h"
-#include "platform/render/Texture.h"
 #include "platform/render/TextCache.h"
+#include "platform/render/Texture.h"
 #include "platform/ui/UITexture.h"
 #include "support/TestRuntime.h"
 
@@ -40,8 +39,9 @@ void PushFinger(Uint32 type, SDL_FingerID finger, float x, float y) {
 std::string TouchState(const fl::Input& in) {
   std::string s;
   for (const auto& t : in.Touches())
-    s += std::to_string(t.fingerId) + fl::TouchPhaseName(t.phase) + "@" + std::to_string(static_cast<int>(t.position.x)) +
-         "," + std::to_string(static_cast<int>(t.position.y)) + " ";
+    s += std::to_string(t.fingerId) + fl::TouchPhaseName(t.phase) + "@" +
+         std::to_string(static_cast<int>(t.position.x)) + "," +
+         std::to_string(static_cast<int>(t.position.y)) + " ";
   return s;
 }
 
@@ -96,8 +96,8 @@ TEST(DisplayTest, WindowEventsBecomeInputFrameByFrame) {
   t.Frames(1);
   seen.push_back(TouchState(in));
   EXPECT_EQ(seen, (std::vector<std::string>{"0began@160,239 ", "0stationary@160,239 ",
-                                            "0moved@320,239 1began@639,479 ", "0ended@320,239 1stationary@639,479 ",
-                                            "1stationary@639,479 "}));
+                                            "0moved@320,239 1began@639,479 ",
+                                            "0ended@320,239 1stationary@639,479 ", "1stationary@639,479 "}));
 
   SDL_Event quit{};
   quit.type = SDL_QUIT;
@@ -112,13 +112,14 @@ TEST(DisplayTest, ScriptedInputKeepsItsPhasesThroughTheDisplay) {
   fl::InputTimeline tl;
   d.AddTimelineHandlers(tl);
   std::string err;
-  ASSERT_TRUE(tl.LoadText("{\"t\":0,\"touch\":{\"id\":2,\"phase\":\"began\",\"x\":10,\"y\":20}}\n"
-                          "{\"t\":0.04,\"touch\":{\"id\":2,\"phase\":\"moved\",\"x\":15,\"y\":20}}\n"
-                          "{\"t\":0.06,\"touch\":{\"id\":2,\"phase\":\"ended\",\"x\":15,\"y\":20}}\n"
-                          "{\"t\":0.06,\"key\":\"Space\"}\n"
-                          "{\"t\":0.08,\"key\":\"Space\",\"down\":false}\n"
-                          "{\"t\":0.08,\"mouse\":{\"x\":30,\"y\":40,\"button\":1}}\n",
-                          "script", err))
+  ASSERT_TRUE(
+      tl.LoadText("{\"t\":0,\"touch\":{\"id\":2,\"phase\":\"began\",\"x\":10,\"y\":20}}\n"
+                  "{\"t\":0.04,\"touch\":{\"id\":2,\"phase\":\"moved\",\"x\":15,\"y\":20}}\n"
+                  "{\"t\":0.06,\"touch\":{\"id\":2,\"phase\":\"ended\",\"x\":15,\"y\":20}}\n"
+                  "{\"t\":0.06,\"key\":\"Space\"}\n"
+                  "{\"t\":0.08,\"key\":\"Space\",\"down\":false}\n"
+                  "{\"t\":0.08,\"mouse\":{\"x\":30,\"y\":40,\"button\":1}}\n",
+                  "script", err))
       << err;
   std::vector<std::string> seen;
   for (int i = 0; i < 7; ++i) {
@@ -131,8 +132,8 @@ TEST(DisplayTest, ScriptedInputKeepsItsPhasesThroughTheDisplay) {
     seen.push_back(s);
   }
   EXPECT_EQ(seen, (std::vector<std::string>{"2began@10,20 ", "2stationary@10,20 ", "2stationary@10,20 ",
-                                            "2moved@15,20 ", "2ended@15,20 space-down ", "space-up right-click ",
-                                            ""}));
+                                            "2moved@15,20 ", "2ended@15,20 space-down ",
+                                            "space-up right-click ", ""}));
 }
 
 // A small level: sky with hills, a ground strip, boxes and a wheel, a score text, a screen
@@ -140,7 +141,8 @@ TEST(DisplayTest, ScriptedInputKeepsItsPhasesThroughTheDisplay) {
 fl::Json GoldenScene() {
   auto mesh = [](const char* name, fl::Json pos, fl::Json rot, fl::Json fields) {
     fields["type"] = "MeshRenderer";
-    return fl::Json{{"name", name}, {"position", pos}, {"rotation", rot}, {"components", fl::Json::array({fields})}};
+    return fl::Json{
+        {"name", name}, {"position", pos}, {"rotation", rot}, {"components", fl::Json::array({fields})}};
   };
   fl::Json ground = fl::Json::array();
   for (int i = 0; i <= 40; ++i) {
@@ -156,10 +158,14 @@ fl::Json GoldenScene() {
              {"components", fl::Json::array({{{"type", "Camera"}}, {{"type", "SkyBackdrop"}, {"seed", 4}}})}},
             mesh("Ground", {0, 0, 0}, {0, 0, 0},
                  {{"shape", "groundStrip"}, {"points", ground}, {"depth", 4}, {"color", {0.45, 0.36, 0.22}}}),
-            mesh("Crate", {-3, 0.2, 0}, {15, 30, 0}, {{"shape", "box"}, {"size", {1.5, 1.5, 1.5}}, {"color", {0.8, 0.55, 0.25}}}),
-            mesh("Ramp", {2, 0, 0}, {0, 0, 20}, {{"shape", "box"}, {"size", {3, 0.4, 2}}, {"color", {0.75, 0.2, 0.2}}}),
-            mesh("Wheel", {5.5, 1.2, 0}, {90, 0, 0}, {{"shape", "cylinder"}, {"size", {1.2, 0.4, 1.2}}, {"color", {0.15, 0.15, 0.18}}}),
-            mesh("Ball", {-6.5, 0.6, 0.5}, {0, 0, 0}, {{"shape", "sphere"}, {"size", {1, 1, 1}}, {"color", {0.3, 0.5, 0.9}}}),
+            mesh("Crate", {-3, 0.2, 0}, {15, 30, 0},
+                 {{"shape", "box"}, {"size", {1.5, 1.5, 1.5}}, {"color", {0.8, 0.55, 0.25}}}),
+            mesh("Ramp", {2, 0, 0}, {0, 0, 20},
+                 {{"shape", "box"}, {"size", {3, 0.4, 2}}, {"color", {0.75, 0.2, 0.2}}}),
+            mesh("Wheel", {5.5, 1.2, 0}, {90, 0, 0},
+                 {{"shape", "cylinder"}, {"size", {1.2, 0.4, 1.2}}, {"color", {0.15, 0.15, 0.18}}}),
+            mesh("Ball", {-6.5, 0.6, 0.5}, {0, 0, 0},
+                 {{"shape", "sphere"}, {"size", {1, 1, 1}}, {"color", {0.3, 0.5, 0.9}}}),
             {{"name", "score text"},
              {"components", fl::Json::array({{{"type", "ScreenText"},
                                               {"text", "SCORE : 1250"},
@@ -170,11 +176,12 @@ fl::Json GoldenScene() {
                                               {"pixelOffset", {12, -10}},
                                               {"alignment", "left"}}})}},
             {{"name", "crash text"},
-             {"components", fl::Json::array({{{"type", "ScreenText"},
-                                              {"text", "PRESS 'C' TO GO TO LAST CHECKPOINT \n PRESS 'R' TO RESTART"},
-                                              {"fontSize", 16},
-                                              {"color", {1, 0.9, 0.2}},
-                                              {"anchor", {0.5, 0.72}}}})}},
+             {"components",
+              fl::Json::array({{{"type", "ScreenText"},
+                                {"text", "PRESS 'C' TO GO TO LAST CHECKPOINT \n PRESS 'R' TO RESTART"},
+                                {"fontSize", 16},
+                                {"color", {1, 0.9, 0.2}},
+                                {"anchor", {0.5, 0.72}}}})}},
             {{"name", "undo"},
              {"components", fl::Json::array({{{"type", "ScreenTexture"},
                                               {"texture", "textures/display_badge.png"},
@@ -211,7 +218,8 @@ TEST(DisplayTest, RendersASmallSceneLikeTheStoredPicture) {
   t.Build(GoldenScene());
   t.Frames(1);
 
-  const std::filesystem::path golden = std::filesystem::path(FLIPLINE_TEST_DATA_DIR) / "golden" / "display_scene.png";
+  const std::filesystem::path golden =
+      std::filesystem::path(FLIPLINE_TEST_DATA_DIR) / "golden" / "display_scene.png";
   if (std::getenv("FLIPLINE_UPDATE_GOLDEN")) {
     ASSERT_TRUE(d.SaveScreenshot(golden));
   }
@@ -243,15 +251,17 @@ TEST(DisplayTest, RendersASmallSceneLikeTheStoredPicture) {
   }
   // The picture has the look of a level: sky at the top, ground at the bottom.
   auto at = [&](int x, int y) { return &px[(static_cast<std::size_t>(y) * w + x) * 4]; };
-  EXPECT_GT(at(240, 2)[2], at(240, 2)[0]);          // blue sky
-  EXPECT_LT(at(240, 265)[2], at(240, 265)[0]);      // brown ground
+  EXPECT_GT(at(240, 2)[2], at(240, 2)[0]);      // blue sky
+  EXPECT_LT(at(240, 265)[2], at(240, 265)[0]);  // brown ground
 }
 
 TEST(DisplayTest, TextIsRenderedOnceWhileItStaysTheSame) {
   fltest::TestRuntime t;
-  fl::Display& d = fl::AddDisplayModule(t.rt(), {.headless = true, .width = 320, .height = 200, .drawEveryFrame = true});
-  fl::SceneObject* o = t.Build({{"name", "score text"},
-                                {"components", fl::Json::array({{{"type", "ScreenText"}, {"text", "SCORE : 0"}}})}});
+  fl::Display& d =
+      fl::AddDisplayModule(t.rt(), {.headless = true, .width = 320, .height = 200, .drawEveryFrame = true});
+  fl::SceneObject* o =
+      t.Build({{"name", "score text"},
+               {"components", fl::Json::array({{{"type", "ScreenText"}, {"text", "SCORE : 0"}}})}});
   auto* text = o->GetComponent<fl::ScreenText>();
   ASSERT_TRUE(d.CanDraw());
   if (!std::filesystem::exists(fl::TextCache::FontPath(false))) {
@@ -272,7 +282,8 @@ TEST(DisplayTest, TextIsRenderedOnceWhileItStaysTheSame) {
   std::vector<std::uint8_t> hidden;
   ASSERT_TRUE(d.Capture(hidden, w, h));
   EXPECT_NE(hidden, b);
-  EXPECT_TRUE(std::all_of(hidden.begin(), hidden.end(), [&](std::uint8_t v) { return v == hidden[0] || v == 255; }));
+  EXPECT_TRUE(
+      std::all_of(hidden.begin(), hidden.end(), [&](std::uint8_t v) { return v == hidden[0] || v == 255; }));
 }
 
 TEST(DisplayTest, TimelineScreenshotsWriteAPicture) {

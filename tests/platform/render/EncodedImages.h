@@ -53,16 +53,19 @@ inline std::vector<unsigned char> JpegBytes(int w, int h, int seed = 0) {
 // A PNG signature and header chunk declaring w x h pixels, followed by nothing a decoder could
 // use: only a reader that trusts the header would try to allocate the picture.
 inline std::vector<unsigned char> PngHeaderDeclaring(std::uint32_t w, std::uint32_t h) {
-  std::vector<unsigned char> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+  std::vector<unsigned char> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
+                                    0,    0,   0,   13,  'I',  'H',  'D',  'R'};
   for (std::uint32_t v : {w, h})
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<unsigned char>(v >> shift));
   for (unsigned char b : {8, 6, 0, 0, 0}) out.push_back(b);  // 8-bit RGBA, no interlace
-  for (int i = 0; i < 4; ++i) out.push_back(0);              // chunk CRC, not checked by readers of the header
+  for (int i = 0; i < 4; ++i) out.push_back(0);  // chunk CRC, not checked by readers of the header
   const unsigned char idat[] = {0, 0, 0, 4, 'I', 'D', 'A', 'T', 0x78, 0x9c, 0x03, 0x00, 0, 0, 0, 0};
   out.insert(out.end(), std::begin(idat), std::end(idat));
   return out;
 }
 
-inline std::string AsString(const std::vector<unsigned char>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+inline std::string AsString(const std::vector<unsigned char>& bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
 
 }  // namespace fltest

@@ -1,8 +1,6 @@
 // Downloaded pictures become textures only when they are PNG or JPEG within the caps, and the
 // caps are checked from the header before anything is decoded.
 
-#include "platform/render/ImageDecoder.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "platform/render/EncodedImages.h"
+#include "platform/render/ImageDecoder.h"
 
 namespace {
 
@@ -37,7 +36,8 @@ TEST(ImageDecoderTest, PngAndJpegDecodeToTheirPixels) {
 // sanitizer build stops at the first such read). The first case is a banner found by fuzzing.
 TEST(ImageDecoderTest, AScanThatEndsEarlyIsDecodedFromWhatIsThereOrRefused) {
   std::ifstream in(FLIPLINE_TEST_DATA_DIR "/images/scan-ends-before-its-bits.jpg", std::ios::binary);
-  const std::vector<unsigned char> found((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<unsigned char> found((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
   ASSERT_FALSE(found.empty());
   const std::vector<unsigned char> whole = fltest::JpegBytes(40, 30);
   std::vector<std::vector<unsigned char>> cases = {found};
@@ -76,7 +76,10 @@ TEST(ImageDecoderTest, RefusesWhatIsNotAnAcceptablePicture) {
       {"garbage", garbage, {}, "not a PNG or JPEG image"},
       {"another format", bmp, {}, "not a PNG or JPEG image"},
       {"truncated", truncated, {}, "image cannot be decoded"},
-      {"wider than the cap", png, {31, 2048, 1 << 20}, "image of 32 x 32 pixels is over the limit of 31 x 2048"},
+      {"wider than the cap",
+       png,
+       {31, 2048, 1 << 20},
+       "image of 32 x 32 pixels is over the limit of 31 x 2048"},
       {"taller than the cap", png, {2048, 16, 1 << 20}, "image of 32 x 32 pixels is over the limit"},
       {"more bytes than the cap", png, {2048, 2048, png.size() - 1}, "image larger than"},
   };

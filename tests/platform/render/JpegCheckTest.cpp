@@ -68,7 +68,8 @@ TEST(JpegCheck, OverfullTableIsRefusedWhereverItIs) {
   // while it looks for the next marker.
   std::vector<unsigned char> padded = undefined;
   ASSERT_EQ(padded[2], 0xFF);
-  ASSERT_FALSE(padded[3] >= 0xC0 && padded[3] <= 0xC2) << "the first segment must come before the frame header";
+  ASSERT_FALSE(padded[3] >= 0xC0 && padded[3] <= 0xC2)
+      << "the first segment must come before the frame header";
   const std::size_t afterFirst = 4 + ((padded[4] << 8) | padded[5]);
   padded.insert(padded.begin() + static_cast<long>(afterFirst), {0x10, 0x00, 0x10});
   // A scan of a baseline picture that names only the DC band still decodes with its AC table.
@@ -77,8 +78,8 @@ TEST(JpegCheck, OverfullTableIsRefusedWhereverItIs) {
     if (dcBandOnly[i] == 0xFF && dcBandOnly[i + 1] == 0xDA) {
       const std::size_t components = dcBandOnly[i + 4];
       for (std::size_t k = 0; k < components; ++k) dcBandOnly[i + 6 + 2 * k] |= 0x03;  // AC slot 3
-      dcBandOnly[i + 5 + 2 * components] = 0;  // band start
-      dcBandOnly[i + 6 + 2 * components] = 0;  // band end: DC only
+      dcBandOnly[i + 5 + 2 * components] = 0;                                          // band start
+      dcBandOnly[i + 6 + 2 * components] = 0;                                          // band end: DC only
       break;
     }
   }
@@ -102,9 +103,13 @@ TEST(JpegCheck, OverfullTableIsRefusedWhereverItIs) {
 
 TEST(JpegCheck, TruncatedAndForeignBytesAreLeftToTheDecoder) {
   const std::vector<std::vector<unsigned char>> cases = {
-      {}, {0xFF, 0xD8}, {0xFF, 0xD8, 0xFF, 0xC4}, {0xFF, 0xD8, 0xFF, 0xC4, 0xFF, 0xFF, 0x00, 0x01},
+      {},
+      {0xFF, 0xD8},
+      {0xFF, 0xD8, 0xFF, 0xC4},
+      {0xFF, 0xD8, 0xFF, 0xC4, 0xFF, 0xFF, 0x00, 0x01},
       {'G', 'I', 'F', '8', 0xFF, 0xC4, 0x00, 0x13, 0x10, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}};
-  for (const auto& bytes : cases) EXPECT_EQ(fl::JpegCheck::HuffmanTableProblem(bytes.data(), bytes.size()), "");
+  for (const auto& bytes : cases)
+    EXPECT_EQ(fl::JpegCheck::HuffmanTableProblem(bytes.data(), bytes.size()), "");
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <string>
 
-#include "platform/render/ParticleSystem.h"
 #include "platform/core/Transform.h"
+#include "platform/render/ParticleSystem.h"
 #include "support/TestRuntime.h"
 
 namespace {

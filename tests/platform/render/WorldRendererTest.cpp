@@ -17,7 +17,8 @@ namespace {
 
 using Rgb = std::tuple<int, int, int>;
 
-fl::MeshRenderer* AddBox(fltest::TestRuntime& t, fl::Vector3 pos, fl::Color color, fl::Vector3 size = {1, 1, 1}) {
+fl::MeshRenderer* AddBox(fltest::TestRuntime& t, fl::Vector3 pos, fl::Color color,
+                         fl::Vector3 size = {1, 1, 1}) {
   fl::SceneObject* o = t.Build({{"name", "Box"},
                                 {"position", {pos.x, pos.y, pos.z}},
                                 {"components", fl::Json::array({{{"type", "MeshRenderer"},
@@ -85,11 +86,11 @@ TEST(WorldRendererTest, DropsFacesTurnedAwayAndMeshesOffTheScreen) {
     fl::Vector3 eye;
     int triangles;
   } cases[] = {
-      {{0, 0, 0}, {0, 0, -10}, 2},     // straight on: the front face only
-      {{0, 0, 0}, {0, 4, -10}, 4},     // from above: front and top
-      {{0, 0, 0}, {4, 4, -10}, 6},     // from above and the right: three faces
-      {{500, 0, 0}, {0, 0, -10}, 0},   // far off to the side
-      {{0, 0, -30}, {0, 0, -10}, 0},   // behind the camera
+      {{0, 0, 0}, {0, 0, -10}, 2},    // straight on: the front face only
+      {{0, 0, 0}, {0, 4, -10}, 4},    // from above: front and top
+      {{0, 0, 0}, {4, 4, -10}, 6},    // from above and the right: three faces
+      {{500, 0, 0}, {0, 0, -10}, 0},  // far off to the side
+      {{0, 0, -30}, {0, 0, -10}, 0},  // behind the camera
   };
   for (const Case& c : cases) {
     box->GetTransform().SetPosition(c.boxAt);

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/services/BannerView.h"
 #include "platform/input/InputTimeline.h"
+#include "platform/services/BannerView.h"
 #include "platform/services/InterstitialAd.h"
 #include "platform/services/RewardBasedVideoAd.h"
 #include "support/AdTestSupport.h"
@@ -25,8 +25,8 @@ struct Heard {
   double loadedAt = -1;
 };
 
-std::shared_ptr<fl::InterstitialAd> MakeInterstitial(fltest::AdWorld& w, Heard& h,
-                                                     const std::string& id = MobileAds::kSampleInterstitialId) {
+std::shared_ptr<fl::InterstitialAd> MakeInterstitial(
+    fltest::AdWorld& w, Heard& h, const std::string& id = MobileAds::kSampleInterstitialId) {
   auto ad = fl::InterstitialAd::Create(*w.net, id);
   fl::Runtime* rt = &w.t.rt();
   ad->OnAdLoaded += [&h, rt](fl::AdObject*, const fl::AdEventArgs&) {
@@ -100,11 +100,13 @@ TEST_P(AdNetworkFailureTest, ALoadThatCannotFillFailsWithAMessage) {
   // The banner and the rewarded video are refused for the same reason.
   auto banner = fl::BannerView::Create(*w.net, c.adUnitId, fl::AdSize::Banner(), fl::AdPosition::Top);
   std::string bannerMessage;
-  banner->OnAdFailedToLoad += [&](fl::AdObject*, const fl::AdFailedToLoadEventArgs& a) { bannerMessage = a.message; };
+  banner->OnAdFailedToLoad +=
+      [&](fl::AdObject*, const fl::AdFailedToLoadEventArgs& a) { bannerMessage = a.message; };
   banner->LoadAd(fl::AdRequest::Builder().Build());
   auto& video = w.net->Mobile().RewardBasedVideo();
   std::string videoMessage;
-  video.OnAdFailedToLoad += [&](fl::AdObject*, const fl::AdFailedToLoadEventArgs& a) { videoMessage = a.message; };
+  video.OnAdFailedToLoad +=
+      [&](fl::AdObject*, const fl::AdFailedToLoadEventArgs& a) { videoMessage = a.message; };
   video.LoadAd(fl::AdRequest::Builder().Build(), c.adUnitId);
 
   w.RealSeconds(1.0);
@@ -123,12 +125,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailureCase{"Empty", true, "", AdFill::Fill, "Invalid request"},
         FailureCase{"AppIdForm", true, "ad-pub-3000000000000000~2000000002", AdFill::Fill, "Invalid request"},
-        FailureCase{"ShortDigits", true, "ad-pub-300000000000000/2000000002", AdFill::Fill, "Invalid request"},
-        FailureCase{"OtherPrefix", true, "xx-pub-3000000000000000/2000000002", AdFill::Fill, "Invalid request"},
+        FailureCase{"ShortDigits", true, "ad-pub-300000000000000/2000000002", AdFill::Fill,
+                    "Invalid request"},
+        FailureCase{"OtherPrefix", true, "xx-pub-3000000000000000/2000000002", AdFill::Fill,
+                    "Invalid request"},
         FailureCase{"Letters", true, "ad-pub-30000000000000x0/2000000002", AdFill::Fill, "Invalid request"},
         FailureCase{"NoFill", true, MobileAds::kSampleInterstitialId, AdFill::NoFill, "No fill"},
         FailureCase{"Offline", true, MobileAds::kSampleInterstitialId, AdFill::Offline, "Network error"},
-        FailureCase{"NotInitialised", false, MobileAds::kSampleInterstitialId, AdFill::Fill, "Internal error"}),
+        FailureCase{"NotInitialised", false, MobileAds::kSampleInterstitialId, AdFill::Fill,
+                    "Internal error"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AdNetworkTest, AnAppIdOfTheWrongFormLeavesTheSdkOff) {
@@ -192,14 +197,17 @@ TEST_P(InterstitialScreenTest, ItCoversTheWindowAndStopsTheGameClockUntilClosed)
       EXPECT_TRUE(w.overlays[0]->OverlayPress(x.x + x.w / 2, x.y + x.h / 2));
       break;
     }
-    case CloseBy::Escape: w.t->GetInput().QueueKey(fl::KeyCode::Escape, true); break;
+    case CloseBy::Escape:
+      w.t->GetInput().QueueKey(fl::KeyCode::Escape, true);
+      break;
     case CloseBy::Timeline: {
       std::string error;
       ASSERT_TRUE(timeline.LoadText("{\"t\":0,\"ad\":\"close\"}", "test", error)) << error;
       timeline.ApplyDue(w.t.rt(), w.t->Time());
       break;
     }
-    case CloseBy::Itself: break;  // the sixtieth frame ends the second
+    case CloseBy::Itself:
+      break;  // the sixtieth frame ends the second
   }
   w.t.Frames(2);
   EXPECT_FALSE(w.t->Paused());
@@ -211,7 +219,8 @@ TEST_P(InterstitialScreenTest, ItCoversTheWindowAndStopsTheGameClockUntilClosed)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, InterstitialScreenTest,
-                         ::testing::Values(CloseBy::Button, CloseBy::Escape, CloseBy::Timeline, CloseBy::Itself));
+                         ::testing::Values(CloseBy::Button, CloseBy::Escape, CloseBy::Timeline,
+                                           CloseBy::Itself));
 
 TEST(AdNetworkTest, WithoutAutoCloseTheInterstitialWaitsForThePlayer) {
   fltest::AdWorld w;

@@ -13,7 +13,8 @@ namespace {
 fl::AdSettings Settings() {
   fl::AdSettings s = fltest::AdWorld::Quick();
   s.videoSeconds = 2;
-  s.placements = {{"rewardedVideo", fl::PlacementContentKind::ShowAd}, {"promo", fl::PlacementContentKind::Promo}};
+  s.placements = {{"rewardedVideo", fl::PlacementContentKind::ShowAd},
+                  {"promo", fl::PlacementContentKind::Promo}};
   s.placementRetrySeconds = 1;
   return s;
 }

@@ -32,7 +32,8 @@ TEST(AndroidBridgeTest, FakeAnswersLikeTheHelperClass) {
   ASSERT_FALSE(helper.IsNone());
   EXPECT_TRUE(android.FindClass("com/example/Other").IsNone());
 
-  EXPECT_EQ(android.CallStaticString(helper, "GetPackageList", {activity, std::string("com.a.")}), "com.a.one,com.a.three,");
+  EXPECT_EQ(android.CallStaticString(helper, "GetPackageList", {activity, std::string("com.a.")}),
+            "com.a.one,com.a.three,");
   EXPECT_EQ(android.CallStaticString(helper, "GetPackageList", {activity, std::string("org.")}), "");
   EXPECT_EQ(android.CallStaticInt(helper, "GetDensity", {activity}), 320);
   EXPECT_TRUE(android.CallStaticVoid(helper, "DisplayToast", {activity, std::string("hi"), 5}));

@@ -25,7 +25,8 @@ class BannerPlaceTest : public ::testing::TestWithParam<PlaceCase> {};
 TEST_P(BannerPlaceTest, ALoadedBannerIsDrawnAtItsStandardPlace) {
   fltest::AdWorld w;
   w.net->Mobile().Initialize(fl::MobileAds::kSampleAppId);
-  auto b = fl::BannerView::Create(*w.net, fl::MobileAds::kSampleBannerId, AdSize::Banner(), GetParam().position);
+  auto b =
+      fl::BannerView::Create(*w.net, fl::MobileAds::kSampleBannerId, AdSize::Banner(), GetParam().position);
   b->LoadAd(fl::AdRequest::Builder().Build());
   w.t.Frames(1);
   EXPECT_TRUE(w.overlays.empty()) << "nothing is drawn before the banner has loaded";
@@ -44,7 +45,8 @@ TEST_P(BannerPlaceTest, ALoadedBannerIsDrawnAtItsStandardPlace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, BannerPlaceTest,
-                         ::testing::Values(PlaceCase{AdPosition::Top, {480, 0}}, PlaceCase{AdPosition::Bottom, {480, 670}},
+                         ::testing::Values(PlaceCase{AdPosition::Top, {480, 0}},
+                                           PlaceCase{AdPosition::Bottom, {480, 670}},
                                            PlaceCase{AdPosition::TopLeft, {0, 0}},
                                            PlaceCase{AdPosition::TopRight, {960, 0}},
                                            PlaceCase{AdPosition::BottomLeft, {0, 670}},
@@ -67,7 +69,8 @@ TEST(BannerViewTest, ACustomBannerSitsAtItsXAndYWithItsOwnSize) {
 
 TEST(BannerViewTest, ASmartBannerSpansTheWindow) {
   fltest::AdWorld w;
-  auto b = fl::BannerView::Create(*w.net, fl::MobileAds::kSampleBannerId, AdSize::SmartBanner(), AdPosition::Bottom);
+  auto b = fl::BannerView::Create(*w.net, fl::MobileAds::kSampleBannerId, AdSize::SmartBanner(),
+                                  AdPosition::Bottom);
   EXPECT_EQ(b->Frame(1280, 720).w, 1280);
   EXPECT_EQ(b->Frame(1280, 720).h, 50);
   EXPECT_EQ(b->Frame(1920, 1080).h, 90);
@@ -103,7 +106,8 @@ TEST(BannerViewTest, HideShowAndDestroyTakeItOffAndBack) {
 TEST(BannerViewTest, APressOnTheBannerOpensTheAdvertiser) {
   fltest::AdWorld w;
   w.net->Mobile().Initialize(fl::MobileAds::kSampleAppId);
-  auto b = fl::BannerView::Create(*w.net, fl::MobileAds::kSampleBannerId, AdSize::Banner(), AdPosition::TopLeft);
+  auto b =
+      fl::BannerView::Create(*w.net, fl::MobileAds::kSampleBannerId, AdSize::Banner(), AdPosition::TopLeft);
   std::vector<std::string> heard;
   b->OnAdOpening += [&](fl::AdObject*, const fl::AdEventArgs&) { heard.push_back("opening"); };
   b->OnAdLeavingApplication += [&](fl::AdObject*, const fl::AdEventArgs&) { heard.push_back("leaving"); };

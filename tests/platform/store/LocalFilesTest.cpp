@@ -1,8 +1,6 @@
 // File operations on the player's folder: whole-file writes that never leave half a file, times
 // that can be set and read back, and listings of one folder's own regular files.
 
-#include "platform/store/LocalFiles.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -11,6 +9,7 @@
 #include <iterator>
 #include <set>
 
+#include "platform/store/LocalFiles.h"
 #include "support/TestRuntime.h"
 
 namespace {
@@ -101,7 +100,8 @@ TEST_F(LocalFilesTest, TimesAreSetReadAndListed) {
   std::error_code ec;
   EXPECT_FALSE(fl::LocalFiles::LastWriteTime(dir_ / "none_1.png", &ec));
   EXPECT_EQ(ec, std::errc::no_such_file_or_directory);
-  EXPECT_EQ(fl::LocalFiles::SetLastWriteTime(dir_ / "none_1.png", then), std::errc::no_such_file_or_directory);
+  EXPECT_EQ(fl::LocalFiles::SetLastWriteTime(dir_ / "none_1.png", then),
+            std::errc::no_such_file_or_directory);
   EXPECT_FALSE(fl::LocalFiles::Delete(dir_ / "none_1.png"));  // nothing there is no error
   EXPECT_TRUE(fl::LocalFiles::ListFiles(dir_ / "no-such-folder").empty());
 }

@@ -7,8 +7,8 @@
 #include "platform/core/ClassBuilder.h"
 #include "platform/render/DebugOverlay.h"
 #include "platform/render/Display.h"
-#include "platform/ui/MenuFocus.h"
 #include "platform/render/ScreenshotFolder.h"
+#include "platform/ui/MenuFocus.h"
 #include "platform/ui/UITexture.h"
 #include "support/TestRuntime.h"
 
@@ -23,7 +23,8 @@ class Presses : public fl::Behaviour {
 };
 
 fl::Json Button(const std::string& name, float x, float y, int n, bool pressable = true) {
-  fl::Json press = pressable ? fl::Json{{"object", "Log"}, {"method", "Hit"}, {"argument", n}} : fl::Json::array();
+  fl::Json press =
+      pressable ? fl::Json{{"object", "Log"}, {"method", "Hit"}, {"argument", n}} : fl::Json::array();
   return {{"name", name},
           {"components", fl::Json::array({{{"type", "UITexture"},
                                            {"anchor", {0.5, 0.5}},
@@ -40,7 +41,8 @@ struct Grid {
   Grid() {
     t->Registry().Register<Presses>();
     display = &fl::AddDisplayModule(t.rt(), {.headless = true, .width = 1280, .height = 720});
-    log = t.Build({{"name", "Log"}, {"components", fl::Json::array({{{"type", "Presses"}}})}})->GetComponent<Presses>();
+    log = t.Build({{"name", "Log"}, {"components", fl::Json::array({{{"type", "Presses"}}})}})
+              ->GetComponent<Presses>();
     t.Build({{"name", "Canvas"},
              {"components", fl::Json::array({{{"type", "UICanvas"}, {"referenceResolution", {1280, 720}}}})},
              {"children", fl::Json::array({Button("Top", 0, 150, 0, false), Button("A", -200, 50, 1),
@@ -67,7 +69,10 @@ TEST(MenuFocusTest, TheFocusWalksButtonsByDirectionAndAPressesIt) {
   EXPECT_EQ(g.Focused(), "A");
   EXPECT_TRUE(g.log->hits.empty());
 
-  struct Step { int dx, dy; const char* lands; };
+  struct Step {
+    int dx, dy;
+    const char* lands;
+  };
   for (Step s : {Step{1, 0, "B"}, Step{1, 0, "B"}, Step{0, -1, "D"}, Step{-1, 0, "C"}, Step{0, 1, "A"},
                  Step{0, 1, "A"}}) {
     EXPECT_TRUE(g.display->ControllerNavigate(s.dx, s.dy));
@@ -149,7 +154,10 @@ TEST(MenuFocusTest, F3ShowsTheDebugNumbersAndF12WritesAScreenshot) {
   std::string keep = home ? home : "";
   setenv("HOME", g.t.PlayerDir().c_str(), 1);
   std::filesystem::path shot = g.display->TakeScreenshot();
-  if (home) setenv("HOME", keep.c_str(), 1); else unsetenv("HOME");
+  if (home)
+    setenv("HOME", keep.c_str(), 1);
+  else
+    unsetenv("HOME");
   ASSERT_FALSE(shot.empty());
   EXPECT_TRUE(std::filesystem::exists(shot));
   EXPECT_EQ(shot.parent_path(), g.t.PlayerDir());
@@ -168,7 +176,10 @@ TEST(ScreenshotFolderTest, PicturesThenHomePicturesThenThePlayerFolder) {
   EXPECT_EQ(fl::ScreenshotFolder::Choose(player, base / "missing"), player);
   std::filesystem::create_directories(base / "Pictures");
   EXPECT_EQ(fl::ScreenshotFolder::Choose(player, base / "missing"), base / "Pictures");
-  if (home) setenv("HOME", keep.c_str(), 1); else unsetenv("HOME");
+  if (home)
+    setenv("HOME", keep.c_str(), 1);
+  else
+    unsetenv("HOME");
   std::filesystem::remove_all(base);
 
   // 2026-03-04 05:06:07 local time.

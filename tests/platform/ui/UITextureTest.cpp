@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/render/Canvas.h"
 #include "platform/core/ClassBuilder.h"
-#include "platform/render/Display.h"
 #include "platform/input/InputTimeline.h"
+#include "platform/render/Canvas.h"
+#include "platform/render/Display.h"
 #include "platform/ui/UICanvas.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITexture.h"
@@ -51,23 +51,27 @@ struct Menu {
     t->Registry().Register<MenuStub>();
     display = &fl::AddDisplayModule(t.rt(), {.headless = true, .width = w, .height = h});
     display->AddTimelineHandlers(timeline);
-    gui = t.Build({{"name", "GUI"}, {"components", fl::Json::array({{{"type", "MenuStub"}}})}})->GetComponent<MenuStub>();
-    t.Build({{"name", "Canvas"},
-             {"components", fl::Json::array({{{"type", "UICanvas"}, {"referenceResolution", {1280, 720}}}})},
-             {"children",
-              {{{"name", "Play"},
-                {"components", fl::Json::array({{{"type", "UITexture"},
-                                                 {"anchor", {0.5, 0.5}},
-                                                 {"size", {200, 100}},
-                                                 {"onPress", {{"object", "GUI"}, {"method", "LoadLevel"}, {"argument", 3}}}}})}},
-               {{"name", "Over"},
-                {"components", fl::Json::array({{{"type", "UITexture"},
-                                                 {"anchor", {0.5, 0.5}},
-                                                 {"offset", {100, 0}},
-                                                 {"size", {100, 100}},
-                                                 {"depth", 1},
-                                                 {"tint", {255, 255, 255, 0}},
-                                                 {"onPress", {{"object", "GUI"}, {"method", "Play"}}}}})}}}}});
+    gui = t.Build({{"name", "GUI"}, {"components", fl::Json::array({{{"type", "MenuStub"}}})}})
+              ->GetComponent<MenuStub>();
+    t.Build(
+        {{"name", "Canvas"},
+         {"components", fl::Json::array({{{"type", "UICanvas"}, {"referenceResolution", {1280, 720}}}})},
+         {"children",
+          {{{"name", "Play"},
+            {"components",
+             fl::Json::array(
+                 {{{"type", "UITexture"},
+                   {"anchor", {0.5, 0.5}},
+                   {"size", {200, 100}},
+                   {"onPress", {{"object", "GUI"}, {"method", "LoadLevel"}, {"argument", 3}}}}})}},
+           {{"name", "Over"},
+            {"components", fl::Json::array({{{"type", "UITexture"},
+                                             {"anchor", {0.5, 0.5}},
+                                             {"offset", {100, 0}},
+                                             {"size", {100, 100}},
+                                             {"depth", 1},
+                                             {"tint", {255, 255, 255, 0}},
+                                             {"onPress", {{"object", "GUI"}, {"method", "Play"}}}}})}}}}});
   }
   void Run(const std::string& lines, int frames) {
     std::string err;
@@ -79,8 +83,8 @@ struct Menu {
   }
   static std::string Click(double at, float x, float y, float upX, float upY) {
     auto ms = [](double tt, float px, float py, bool down) {
-      return "{\"t\":" + std::to_string(tt) + ",\"mouse\":{\"x\":" + std::to_string(px) + ",\"y\":" +
-             std::to_string(py) + ",\"button\":0,\"down\":" + (down ? "true" : "false") + "}}\n";
+      return "{\"t\":" + std::to_string(tt) + ",\"mouse\":{\"x\":" + std::to_string(px) +
+             ",\"y\":" + std::to_string(py) + ",\"button\":0,\"down\":" + (down ? "true" : "false") + "}}\n";
     };
     return ms(at, x, y, true) + ms(at + 0.05, upX, upY, false);
   }
@@ -118,7 +122,7 @@ TEST(UITextureTest, LaysWidgetsOutInReferencePixelsScaledToTheScreen) {
 TEST(UITextureTest, AClickFiresTheBindingByNameOnReleaseOverTheSameWidget) {
   Menu m;
   // Play spans x 540..740, y 310..410; the transparent "Over" widget sits on top at x 690..790.
-  m.Run(Menu::Click(0, 600, 360, 610, 350) +       // down and up on Play
+  m.Run(Menu::Click(0, 600, 360, 610, 350) +        // down and up on Play
             Menu::Click(0.2, 600, 360, 600, 100) +  // released off the widget: nothing
             Menu::Click(0.4, 600, 100, 600, 360) +  // pressed off it, released on it: nothing
             Menu::Click(0.6, 720, 360, 720, 360),   // the top-most widget takes it, even when clear
@@ -146,23 +150,25 @@ TEST(UITextureTest, UnknownNamesAndInactiveWidgetsDoNothing) {
 
 TEST(UITextureTest, TouchesPressOnReleaseInsideToo) {
   Menu m;
-  m.Run("{\"t\":0,\"touch\":{\"id\":0,\"phase\":\"began\",\"x\":600,\"y\":360}}\n"
-        "{\"t\":0.05,\"touch\":{\"id\":0,\"phase\":\"moved\",\"x\":620,\"y\":370}}\n"
-        "{\"t\":0.1,\"touch\":{\"id\":0,\"phase\":\"ended\",\"x\":620,\"y\":370}}\n"
-        "{\"t\":0.2,\"touch\":{\"id\":1,\"phase\":\"began\",\"x\":600,\"y\":360}}\n"
-        "{\"t\":0.3,\"touch\":{\"id\":1,\"phase\":\"canceled\",\"x\":600,\"y\":360}}\n",
-        30);
+  m.Run(
+      "{\"t\":0,\"touch\":{\"id\":0,\"phase\":\"began\",\"x\":600,\"y\":360}}\n"
+      "{\"t\":0.05,\"touch\":{\"id\":0,\"phase\":\"moved\",\"x\":620,\"y\":370}}\n"
+      "{\"t\":0.1,\"touch\":{\"id\":0,\"phase\":\"ended\",\"x\":620,\"y\":370}}\n"
+      "{\"t\":0.2,\"touch\":{\"id\":1,\"phase\":\"began\",\"x\":600,\"y\":360}}\n"
+      "{\"t\":0.3,\"touch\":{\"id\":1,\"phase\":\"canceled\",\"x\":600,\"y\":360}}\n",
+      30);
   EXPECT_EQ(m.gui->levels, std::vector<int>{3});
 }
 
 TEST(UITextureTest, TimelinePressesReachOnlyActiveWidgets) {
   Menu m;
   m.t->FindAny("Canvas/Over")->SetActive(false);
-  m.Run("{\"t\":0,\"press\":\"Canvas/Play\"}\n"
-        "{\"t\":0.1,\"press\":\"Canvas/Over\"}\n"
-        "{\"t\":0.2,\"press\":\"Canvas/Missing\"}\n"
-        "{\"t\":0.3,\"press\":\"GUI\"}\n",
-        30);
+  m.Run(
+      "{\"t\":0,\"press\":\"Canvas/Play\"}\n"
+      "{\"t\":0.1,\"press\":\"Canvas/Over\"}\n"
+      "{\"t\":0.2,\"press\":\"Canvas/Missing\"}\n"
+      "{\"t\":0.3,\"press\":\"GUI\"}\n",
+      30);
   EXPECT_EQ(m.gui->levels, std::vector<int>{3});
   EXPECT_EQ(m.gui->plays, 0);
   EXPECT_TRUE(m.t->Log().Contains("press: \"Canvas/Over\" is not active"));
@@ -177,7 +183,7 @@ TEST(UITextureTest, OverlaysSeePressesFirstAndAModalOneTakesEverything) {
   m.display->AddOverlay(&banner);
   m.Run(Menu::Click(0, 600, 50, 600, 50) + Menu::Click(0.2, 600, 360, 600, 360), 20);
   EXPECT_EQ(banner.presses, 2);
-  EXPECT_FLOAT_EQ(banner.lastY, 719 - 360);  // handed over from the top-left corner
+  EXPECT_FLOAT_EQ(banner.lastY, 719 - 360);       // handed over from the top-left corner
   EXPECT_EQ(m.gui->levels, std::vector<int>{3});  // the second click was not the banner's
 
   StubOverlay ad;
@@ -207,8 +213,8 @@ TEST(UITextureTest, OverlaysSeePressesFirstAndAModalOneTakesEverything) {
 
 TEST(UITextureTest, LabelsTakeTextAtRunTime) {
   Menu m;
-  fl::SceneObject* o = m.t.Build({{"name", "Label"},
-                                  {"components", fl::Json::array({{{"type", "UILabel"}, {"text", "1"}}})}});
+  fl::SceneObject* o =
+      m.t.Build({{"name", "Label"}, {"components", fl::Json::array({{{"type", "UILabel"}, {"text", "1"}}})}});
   auto* label = o->GetComponent<fl::UILabel>();
   EXPECT_EQ(label->Text(), "1");
   label->SetText("12");

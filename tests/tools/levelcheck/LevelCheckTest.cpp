@@ -17,13 +17,16 @@ std::string LevelCheckBinary() {
 #ifdef LEVELCHECK_BINARY
   return LEVELCHECK_BINARY;
 #else
-  return (std::filesystem::path(FLIPLINE_BINARY).parent_path() / "tools" / "levelcheck" / "levelcheck").string();
+  return (std::filesystem::path(FLIPLINE_BINARY).parent_path() / "tools" / "levelcheck" / "levelcheck")
+      .string();
 #endif
 }
 
 using ToolRun = fltest::CommandResult;
 
-ToolRun LevelCheck(const std::string& args) { return fltest::RunCommand(LevelCheckBinary() + " " + args + " 2>&1"); }
+ToolRun LevelCheck(const std::string& args) {
+  return fltest::RunCommand(LevelCheckBinary() + " " + args + " 2>&1");
+}
 
 TEST(LevelCheckTest, ReportsEveryFaultOfABrokenLevelWithItsObject) {
   const std::string file = std::string(FLIPLINE_TEST_DATA_DIR) + "/levels/Broken.json";
@@ -37,7 +40,8 @@ TEST(LevelCheckTest, ReportsEveryFaultOfABrokenLevelWithItsObject) {
       ": Broken/Course/FarWall: at x=500.0, beyond the ground (which runs from x=-20.0 to x=100.0)",
       ": Broken/Course/SunkCrate: a rigid body starting below the ground line (y=-1.50, ground at y=1.00)",
   };
-  for (const char* line : expected) EXPECT_NE(r.out.find(file + line), std::string::npos) << line << "\n" << r.out;
+  for (const char* line : expected)
+    EXPECT_NE(r.out.find(file + line), std::string::npos) << line << "\n" << r.out;
   // Nothing else is reported: six faults, six lines.
   EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 6) << r.out;
 }
