@@ -30,6 +30,7 @@
 #include "promo/BannerCache.h"
 #include "promo/JarLoader.h"
 #include "promo/ZPX_Manager.h"
+#include "support/FrameStopwatch.h"
 #include "support/PromoServerProcess.h"
 #include "support/TestRuntime.h"
 
@@ -44,7 +45,9 @@ using Clock = std::chrono::steady_clock;
 
 // A frame must never wait on the network. The game's frame is 16 ms; the bound is generous so a
 // loaded machine running the sanitizer suite side by side does not fail it, while a frame that
-// waited for a connection, a timeout or a body (seconds) still would.
+// waited for a connection, a timeout or a body (seconds) still would. Frames are timed without
+// the time other programs held the thread's core (FrameStopwatch), so a busy 2-core machine
+// does not fail it either.
 constexpr auto kFrameBudget = std::chrono::milliseconds(250);
 // Longer than the web client's 15 s limit for a whole transfer, so "no answer" must end by then.
 constexpr auto kLongestRun = std::chrono::seconds(40);
@@ -155,19 +158,21 @@ TEST_P(PromoFaultTest, FramesKeepTheirBudgetTheSetStaysIncompleteAndOnlyTheCache
 
     ZPX_Manager* m = nullptr;
     auto frame = [&] {
-      const auto t0 = Clock::now();
+      fltest::FrameStopwatch watch;
+      watch.Start();
       rt.Frame(1.0 / 60.0);
-      longestFrame = std::max(longestFrame, Clock::now() - t0);
+      longestFrame = std::max(longestFrame, watch.Elapsed());
       ++frames;
     };
     {
       // The manager's first frame (Awake) is timed too: its feed requests start there.
-      const auto t0 = Clock::now();
+      fltest::FrameStopwatch watch;
+      watch.Start();
       m = rt.Instantiate("PromoManager")->GetComponent<ZPX_Manager>();
       ASSERT_NE(m, nullptr);
       m->ZPX_AdURL = FeedUrl(feedPort, c.feedPath, "1");
       m->ZPX_AdURL_Backscreen = FeedUrl(feedPort, c.feedPath, "2");
-      longestFrame = Clock::now() - t0;
+      longestFrame = watch.Elapsed();
     }
     // Until every loading task has ended: a set whose feed failed ends without becoming ready.
     frame();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/net/WebClient.h"
+#include "support/FrameStopwatch.h"
 #include "support/ListenInBackground.h"
 
 namespace fl {
@@ -38,9 +39,10 @@ Clock::duration PollLikeFrames(WebClient& client, const Requests& requests) {
     return true;
   };
   while (!allDone() && Clock::now() < giveUp) {
-    const auto start = Clock::now();
+    fltest::FrameStopwatch watch;  // without the time other programs held the core
+    watch.Start();
     client.Poll();
-    longest = std::max(longest, Clock::now() - start);
+    longest = std::max(longest, watch.Elapsed());
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return longest;
