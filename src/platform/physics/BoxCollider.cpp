@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Transform.h"
-#include "platform/physics/BulletScene.h"
+#include "platform/physics/ShapeBuild.h"
 
 namespace fl {
 
@@ -20,11 +20,9 @@ void BoxCollider::AppendShapes(ShapeBuild& out, const Vector3& scale) const {
   const Vector3 half = Abs(Vector3::Scale(size, scale)) * 0.5f;
   const float smallest = std::min(half.x, std::min(half.y, half.z));
   if (!(smallest > 0)) return;
-  auto box = std::make_unique<btBoxShape>(ToBt(half));
   // Bullet's default margin would round off a thin box; keep it inside a fifth of it.
-  box->setMargin(std::min(btScalar(0.04), btScalar(smallest * 0.2f)));
-  out.Add(btTransform(btQuaternion::getIdentity(), ToBt(Vector3::Scale(center, scale))), std::move(box),
-          8 * half.x * half.y * half.z);
+  out.AddBox(Vector3::Scale(center, scale), half, std::min(0.04f, smallest * 0.2f),
+             8 * half.x * half.y * half.z);
 }
 
 bool BoxCollider::ContainsPoint(const Vector3& worldPoint) const {

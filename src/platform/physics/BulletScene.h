@@ -1,25 +1,18 @@
 #pragma once
 // Private to the physics layer (this header includes Bullet; game code never includes it):
-// the Bullet world and the records that tie bodies, colliders and joints to it.
-//
-// Every collision object is an Actor: a body (its compound shape holds the solid colliders of
-// its object and of child objects without a body), a static collider, or a trigger (its own
-// no-response object, which follows its object and reports overlaps). Actors keep, for each
-// child of their compound shape, the collider it came from, so contacts and ray hits name the
-// exact collider and the collision rules can be applied per collider.
+// the Bullet world, kept up to date with the bodies, colliders and joints of the scene. Its
+// work is spread by concern: joining and the step here, shapes in BulletSceneShapes, bodies in
+// BulletSceneBodies, joints in BulletSceneJoints, collision rules in BulletSceneRules, rays and
+// trigger overlaps in BulletSceneQueries, and poses both ways in BulletScenePoses.
 
-#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
-#include <btBulletDynamicsCommon.h>
-
-#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <set>
 #include <utility>
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/physics/BulletRecords.h"
 #include "platform/physics/CollisionRules.h"
 #include "platform/physics/GroundStripSlabs.h"
 #include "platform/physics/PhysicsTypes.h"
@@ -31,99 +24,6 @@ class Joint;
 class RigidBody;
 class Runtime;
 class Transform;
-struct BodyRecord;
-struct ColliderRecord;
-
-inline btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
-inline btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
-inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
-
-// One convex part of a collider, placed in the collider object's frame (unscaled).
-struct ShapePart {
-  btTransform local;
-  std::unique_ptr<btCollisionShape> shape;
-  float volume = 0;
-};
-struct ShapeBuild {
-  std::vector<ShapePart> parts;
-  void Add(const btTransform& local, std::unique_ptr<btCollisionShape> shape, float volume) {
-    parts.push_back({local, std::move(shape), volume});
-  }
-};
-
-enum class ActorKind { Body, Static, Trigger };
-
-class BulletScene;
-
-struct Actor {
-  ActorKind kind = ActorKind::Static;
-  btCollisionObject* object = nullptr;  // owned by the record holding the actor
-  std::unique_ptr<btCompoundShape> compound;
-  std::vector<ColliderRecord*> children;   // by compound child index; null once a collider left
-  std::vector<ColliderRecord*> colliders;  // each collider once
-  BodyRecord* body = nullptr;              // the body it moves with
-  std::uint64_t rayStamp = 0;              // a ground strip: the last ray cast that tested it by itself
-
-  // The collider of a compound child (contacts and ray hits name the child by its index).
-  ColliderRecord* ColliderAt(int index) const {
-    if (index >= 0 && index < static_cast<int>(children.size()))
-      return children[static_cast<std::size_t>(index)];
-    return colliders.size() == 1 ? colliders.front() : nullptr;
-  }
-};
-
-struct ColliderRecord {
-  BulletScene* scene = nullptr;
-  Collider* component = nullptr;
-  std::uint64_t id = 0;
-  ShapeBuild build;
-  Vector3 builtScale;
-  bool shapeDirty = true;
-  bool placed = false;  // in an actor
-  bool trigger = false;
-  int layer = 0;
-  BodyRecord* body = nullptr;       // the body whose actor (or trigger proxy) carries it
-  std::unique_ptr<Actor> ownActor;  // static and trigger colliders
-  std::unique_ptr<btCollisionObject> ownObject;
-  std::uint64_t version = ~0ull;       // own actor: object version at the last placement
-  std::uint64_t localVersion = ~0ull;  // body child: version relative to the body's object
-};
-
-struct BodyRecord {
-  BulletScene* scene = nullptr;
-  RigidBody* component = nullptr;
-  std::uint64_t order = 0;
-  Actor actor;
-  std::unique_ptr<btRigidBody> body;
-  std::vector<std::unique_ptr<btCollisionShape>> retired;  // parts of colliders that left
-  Vector3 com;                                             // centre of mass in the object's frame, unscaled
-  btVector3 inertiaPerKg{1, 1, 1};
-  std::uint64_t version = ~0ull;
-  Vector3 scale;
-  int depth = 0;
-  btTransform steppedPose;  // kinematic bodies: the pose of the last step, for their velocity
-  bool shapeDirty = true;
-  // Properties as last given to Bullet.
-  float mass = -1;
-  bool kinematic = false;
-  bool gravity = true;
-  bool continuous = false;
-  btVector3 linearFactor{1, 1, 1};
-  btVector3 angularFactor{1, 1, 1};
-};
-
-struct JointRecord {
-  BulletScene* scene = nullptr;
-  Joint* component = nullptr;
-  std::unique_ptr<btTypedConstraint> constraint;
-  BodyRecord* own = nullptr;
-  BodyRecord* connected = nullptr;  // null: the world
-  // Frames of the joint in the centre-of-mass frames of the two bodies (or the world).
-  btTransform frameOwn;
-  btTransform frameConnected;
-  bool dead = false;  // its connected body was destroyed
-};
 
 class BulletScene {
  public:
@@ -132,9 +32,10 @@ class BulletScene {
   BulletScene(const BulletScene&) = delete;
   BulletScene& operator=(const BulletScene&) = delete;
 
-  btDiscreteDynamicsWorld& World() { return *world_; }
   Runtime& Rt() { return rt_; }
   float StepLength() const { return dt_; }
+  void SetGravity(const Vector3& g) { world_->setGravity(ToBt(g)); }
+  Vector3 Gravity() const { return FromBt(world_->getGravity()); }
 
   void AddBody(RigidBody& rb);
   void RemoveBody(RigidBody& rb);
@@ -173,6 +74,11 @@ class BulletScene {
   btTransform ComPose(const BodyRecord& b) const;
 
  private:
+  // Every collision object is in the one group and meets every other: the overlap filter
+  // decides each pair.
+  static constexpr int kGroup = 1;
+  static constexpr int kMask = -1;
+
   struct Filter : btOverlapFilterCallback {
     const CollisionRules* rules = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Transform.h"
-#include "platform/physics/BulletScene.h"
+#include "platform/physics/ShapeBuild.h"
 
 namespace fl {
 
@@ -31,25 +31,13 @@ void CapsuleCollider::AppendShapes(ShapeBuild& out, const Vector3& scale) const 
   float r = 0, half = 0;
   Scaled(scale, r, half);
   if (!(r > 0)) return;
-  const btTransform at(btQuaternion::getIdentity(), ToBt(Vector3::Scale(center, scale)));
+  const Vector3 at = Vector3::Scale(center, scale);
   const float volume = kPi * r * r * (2 * half) + 4.0f / 3.0f * kPi * r * r * r;
   if (half < 1e-4f) {
-    out.Add(at, std::make_unique<btSphereShape>(r), volume);
+    out.AddSphere(at, r, volume);
     return;
   }
-  std::unique_ptr<btCollisionShape> shape;
-  switch (std::clamp(direction, 0, 2)) {
-    case 0:
-      shape = std::make_unique<btCapsuleShapeX>(r, 2 * half);
-      break;
-    case 1:
-      shape = std::make_unique<btCapsuleShape>(r, 2 * half);
-      break;
-    default:
-      shape = std::make_unique<btCapsuleShapeZ>(r, 2 * half);
-      break;
-  }
-  out.Add(at, std::move(shape), volume);
+  out.AddCapsule(at, std::clamp(direction, 0, 2), r, 2 * half, volume);
 }
 
 bool CapsuleCollider::ContainsPoint(const Vector3& worldPoint) const {

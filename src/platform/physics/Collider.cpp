@@ -2,7 +2,7 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/core/Transform.h"
-#include "platform/physics/BulletScene.h"
+#include "platform/physics/ColliderHandle.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 
@@ -24,30 +24,20 @@ void Collider::Describe(ClassBuilder<Collider>& c) {
 
 Collider::Collider() : id_(NextColliderId()) {}
 
-Collider::~Collider() {
-  if (record_) record_->scene->RemoveCollider(*this);
-}
+Collider::~Collider() { ColliderHandle(record_).Leave(*this); }
 
-RigidBody* Collider::AttachedRigidbody() const {
-  if (!record_) return nullptr;
-  record_->scene->Sync();
-  return record_->body ? record_->body->component : nullptr;
-}
+RigidBody* Collider::AttachedRigidbody() const { return ColliderHandle(record_).AttachedBody(); }
 
-void Collider::Refresh() {
-  if (record_) record_->scene->MarkDirty(*this);
-}
+void Collider::Refresh() { ColliderHandle(record_).MarkDirty(*this); }
 
 void Collider::OnEnable() {
-  if (auto* w = Rt().Module<PhysicsWorld>()) w->Scene().AddCollider(*this);
+  if (auto* w = Rt().Module<PhysicsWorld>()) ColliderHandle::Join(*w, *this);
 }
 
-void Collider::OnDisable() {
-  if (record_) record_->scene->RemoveCollider(*this);
-}
+void Collider::OnDisable() { ColliderHandle(record_).Leave(*this); }
 
 void Collider::OnDestroy() {
-  if (auto* w = Rt().Module<PhysicsWorld>()) w->Scene().ForgetCollider(*this);
+  if (auto* w = Rt().Module<PhysicsWorld>()) ColliderHandle::Forget(*w, *this);
 }
 
 Vector3 Collider::ToLocalUnscaled(const Vector3& worldPoint) const {

@@ -16,7 +16,7 @@ namespace fl {
 
 class RigidBody;
 struct ColliderRecord;
-struct ShapeBuild;
+class ShapeBuild;
 
 class Collider : public Component {
  public:

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "platform/core/Transform.h"
-#include "platform/physics/BulletScene.h"
+#include "platform/physics/ShapeBuild.h"
 
 namespace fl {
 
@@ -46,18 +46,18 @@ void GroundStrip::AppendShapes(ShapeBuild& out, const Vector3& scale) const {
   const float halfDepth = std::fabs(depth * scale.z) * 0.5f;
   const float thick = thickness > 0.05f ? thickness : 0.05f;
   if (points.size() < 2 || !(halfDepth > 0)) return;
+  std::vector<Vector3> corners;
   for (std::size_t i = 0; i + 1 < points.size(); ++i) {
     Slab slab;
     if (!SlabOf(points, i, scale, thick, slab)) continue;
-    auto hull = std::make_unique<btConvexHullShape>();
+    corners.clear();
     for (const Vector2& p : {slab.top0, slab.top1, slab.bottom1, slab.bottom0}) {
-      hull->addPoint(btVector3(p.x, p.y, -halfDepth), false);
-      hull->addPoint(btVector3(p.x, p.y, halfDepth), false);
+      corners.push_back({p.x, p.y, -halfDepth});
+      corners.push_back({p.x, p.y, halfDepth});
     }
-    hull->recalcLocalAabb();
-    hull->setMargin(kMargin);  // small: the margin lifts the surface above the line
     const float len = std::hypot(slab.top1.x - slab.top0.x, slab.top1.y - slab.top0.y);
-    out.Add(btTransform::getIdentity(), std::move(hull), len * thick * 2 * halfDepth);
+    // A small margin: it lifts the surface above the line.
+    out.AddHull(corners, kMargin, len * thick * 2 * halfDepth);
   }
 }
 

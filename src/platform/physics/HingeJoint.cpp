@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/physics/BulletScene.h"
-#include "platform/physics/PlanarConstraint.h"
+#include "platform/physics/JointHandle.h"
 
 namespace fl {
 
@@ -12,10 +11,6 @@ namespace {
 // The motor's target speed is measured the way the hinge angle is (checked by the spring tests;
 // flip this if a Bullet upgrade turns it round).
 constexpr float kMotorSign = 1.0f;
-
-btHingeConstraint* HingeOf(JointRecord* r) {
-  return r && r->constraint ? static_cast<btHingeConstraint*>(r->constraint.get()) : nullptr;
-}
 
 float WrapPi(float a) {
   while (a > kPi) a -= 2 * kPi;
@@ -44,45 +39,37 @@ Quaternion HingeJoint::LocalFrame() const {
   return Quaternion{c.x, c.y, c.z, 1 + dot}.Normalized();
 }
 
-void HingeJoint::CreateConstraint(JointRecord& r) {
-  btRigidBody& own = *r.own->body;
-  btRigidBody& other = r.connected ? *r.connected->body : btTypedConstraint::getFixedBody();
-  r.constraint =
-      std::make_unique<PlanarConstraint<btHingeConstraint>>(own, other, r.frameOwn, r.frameConnected, false);
-}
+void HingeJoint::CreateConstraint(JointRecord& r) { JointHandle(&r).MakeHinge(); }
 
 void HingeJoint::BeforeStep(JointRecord& r, float dt) {
-  btHingeConstraint* h = HingeOf(&r);
-  if (!h) return;
+  const JointHandle h(&r);
+  if (!h.HasConstraint()) return;
   // A lower limit above the upper one leaves the hinge free.
   if (useLimits)
-    h->setLimit(limits.min * kDegToRad, limits.max * kDegToRad);
+    h.SetHingeLimit(limits.min * kDegToRad, limits.max * kDegToRad);
   else
-    h->setLimit(1, -1);
+    h.SetHingeLimit(1, -1);
   if (!useSpring || (spring.spring == 0 && spring.damper == 0)) {
-    h->enableMotor(false);
+    h.StopHingeMotor();
     return;
   }
   // The spring works through the hinge's motor, which the solver treats implicitly: a stiff
   // spring on a light part (a swingarm, a fork link) stays steady at the fixed step where an
   // explicit torque would overshoot and blow up. The motor asks for the turning speed at which
   // spring and damper balance, and may use no more than the torque they would exert.
-  btRigidBody& own = h->getRigidBodyA();
-  btRigidBody& other = h->getRigidBodyB();
-  const btVector3 axisWorld = own.getCenterOfMassTransform().getBasis() * r.frameOwn.getBasis().getColumn(2);
-  const float error = WrapPi(h->getHingeAngle() - spring.targetPosition * kDegToRad);
-  const float speed = (own.getAngularVelocity() - other.getAngularVelocity()).dot(axisWorld);
+  float angle = 0;
+  h.HingeAngle(angle);
+  const float error = WrapPi(angle - spring.targetPosition * kDegToRad);
+  const float speed = h.HingeSpeed();
   const float k = std::max(0.0f, spring.spring), c = std::max(0.0f, spring.damper);
   const float wanted = -k * error / std::max(1e-6f, c + k * dt);
   const float maxTorque = k * std::fabs(error) + c * std::fabs(speed - wanted) + 1e-3f;
-  h->enableAngularMotor(true, kMotorSign * wanted, maxTorque * dt);
-  own.activate();
-  other.activate();
+  h.RunHingeMotor(kMotorSign * wanted, maxTorque * dt);
 }
 
 float HingeJoint::Angle() const {
-  btHingeConstraint* h = HingeOf(record_);
-  return h ? h->getHingeAngle() * kRadToDeg : 0.0f;
+  float angle = 0;
+  return JointHandle(record_).HingeAngle(angle) ? angle * kRadToDeg : 0.0f;
 }
 
 }  // namespace fl

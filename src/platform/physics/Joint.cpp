@@ -1,7 +1,7 @@
 #include "platform/physics/Joint.h"
 
 #include "platform/core/Runtime.h"
-#include "platform/physics/BulletScene.h"
+#include "platform/physics/JointHandle.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 
@@ -13,24 +13,16 @@ void Joint::Describe(ClassBuilder<Joint>& c) {
       .Field("breakForce", &Joint::breakForce);
 }
 
-Joint::~Joint() {
-  if (record_) record_->scene->RemoveJoint(*this);
-}
+Joint::~Joint() { JointHandle(record_).Leave(*this); }
 
 RigidBody* Joint::Body() const { return Object().FindComponent<RigidBody>(); }
 
-bool Joint::InWorld() const {
-  if (!record_) return false;
-  record_->scene->Sync();
-  return record_->constraint != nullptr;
-}
+bool Joint::InWorld() const { return JointHandle(record_).InWorld(); }
 
 void Joint::OnEnable() {
-  if (auto* w = Rt().Module<PhysicsWorld>()) w->Scene().AddJoint(*this);
+  if (auto* w = Rt().Module<PhysicsWorld>()) JointHandle::Join(*w, *this);
 }
 
-void Joint::OnDisable() {
-  if (record_) record_->scene->RemoveJoint(*this);
-}
+void Joint::OnDisable() { JointHandle(record_).Leave(*this); }
 
 }  // namespace fl

@@ -34,9 +34,9 @@ PhysicsWorld::PhysicsWorld(Runtime& rt) : rt_(rt), scene_(std::make_unique<Bulle
 
 PhysicsWorld::~PhysicsWorld() = default;
 
-void PhysicsWorld::SetGravity(const Vector3& g) { scene_->World().setGravity(ToBt(g)); }
+void PhysicsWorld::SetGravity(const Vector3& g) { scene_->SetGravity(g); }
 
-Vector3 PhysicsWorld::Gravity() const { return FromBt(scene_->World().getGravity()); }
+Vector3 PhysicsWorld::Gravity() const { return scene_->Gravity(); }
 
 void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
   if (!ValidLayer(layerA) || !ValidLayer(layerB)) {

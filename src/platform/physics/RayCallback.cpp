@@ -5,12 +5,6 @@
 
 namespace fl {
 
-namespace {
-const Actor* ActorOf(const btCollisionObject* o) {
-  return o ? static_cast<const Actor*>(o->getUserPointer()) : nullptr;
-}
-}  // namespace
-
 bool RayCallback::needsCollision(btBroadphaseProxy* proxy) const {
   const Actor* a = ActorOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
   if (!a || a->kind == ActorKind::Trigger || (skip_ && a->rayStamp == skip_)) return false;

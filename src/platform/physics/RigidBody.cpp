@@ -2,23 +2,10 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/core/Transform.h"
-#include "platform/physics/BulletScene.h"
+#include "platform/physics/BodyHandle.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace fl {
-
-namespace {
-// The Bullet body of a record, brought up to date with the scene first; null when the body
-// is not in a world (or is kinematic and `dynamicOnly` is set).
-btRigidBody* Live(BodyRecord* r, bool dynamicOnly = false) {
-  if (!r) return nullptr;
-  r->scene->Sync();
-  if (!r->body) return nullptr;
-  r->scene->ApplyBodyProperties(*r);
-  if (dynamicOnly && r->kinematic) return nullptr;
-  return r->body.get();
-}
-}  // namespace
 
 void RigidBody::Describe(ClassBuilder<RigidBody>& c) {
   c.Field("mass", &RigidBody::mass)
@@ -35,29 +22,21 @@ void RigidBody::Describe(ClassBuilder<RigidBody>& c) {
       .Method("WakeUp", &RigidBody::WakeUp);
 }
 
-RigidBody::~RigidBody() {
-  if (record_) record_->scene->RemoveBody(*this);
-}
+RigidBody::~RigidBody() { BodyHandle(record_).Leave(*this); }
 
 void RigidBody::OnEnable() {
-  if (auto* w = Rt().Module<PhysicsWorld>()) w->Scene().AddBody(*this);
+  if (auto* w = Rt().Module<PhysicsWorld>()) BodyHandle::Join(*w, *this);
 }
 
-void RigidBody::OnDisable() {
-  if (record_) record_->scene->RemoveBody(*this);
-}
+void RigidBody::OnDisable() { BodyHandle(record_).Leave(*this); }
 
 Vector3 RigidBody::Velocity() const {
-  if (btRigidBody* b = Live(record_)) return FromBt(b->getLinearVelocity());
-  return pendingVelocity_;
+  Vector3 v;
+  return BodyHandle(record_).Velocity(v) ? v : pendingVelocity_;
 }
 
 void RigidBody::SetVelocity(const Vector3& v) {
-  if (btRigidBody* b = Live(record_, true)) {
-    b->setLinearVelocity(ToBt(v) * b->getLinearFactor());
-    b->activate(true);
-    return;
-  }
+  if (BodyHandle(record_).SetVelocity(v)) return;
   if (!record_) {
     pendingVelocity_ = v;
     velocityPending_ = true;
@@ -65,16 +44,12 @@ void RigidBody::SetVelocity(const Vector3& v) {
 }
 
 Vector3 RigidBody::AngularVelocity() const {
-  if (btRigidBody* b = Live(record_)) return FromBt(b->getAngularVelocity());
-  return pendingAngularVelocity_;
+  Vector3 w;
+  return BodyHandle(record_).AngularVelocity(w) ? w : pendingAngularVelocity_;
 }
 
 void RigidBody::SetAngularVelocity(const Vector3& w) {
-  if (btRigidBody* b = Live(record_, true)) {
-    b->setAngularVelocity(ToBt(w) * b->getAngularFactor());
-    b->activate(true);
-    return;
-  }
+  if (BodyHandle(record_).SetAngularVelocity(w)) return;
   if (!record_) {
     pendingAngularVelocity_ = w;
     velocityPending_ = true;
@@ -84,78 +59,19 @@ void RigidBody::SetAngularVelocity(const Vector3& w) {
 void RigidBody::SetRotationLocked(bool locked) {
   rotationLocked_ = locked;
   // At once: a torque given later in the same step must see the new state.
-  Live(record_);
+  BodyHandle(record_).Refresh();
 }
 
-void RigidBody::AddForce(const Vector3& force, ForceMode mode) {
-  btRigidBody* b = Live(record_, true);
-  if (!b) return;
-  const btVector3 f = ToBt(force);
-  switch (mode) {
-    case ForceMode::Force:
-      b->applyCentralForce(f);
-      break;
-    case ForceMode::Acceleration:
-      b->applyCentralForce(f * record_->mass);
-      break;
-    case ForceMode::Impulse:
-      b->applyCentralImpulse(f);
-      break;
-    case ForceMode::VelocityChange:
-      b->applyCentralImpulse(f * record_->mass);
-      break;
-  }
-  b->activate(true);
-}
+void RigidBody::AddForce(const Vector3& force, ForceMode mode) { BodyHandle(record_).AddForce(force, mode); }
 
 void RigidBody::AddRelativeForce(const Vector3& force, ForceMode mode) { AddForce(Rotation() * force, mode); }
 
 void RigidBody::AddForceAtPosition(const Vector3& force, const Vector3& worldPoint, ForceMode mode) {
-  btRigidBody* b = Live(record_, true);
-  if (!b) return;
-  const btVector3 f = ToBt(force);
-  const btVector3 arm = ToBt(worldPoint - WorldCenterOfMass());
-  switch (mode) {
-    case ForceMode::Force:
-      b->applyForce(f, arm);
-      break;
-    case ForceMode::Acceleration:
-      b->applyForce(f * record_->mass, arm);
-      break;
-    case ForceMode::Impulse:
-      b->applyImpulse(f, arm);
-      break;
-    case ForceMode::VelocityChange:
-      b->applyImpulse(f * record_->mass, arm);
-      break;
-  }
-  b->activate(true);
+  BodyHandle(record_).AddForceAtPosition(force, worldPoint, mode);
 }
 
 void RigidBody::AddTorque(const Vector3& torque, ForceMode mode) {
-  btRigidBody* b = Live(record_, true);
-  if (!b) return;
-  const btVector3 t = ToBt(torque);
-  // The world inertia tensor turns an angular acceleration or velocity change into a torque.
-  auto inertiaTimes = [b](const btVector3& v) {
-    const btMatrix3x3& r = b->getWorldTransform().getBasis();
-    return r * (b->getLocalInertia() * (r.transpose() * v));
-  };
-  switch (mode) {
-    case ForceMode::Force:
-      b->applyTorque(t);
-      break;
-    case ForceMode::Acceleration:
-      b->applyTorque(inertiaTimes(t));
-      break;
-    case ForceMode::Impulse:
-      b->applyTorqueImpulse(t);
-      break;
-    case ForceMode::VelocityChange:
-      b->setAngularVelocity(b->getAngularVelocity() + t * b->getAngularFactor());
-      break;
-  }
-  b->activate(true);
+  BodyHandle(record_).AddTorque(torque, mode);
 }
 
 void RigidBody::AddRelativeTorque(const Vector3& torque, ForceMode mode) {
@@ -167,32 +83,19 @@ Quaternion RigidBody::Rotation() const { return GetTransform().Rotation(); }
 
 Vector3 RigidBody::WorldCenterOfMass() const {
   const Transform& t = GetTransform();
-  return record_ ? t.Position() + t.Rotation() * record_->com : t.Position();
+  return record_ ? t.Position() + t.Rotation() * BodyHandle(record_).CenterOfMass() : t.Position();
 }
 
 Vector3 RigidBody::InertiaTensor() const {
-  if (!Live(record_)) return {};
-  return FromBt(record_->inertiaPerKg) * record_->mass;
+  Vector3 inertia;
+  return BodyHandle(record_).InertiaTensor(inertia) ? inertia : Vector3{};
 }
 
 void RigidBody::MovePosition(const Vector3& position) { GetTransform().SetPosition(position); }
 void RigidBody::MoveRotation(const Quaternion& rotation) { GetTransform().SetRotation(rotation); }
 
-void RigidBody::Sleep() {
-  if (btRigidBody* b = Live(record_, true)) {
-    b->setLinearVelocity(btVector3(0, 0, 0));
-    b->setAngularVelocity(btVector3(0, 0, 0));
-    b->setActivationState(ISLAND_SLEEPING);
-  }
-}
-
-void RigidBody::WakeUp() {
-  if (btRigidBody* b = Live(record_, true)) b->activate(true);
-}
-
-bool RigidBody::IsSleeping() const {
-  btRigidBody* b = Live(record_, true);
-  return b && b->getActivationState() == ISLAND_SLEEPING;
-}
+void RigidBody::Sleep() { BodyHandle(record_).Sleep(); }
+void RigidBody::WakeUp() { BodyHandle(record_).WakeUp(); }
+bool RigidBody::IsSleeping() const { return BodyHandle(record_).IsSleeping(); }
 
 }  // namespace fl

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Transform.h"
-#include "platform/physics/BulletScene.h"
+#include "platform/physics/ShapeBuild.h"
 
 namespace fl {
 
@@ -21,8 +21,7 @@ void SphereCollider::Describe(ClassBuilder<SphereCollider>& c) {
 void SphereCollider::AppendShapes(ShapeBuild& out, const Vector3& scale) const {
   const float r = ScaledRadius(radius, scale);
   if (!(r > 0)) return;
-  out.Add(btTransform(btQuaternion::getIdentity(), ToBt(Vector3::Scale(center, scale))),
-          std::make_unique<btSphereShape>(r), 4.0f / 3.0f * kPi * r * r * r);
+  out.AddSphere(Vector3::Scale(center, scale), r, 4.0f / 3.0f * kPi * r * r * r);
 }
 
 bool SphereCollider::ContainsPoint(const Vector3& worldPoint) const {
