@@ -2,12 +2,14 @@
 
 #include <charconv>
 
+#include "flow/StoredKeys.h"
 #include "platform/core/Runtime.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/services/AdRequest.h"
 #include "platform/services/BannerView.h"
 #include "platform/services/InterstitialAd.h"
 #include "platform/services/RewardBasedVideoAd.h"
+#include "platform/store/KeyValueStore.h"
 
 fl::Ref<AdmobManager> AdmobManager::instance;
 
@@ -184,13 +186,13 @@ bool AdmobManager::IsInterstitialReady() { return interstitial && interstitial->
 
 void AdmobManager::ShowInterstitial() {
   fl::KeyValueStore& store = Rt().Store();
-  const int passed = store.GetInt(kShowAdKey, 0);
+  const int passed = store.GetInt(keys::kShowAd, 0);
   if (passed < 2) {
-    store.SetInt(kShowAdKey, passed + 1);
+    store.SetInt(keys::kShowAd, passed + 1);
     return;
   }
   if (!IsInterstitialReady()) return;  // stays at 2: the next opportunity tries again
-  store.SetInt(kShowAdKey, 0);
+  store.SetInt(keys::kShowAd, 0);
   interstitial->Show();
   RequestInterstitial(false);
 }

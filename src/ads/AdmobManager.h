@@ -31,8 +31,6 @@ class AdmobManager : public fl::Behaviour {
   FL_COMPONENT(AdmobManager)
 
  public:
-  static constexpr const char* kShowAdKey = "showAd";
-
   static void Describe(fl::ClassBuilder<AdmobManager>& c);
 
   // --- Designer fields ----------------------------------------------------------------------

@@ -1,10 +1,10 @@
 #include "course/BodyTrigger.h"
 
 #include "course/Checkpoint.h"
+#include "course/CourseRider.h"
 #include "platform/core/Runtime.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "riding/Motorcycle_Controller.h"
 
 bool BodyTrigger::finish = false;
 
@@ -26,10 +26,10 @@ std::string BodyTrigger::CrashMessage(bool forMobile, bool checkpointPassed) {
                           : "PRESS 'R' TO RESTART";
 }
 
-Motorcycle_Controller* BodyTrigger::Bike() const {
+CourseRider* BodyTrigger::Bike() const {
   fl::Transform* parent = GetTransform().Parent();
   fl::Transform* grand = parent ? parent->Parent() : nullptr;
-  return grand ? grand->Object().GetComponent<Motorcycle_Controller>() : nullptr;
+  return grand ? grand->Object().GetComponent<CourseRider>() : nullptr;
 }
 
 void BodyTrigger::Start() {
@@ -65,22 +65,21 @@ void BodyTrigger::Start() {
 
 void BodyTrigger::OnTriggerEnter(fl::Collider& other) {
   const std::string& tag = other.Object().Tag();
-  if (tag == "Finish" && !Motorcycle_Controller::crash) {
+  if (tag == "Finish" && !CourseRider::crash) {
     finish = true;
-    Motorcycle_Controller::isControllable = false;
-    if (Motorcycle_Controller* bike = Bike(); bike && bike->rearWheel)
-      bike->rearWheel->SetRotationLocked(true);
+    CourseRider::isControllable = false;
+    if (CourseRider* bike = Bike()) bike->LockRearWheel();
     return;
   }
   if (tag == "Checkpoint") return;
-  if (Motorcycle_Controller::crash) return;
-  Motorcycle_Controller::crash = true;
+  if (CourseRider::crash) return;
+  CourseRider::crash = true;
   for (auto* s : {bonesCrackSC.Get(), hitSC.Get(), oohCrowdSC.Get()})
     if (s) s->Play();
   if (!finish) {
     if (auto* t = crashText.Get()) {
-      Motorcycle_Controller* bike = Bike();
-      t->SetText(CrashMessage(bike && bike->forMobile, static_cast<bool>(Checkpoint::lastPoint)));
+      CourseRider* bike = Bike();
+      t->SetText(CrashMessage(bike && bike->ForMobile(), static_cast<bool>(Checkpoint::lastPoint)));
       t->SetEnabled(true);
     }
   }
@@ -92,6 +91,6 @@ void BodyTrigger::Update() {
   if (in.GetKeyDown(fl::KeyCode::Space) ||
       (in.TouchCount() > 0 && in.GetTouch(0).phase == fl::TouchPhase::Began)) {
     Rt().LoadScene(0);
-    Motorcycle_Controller::score = 0;
+    CourseRider::score = 0;
   }
 }

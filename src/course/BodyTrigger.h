@@ -9,7 +9,7 @@
 #include "platform/core/ClassBuilder.h"
 #include "platform/render/ScreenText.h"
 
-class Motorcycle_Controller;
+class CourseRider;
 
 class BodyTrigger : public fl::Behaviour {
   FL_COMPONENT(BodyTrigger)
@@ -30,7 +30,7 @@ class BodyTrigger : public fl::Behaviour {
   // The crash message for a bike on a touch device or not, with or without a checkpoint passed.
   static std::string CrashMessage(bool forMobile, bool checkpointPassed);
   // The bike this trigger belongs to: on the parent of the trigger's parent.
-  Motorcycle_Controller* Bike() const;
+  CourseRider* Bike() const;
 
  private:
   fl::Ref<fl::AudioSource> bonesCrackSC, hitSC, oohCrowdSC;

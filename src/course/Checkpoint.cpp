@@ -1,8 +1,8 @@
 #include "course/Checkpoint.h"
 
+#include "course/CourseRider.h"
 #include "platform/core/Runtime.h"
 #include "platform/physics/Collider.h"
-#include "riding/Motorcycle_Controller.h"
 
 fl::Ref<fl::Transform> Checkpoint::lastPoint;
 fl::TemplateRef Checkpoint::moto;
@@ -27,12 +27,12 @@ void Checkpoint::OnTriggerEnter(fl::Collider& other) {
   lastPoint = &GetTransform();
   if (auto* r = objectToChangeColor.Get()) r->SetColor(activatedColor);
   if (auto* a = audioSource.Get()) a->Play();
-  scoreAtLastPoint = Motorcycle_Controller::score;
+  scoreAtLastPoint = CourseRider::score;
 }
 
 void Checkpoint::Reset() {
   fl::Transform* at = lastPoint.Get();
   if (!at || !moto.IsSet()) return;
   at->Rt().Instantiate(moto.name, at->Position(), fl::Quaternion::Identity());
-  Motorcycle_Controller::score = scoreAtLastPoint;
+  CourseRider::score = scoreAtLastPoint;
 }

@@ -1,37 +1,37 @@
 #include "course/FinishedLine.h"
 
 #include "course/BodyTrigger.h"
-#include "flow/MenuManager.h"
-#include "flow/StoredKeys.h"
+#include "course/CourseRider.h"
+#include "flow/Progress.h"
 #include "platform/core/Runtime.h"
 #include "platform/physics/Collider.h"
-#include "riding/Motorcycle_Controller.h"
+#include "platform/store/KeyValueStore.h"
 
 void FinishedLine::Describe(fl::ClassBuilder<FinishedLine>& c) {
   c.Method("DisableGUI", &FinishedLine::DisableGUI);
 }
 
 namespace {
-Motorcycle_Controller* BikeAbove(fl::SceneObject& o) {
+CourseRider* BikeAbove(fl::SceneObject& o) {
   for (fl::Transform* t = &o.GetTransform(); t; t = t->Parent())
-    if (auto* bike = t->Object().GetComponent<Motorcycle_Controller>()) return bike;
+    if (auto* bike = t->Object().GetComponent<CourseRider>()) return bike;
   return nullptr;
 }
 }  // namespace
 
 void FinishedLine::OnTriggerEnter(fl::Collider& other) {
-  Motorcycle_Controller* bike = BikeAbove(other.Object());
+  CourseRider* bike = BikeAbove(other.Object());
   if (!bike) return;
   fl::Runtime& rt = Rt();
   rt.Log().Info("Level Complete");
   BodyTrigger::finish = true;
-  if (auto* mc = bike->MobileControls.Get()) mc->SetActive(false);
-  Motorcycle_Controller::isControllable = false;
-  if (auto* wheel = bike->rearWheel.Get()) wheel->SetRotationLocked(true);
-  // The progress comes from the menu's level number; without a menu manager it stays as it is.
-  if (MenuManager* menu = MenuManager::Instance.Get()) {
-    int next = menu->_LevelNumber + 1;
-    if (rt.Store().GetInt(keys::kLevelMax, 0) < next) rt.Store().SetInt(keys::kLevelMax, next);
+  bike->HideMobileControls();
+  CourseRider::isControllable = false;
+  bike->LockRearWheel();
+  // The level after the one in play opens; without a menu to say which level that is, the
+  // progress stays as it is.
+  if (std::optional<int> played = Progress::LevelInPlay()) {
+    Progress(rt.Store()).OpenUpTo(*played + 1);
   } else {
     rt.Log().Warning("finish line: no menu manager, so the progress is left as it is");
   }

@@ -1,8 +1,9 @@
 #include "flow/LevelButtonScript.h"
 
 #include "flow/MenuManager.h"
-#include "flow/StoredKeys.h"
+#include "flow/Progress.h"
 #include "platform/core/Runtime.h"
+#include "platform/store/KeyValueStore.h"
 #include "platform/ui/UILabel.h"
 
 void LevelButtonScript::Describe(fl::ClassBuilder<LevelButtonScript>& c) {
@@ -21,7 +22,7 @@ void LevelButtonScript::Start() {
 void LevelButtonScript::OnEnable() { UnlockTest(); }
 
 void LevelButtonScript::UnlockTest() {
-  if (Rt().Store().GetInt(keys::kLevelMax, 0) >= LevelName) {
+  if (Progress(Rt().Store()).IsOpen(LevelName)) {
     if (auto* lock = Lock.Get()) lock->SetActive(false);
     LevelLocked = false;
   }

@@ -2,9 +2,11 @@
 
 #include "ads/AdmobManager.h"
 #include "course/SplineAnimator.h"
+#include "flow/Progress.h"
 #include "flow/StoredKeys.h"
 #include "platform/core/Runtime.h"
 #include "platform/net/LinkHandler.h"
+#include "platform/store/KeyValueStore.h"
 #include "promo/ZPX_Manager.h"
 #include "riding/Motorcycle_Controller.h"
 
@@ -65,10 +67,7 @@ void MenuManager::Awake() { Instance = this; }
 
 void MenuManager::Start() {
   fl::KeyValueStore& store = Rt().Store();
-  if (!store.HasKey(keys::kLevelMax)) {
-    store.SetInt(keys::kLevelMax, 1);
-    store.Save();
-  }
+  Progress(store).OpenFirstLevelOnFirstStart();
   PlayFirstTime = store.GetInt(keys::kPlayFirstTime, 0);
   InvokeRepeating("ResetZPX", 5, 5);
 }

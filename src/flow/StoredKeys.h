@@ -1,5 +1,6 @@
 #pragma once
-// Every key the game keeps in the key-value store, in one place.
+// Every key the game keeps in the key-value store, in one place. The names are stored on the
+// players' devices: never change one. "levelMax" is read and written only through flow/Progress.
 
 #include <string>
 
@@ -16,8 +17,6 @@ inline constexpr const char* kLevelPage = "LevelPage";
 // Interstitial opportunities passed over since the last interstitial: 0, 1 or 2.
 inline constexpr const char* kShowAd = "showAd";
 // The rotation index of the main promotion banner of screen number n + 1.
-inline constexpr const char* kAdSlotPrefix = "ZPX_ADSlot_";
-
-inline std::string AdSlot(int n) { return kAdSlotPrefix + std::to_string(n); }
+inline std::string AdSlot(int n) { return "ZPX_ADSlot_" + std::to_string(n); }
 
 }  // namespace keys

@@ -5,6 +5,7 @@
 #include <map>
 #include <utility>
 
+#include "flow/StoredKeys.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace {
@@ -26,8 +27,6 @@ std::uint32_t Draw(std::mt19937& random, std::uint32_t range) {
 }
 
 }  // namespace
-
-std::string BannerSelection::SlotKey(int screen) { return "ZPX_ADSlot_" + std::to_string(screen - 1); }
 
 bool BannerSelection::LinkNames(std::string_view adurl, std::string_view appId) {
   return !appId.empty() && adurl.find(appId) != std::string_view::npos;
@@ -104,7 +103,7 @@ BannerSelection::MainResult BannerSelection::SelectMain(const std::vector<PromoE
       ++position;
     } else {
       position = 0;
-      const std::string key = SlotKey(e.screen);
+      const std::string key = keys::AdSlot(e.screen - 1);
       // 64-bit, and anything outside the screen's entries starts again at the first: a stored
       // value is outside data and must not leave a screen without a banner.
       const long long next = static_cast<long long>(store.GetInt(key, 0)) + 1;

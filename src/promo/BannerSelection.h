@@ -37,9 +37,6 @@ class BannerSelection {
  public:
   static constexpr int kAdFlagScreens = 5;  // screens 1 to 5 have an isAd flag
 
-  // The store key of a screen's rotation index.
-  static std::string SlotKey(int screen);
-
   // Whether the link names a game of the list. Empty ids name no game: an empty text is part of
   // every link and would hide every banner.
   static bool LinkNamesAny(std::string_view adurl, const std::vector<std::string>& appIds);

@@ -11,11 +11,6 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 
-bool Motorcycle_Controller::crash = false;
-bool Motorcycle_Controller::crashed = false;
-bool Motorcycle_Controller::isControllable = true;
-int Motorcycle_Controller::score = 0;
-
 namespace {
 constexpr float kProbeLength = 0.4f;
 constexpr float kMinPitch = 0.5f;
@@ -63,6 +58,14 @@ void Motorcycle_Controller::Describe(fl::ClassBuilder<Motorcycle_Controller>& c)
       .Static("crashed", &crashed)
       .Static("isControllable", &isControllable)
       .Static("score", &score);
+}
+
+void Motorcycle_Controller::LockRearWheel() {
+  if (auto* wheel = rearWheel.Get()) wheel->SetRotationLocked(true);
+}
+
+void Motorcycle_Controller::HideMobileControls() {
+  if (auto* mc = MobileControls.Get()) mc->SetActive(false);
 }
 
 std::string Motorcycle_Controller::ScoreString() { return "SCORE : " + std::to_string(score); }

@@ -2,8 +2,10 @@
 // The bike and its rider: wires the rig before the first frame, maps the player's input to
 // throttle, brake and lean every frame, scores flips, leans the rider, sets the engine's pitch,
 // turns the rider into a ragdoll after a crash, and pushes the bike every physics step. The
-// class-wide fields are the run's shared state, read and written by the course behaviours.
+// run's shared state (crash, crashed, isControllable, score) comes from CourseRider, which the
+// course behaviours read and write.
 
+#include "course/CourseRider.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/ClassBuilder.h"
@@ -16,7 +18,7 @@
 #include "platform/render/ScreenText.h"
 #include "platform/render/ScreenTexture.h"
 
-class Motorcycle_Controller : public fl::Behaviour {
+class Motorcycle_Controller : public fl::Behaviour, public CourseRider {
   FL_COMPONENT(Motorcycle_Controller)
 
  public:
@@ -27,8 +29,6 @@ class Motorcycle_Controller : public fl::Behaviour {
   bool usingAccelerometer = false;
   fl::Ref<fl::Transform> mobileButtons;
   fl::Ref<fl::ScreenTexture> throttleTexture, brakeTexture, leftTexture, rightTexture;
-  static bool crash, crashed, isControllable;
-  static int score;
   fl::Ref<fl::RigidBody> body;
   fl::Ref<fl::RigidBody> frontFork, rearFork;
   fl::Ref<fl::RigidBody> frontWheel, rearWheel;
@@ -83,12 +83,10 @@ class Motorcycle_Controller : public fl::Behaviour {
   // The control flags as the keyboard mapping sets them; the autopilot drives through here.
   void SetControlFlags(bool throttle, bool brakeOn, bool leanBack, bool leanForward);
 
-  // For tests: a fresh run of the application.
-  static void ResetRunState() {
-    crash = crashed = false;
-    isControllable = true;
-    score = 0;
-  }
+  // What the course does to the bike.
+  bool ForMobile() const override { return forMobile; }
+  void LockRearWheel() override;
+  void HideMobileControls() override;
 
   // Flip scoring over one chassis angle; exposed so the rule can be checked without a ride.
   void ScoreFlips(float chassisAngle);

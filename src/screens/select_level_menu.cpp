@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <charconv>
 
-#include "flow/StoredKeys.h"
+#include "flow/Progress.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Screen.h"
 #include "platform/render/ScreenTexture.h"
+#include "platform/store/KeyValueStore.h"
 #include "screens/ScreenPointer.h"
 
 fl::Ref<select_level_menu> select_level_menu::Current;
@@ -50,12 +51,12 @@ std::vector<int> select_level_menu::OpenButtons() const {
 void select_level_menu::Start() {
   fl::Runtime& rt = Rt();
   Current = this;
-  fl::KeyValueStore& store = rt.Store();
-  if (store.GetInt(keys::kLevelMax, 0) == 0) store.SetInt(keys::kLevelMax, 1);
+  Progress progress(rt.Store());
+  progress.OpenFirstLevelIfNoneOpen();
   // The key is read again before each step. The scene has buttons up to level 20 only, so the
-  // walk stops there: a damaged store with a huge "levelMax" must not spin the start for
+  // walk stops at 21: a damaged store with a huge "levelMax" must not spin the start for
   // billions of steps (or overflow at the last one).
-  for (int i = 1; i < std::min(store.GetInt(keys::kLevelMax, 0), kLevelCount + 1) + 1; ++i) {
+  for (int i = 1; i <= kLevelCount + 1 && progress.IsOpen(i); ++i) {
     fl::SceneObject* button = rt.Find(std::to_string(i));
     if (!button) continue;  // "21" after the last level
     if (auto* r = button->GetComponent<fl::MeshRenderer>()) r->SetEnabled(false);

@@ -1,0 +1,35 @@
+#pragma once
+// The player's progress as the store keeps it: "levelMax", the highest open level, and the one
+// rule that opens a level. Every reader and writer of "levelMax" goes through here; the names of
+// all the stored keys are in flow/StoredKeys.h.
+
+#include <optional>
+
+namespace fl {
+class KeyValueStore;
+}
+
+class Progress {
+ public:
+  explicit Progress(fl::KeyValueStore& store) : store_(store) {}
+
+  // The highest open level as stored; 0 when it was never stored.
+  int LevelMax() const;
+  // Level n is open when levelMax >= n. With nothing stored that opens every level up to 0.
+  bool IsOpen(int level) const;
+  // Opens every level up to this one; a level already open stays open (levelMax never shrinks).
+  // Not saved here.
+  void OpenUpTo(int level);
+  // The first start on a device: with no levelMax at all, level 1 opens and is saved at once. A
+  // stored value, even 0, is left as it is.
+  void OpenFirstLevelOnFirstStart();
+  // The older level select: a levelMax of 0 (or none) becomes 1. Not saved here; a negative
+  // value is left as it is.
+  void OpenFirstLevelIfNoneOpen();
+
+  // The number of the level being played, as the menu placed it; none without a menu.
+  static std::optional<int> LevelInPlay();
+
+ private:
+  fl::KeyValueStore& store_;
+};
