@@ -8,6 +8,7 @@
 #include "platform/audio/AudioComponents.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Settings.h"
+#include "platform/input/InputRouter.h"
 #include "platform/input/InputTimeline.h"
 #include "platform/net/LinkHandler.h"
 #include "platform/net/WebModule.h"
@@ -79,9 +80,10 @@ void InstallGame(fl::Runtime& rt, fl::InputTimeline* timeline, const GameOptions
     }
     ds.fullscreen = !options.headless && settings.fullscreen;
     display = &fl::AddDisplayModule(rt, ds);
-    if (timeline) display->AddTimelineHandlers(*timeline);
+    fl::InputRouter& input = fl::AddInputRouter(rt, display->Lists(), {.headless = options.headless});
+    if (timeline) input.AddTimelineHandlers(*timeline);
     // A game controller steers the menus' focus while no ride is under way.
-    display->SetMenusUp([&rt] {
+    input.SetMenusUp([&rt] {
       Motorcycle_Controller* bike = rt.FindObjectOfType<Motorcycle_Controller>();
       if (!bike || !bike->IsActiveAndEnabled()) return true;
       for (const char* screen : {"GUI/GameOverScreen", "GUI/WinScreen"})

@@ -12,6 +12,8 @@
 #include "platform/core/DataPaths.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/StateDump.h"
+#include "platform/input/InputRouter.h"
+#include "platform/render/Display.h"
 
 namespace fl {
 
@@ -31,6 +33,26 @@ std::filesystem::path Application::FindDataDir() {
   fs::path source = FLIPLINE_SOURCE_DATA_DIR;
   if (fs::is_regular_file(source / "build.json", ec)) return source;
   return fs::path("data");
+}
+
+void Application::BindAppKeys(Runtime& rt, InputTimeline* timeline) {
+  Display* display = rt.Module<Display>();
+  if (!display) return;
+  if (timeline) {
+    timeline->AddHandler("screenshot", [display](Runtime& r, const Json& e) {
+      if (!e["screenshot"].is_string()) {
+        r.Log().Warning("timeline: a screenshot names the file to write");
+        return;
+      }
+      display->SaveScreenshot(e["screenshot"].get<std::string>());
+    });
+  }
+  InputRouter* input = rt.Module<InputRouter>();
+  if (!input) return;
+  input->BindKey(KeyCode::F3, [display] { display->ToggleDebugOverlay(); });
+  input->BindKey(KeyCode::F12, [display] { display->TakeScreenshot(); });
+  input->BindKey(
+      KeyCode::F11, [display] { display->SetFullscreen(!display->Fullscreen()); }, /*windowOnly=*/true);
 }
 
 bool Application::ReachedEnd(const Runtime& rt) const {
@@ -58,6 +80,7 @@ int Application::Run(const Setup& setup) {
 
   InputTimeline timeline;
   if (setup) setup(rt, timeline, options_);
+  BindAppKeys(rt, &timeline);
 
   if (!options_.inputFile.empty()) {
     std::string error;

@@ -40,6 +40,13 @@ class Application {
   // Returns the process exit code: 0, or 2 for bad data or a bad timeline.
   int Run(const Setup& setup);
 
+  // The app's own keys, bound on the input router to the display: F3 shows and hides the debug
+  // overlay, F12 writes a screenshot to the player's pictures folder, F11 switches full screen
+  // (from the window's keyboard only). With a timeline, its "screenshot" event writes a picture
+  // of the frame to a file. Run calls it once the setup has added the modules; without the
+  // display (or without the input router, for the keys) nothing is bound.
+  static void BindAppKeys(Runtime& rt, InputTimeline* timeline);
+
   static std::filesystem::path FindDataDir();
   static constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
 

@@ -9,18 +9,7 @@
 
 namespace fl {
 
-void PointerRouter::AddOverlay(Overlay* overlay) {
-  if (overlay && std::find(overlays_.begin(), overlays_.end(), overlay) == overlays_.end())
-    overlays_.push_back(overlay);
-}
-
-void PointerRouter::RemoveOverlay(Overlay* overlay) { std::erase(overlays_, overlay); }
-
-Overlay* PointerRouter::TopModal() const {
-  for (auto it = overlays_.rbegin(); it != overlays_.rend(); ++it)
-    if ((*it)->OverlayIsModal()) return *it;
-  return nullptr;
-}
+Overlay* PointerRouter::TopModal() const { return lists_.TopModal(); }
 
 PointerRouter::Held* PointerRouter::Find(int pointer) {
   for (auto& h : held_)
@@ -32,13 +21,14 @@ bool PointerRouter::OfferToOverlays(Vector2 position) {
   // Overlays draw with the origin at the top-left corner.
   float x = position.x, y = static_cast<float>(screenHeight_ - 1) - position.y;
   // An overlay may remove itself (or others) while answering: walk a copy.
-  std::vector<Overlay*> order(overlays_.rbegin(), overlays_.rend());
+  const std::vector<Overlay*>& overlays = lists_.Overlays();
+  std::vector<Overlay*> order(overlays.rbegin(), overlays.rend());
   if (Overlay* modal = TopModal()) {
     modal->OverlayPress(x, y);
     return true;
   }
   for (Overlay* o : order) {
-    if (std::find(overlays_.begin(), overlays_.end(), o) == overlays_.end()) continue;
+    if (std::find(overlays.begin(), overlays.end(), o) == overlays.end()) continue;
     if (o->OverlayPress(x, y)) return true;
   }
   return false;

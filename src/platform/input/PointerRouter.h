@@ -1,6 +1,6 @@
 #pragma once
-// Where a press on the screen goes. Overlays come first, the top-most first: a modal overlay
-// (a full-screen advertisement) takes every press and the Escape key, another overlay takes the
+// Where a press on the screen goes. Overlays (in the display lists) come first, the top-most first: a modal
+// overlay (a full-screen advertisement) takes every press and the Escape key, another overlay takes the
 // presses it answers true to. What is left may press a texture widget: the top-most widget under
 // the pointer when it goes down is pressed when the same pointer comes up over it again. The
 // game still sees presses that went to widgets, but not those an overlay took.
@@ -25,9 +25,6 @@ class PointerRouter {
   PointerRouter(Runtime& rt, const DisplayLists& lists) : rt_(rt), lists_(lists) {}
 
   void SetScreenHeight(int height) { screenHeight_ = height; }
-  void AddOverlay(Overlay* overlay);
-  void RemoveOverlay(Overlay* overlay);
-  const std::vector<Overlay*>& Overlays() const { return overlays_; }
   Overlay* TopModal() const;
 
   // Positions in pixels from the lower-left corner. Down returns true when an overlay took the
@@ -55,7 +52,6 @@ class PointerRouter {
 
   Runtime& rt_;
   const DisplayLists& lists_;
-  std::vector<Overlay*> overlays_;
   std::vector<Held> held_;
   int screenHeight_ = 720;
 };

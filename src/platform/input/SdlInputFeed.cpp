@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
-#include "platform/render/Display.h"
+#include "platform/input/InputRouter.h"
 
 namespace fl {
 
-SdlInputFeed::SdlInputFeed(Display& display, Input& input, bool openDevices)
-    : display_(display), input_(input), openDevices_(openDevices) {
+SdlInputFeed::SdlInputFeed(InputRouter& router, Input& input, bool openDevices)
+    : router_(router), input_(input), openDevices_(openDevices) {
   if (!openDevices_) return;
   input_.SetTouchSupported(SDL_GetNumTouchDevices() > 0);
   for (int i = 0; i < SDL_NumJoysticks() && !controller_; ++i)
@@ -44,7 +44,7 @@ void SdlInputFeed::CloseController() {
   dpadLeft_ = dpadRight_ = dpadUp_ = dpadDown_ = false;
   for (int b = 0; b < Input::kJoystickButtons; ++b) {
     if (joyHeld_[b]) input_.QueueJoystickButton(b, false);
-    if (menuHeld_[b]) display_.ControllerButton(b, false);
+    if (menuHeld_[b]) router_.ControllerButton(b, false);
     joyHeld_[b] = menuHeld_[b] = false;
   }
   stickStepX_ = stickStepY_ = 0;
@@ -135,7 +135,7 @@ int SdlInputFeed::FingerId(std::int64_t sdlFinger, bool allocate) {
 }
 
 bool SdlInputFeed::Handle(const SDL_Event& e) {
-  const float w = static_cast<float>(display_.Width()), h = static_cast<float>(display_.Height());
+  const float w = static_cast<float>(router_.ScreenWidth()), h = static_cast<float>(router_.ScreenHeight());
   // Window pixels from the top are turned into game pixels from the bottom.
   auto fromTop = [&](float x, float y) { return Vector2{x, h - 1 - y}; };
   switch (e.type) {
@@ -143,11 +143,11 @@ bool SdlInputFeed::Handle(const SDL_Event& e) {
     case SDL_KEYUP: {
       if (e.key.repeat) return true;
       KeyCode k = MapKey(e.key.keysym.sym);
-      if (k != KeyCode::None) display_.FeedKey(k, e.type == SDL_KEYDOWN);
+      if (k != KeyCode::None) router_.FeedWindowKey(k, e.type == SDL_KEYDOWN);
       return true;
     }
     case SDL_MOUSEMOTION:
-      display_.FeedMouseMove(fromTop(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+      router_.FeedMouseMove(fromTop(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
       return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -164,8 +164,8 @@ bool SdlInputFeed::Handle(const SDL_Event& e) {
         input_.QueueMouseMove(p);
         input_.QueueMouseButton(button, down);
       } else {
-        display_.FeedMouseMove(p);
-        display_.FeedMouseButton(button, down);
+        router_.FeedMouseMove(p);
+        router_.FeedMouseButton(button, down);
       }
       return true;
     }
@@ -178,7 +178,7 @@ bool SdlInputFeed::Handle(const SDL_Event& e) {
       TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
                          : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                                   : TouchPhase::Moved;
-      display_.FeedTouch(id, phase, p);
+      router_.FeedTouch(id, phase, p);
       if (e.type == SDL_FINGERUP) fingers_.erase(e.tfinger.fingerId);
       input_.SetTouchSupported(true);
       return true;
@@ -204,7 +204,7 @@ bool SdlInputFeed::Handle(const SDL_Event& e) {
       int sx = stickX_ > 0.5f ? 1 : stickX_ < -0.5f ? -1 : 0;
       int sy = stickY_ > 0.5f ? 1 : stickY_ < -0.5f ? -1 : 0;
       if ((sx != 0 && sx != stickStepX_) || (sy != 0 && sy != stickStepY_))
-        display_.ControllerNavigate(sx != stickStepX_ ? sx : 0, sy != stickStepY_ ? sy : 0);
+        router_.ControllerNavigate(sx != stickStepX_ ? sx : 0, sy != stickStepY_ ? sy : 0);
       stickStepX_ = sx;
       stickStepY_ = sy;
       return true;
@@ -216,19 +216,19 @@ bool SdlInputFeed::Handle(const SDL_Event& e) {
       switch (e.cbutton.button) {
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
           dpadLeft_ = down;
-          if (down) display_.ControllerNavigate(-1, 0);
+          if (down) router_.ControllerNavigate(-1, 0);
           return true;
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
           dpadRight_ = down;
-          if (down) display_.ControllerNavigate(1, 0);
+          if (down) router_.ControllerNavigate(1, 0);
           return true;
         case SDL_CONTROLLER_BUTTON_DPAD_UP:
           dpadUp_ = down;
-          if (down) display_.ControllerNavigate(0, 1);
+          if (down) router_.ControllerNavigate(0, 1);
           return true;
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
           dpadDown_ = down;
-          if (down) display_.ControllerNavigate(0, -1);
+          if (down) router_.ControllerNavigate(0, -1);
           return true;
         default:
           break;
@@ -236,8 +236,8 @@ bool SdlInputFeed::Handle(const SDL_Event& e) {
       int b = MapControllerButton(e.cbutton.button);
       if (b < 0) return true;
       // A press the menus took stays theirs until it is let go, so the bike never sees half of it.
-      if (down ? display_.ControllerButton(b, true) : menuHeld_[b]) {
-        if (!down) display_.ControllerButton(b, false);
+      if (down ? router_.ControllerButton(b, true) : menuHeld_[b]) {
+        if (!down) router_.ControllerButton(b, false);
         menuHeld_[b] = down;
         return true;
       }

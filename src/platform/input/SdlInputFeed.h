@@ -1,6 +1,6 @@
 #pragma once
 // Turns the window system's input events into the game's input: keys, the mouse, touches, the
-// first game controller and the accelerometer. Presses go through the display first, so
+// first game controller and the accelerometer. Presses go through the input router first, so
 // overlays and widgets see them.
 
 #include <cstdint>
@@ -14,13 +14,13 @@ struct _SDL_Sensor;
 
 namespace fl {
 
-class Display;
+class InputRouter;
 
 class SdlInputFeed {
  public:
   // With openDevices, game controllers and the accelerometer are opened (not in headless runs,
   // whose input comes from the timeline alone).
-  SdlInputFeed(Display& display, Input& input, bool openDevices);
+  SdlInputFeed(InputRouter& router, Input& input, bool openDevices);
   ~SdlInputFeed();
   SdlInputFeed(const SdlInputFeed&) = delete;
   SdlInputFeed& operator=(const SdlInputFeed&) = delete;
@@ -41,7 +41,7 @@ class SdlInputFeed {
   void OpenController(int deviceIndex);
   void CloseController();
 
-  Display& display_;
+  InputRouter& router_;
   Input& input_;
   bool openDevices_;
   _SDL_GameController* controller_ = nullptr;

@@ -8,9 +8,6 @@
 #include <unordered_map>
 
 #include "platform/core/Runtime.h"
-#include "platform/input/InputTimeline.h"
-#include "platform/input/PointerRouter.h"
-#include "platform/input/SdlInputFeed.h"
 #include "platform/physics/PhysicsStepClock.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
@@ -54,7 +51,6 @@ struct Display::Impl {
   int width = 0, height = 0;
   std::unique_ptr<TextCache> text;
   std::unique_ptr<SkyPainter> sky;
-  std::unique_ptr<SdlInputFeed> feed;
   std::unordered_map<const Texture*, Upload> uploads;
   DebugLog* log = nullptr;
 
@@ -62,6 +58,15 @@ struct Display::Impl {
     if (renderer) SDL_GetRendererOutputSize(renderer, &width, &height);
     if (width <= 0) width = 1;
     if (height <= 0) height = 1;
+  }
+
+  // Called as the window system's events come in, before anything reads them.
+  static int WatchSize(void* impl, SDL_Event* e) {
+    auto* m = static_cast<Impl*>(impl);
+    if (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+        e->window.windowID == SDL_GetWindowID(m->window))
+      m->RefreshSize();
+    return 0;
   }
 
   // The renderer's copy of a texture, uploaded again when its pixels changed.
@@ -108,10 +113,8 @@ Display::Display(Runtime& rt, DisplaySettings settings)
     : rt_(rt),
       settings_(std::move(settings)),
       textures_(std::make_unique<TextureCache>(rt.Options().dataDir)),
-      router_(std::make_unique<PointerRouter>(rt, lists_)),
       impl_(std::make_unique<Impl>()),
-      debug_(std::make_unique<DebugOverlay>()),
-      focus_(std::make_unique<MenuFocus>(lists_)) {
+      debug_(std::make_unique<DebugOverlay>()) {
   settings_.width = std::clamp(settings_.width, 1, 16384);
   settings_.height = std::clamp(settings_.height, 1, 16384);
   Impl& m = *impl_;
@@ -136,8 +139,6 @@ Display::Display(Runtime& rt, DisplaySettings settings)
     if (!m.video) {
       rt.Log().Error(std::string("display: no video: ") + SDL_GetError());
     } else {
-      SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
-      SDL_InitSubSystem(SDL_INIT_SENSOR);
       Uint32 flags = SDL_WINDOW_RESIZABLE | (settings_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
       m.window = SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   settings_.width, settings_.height, flags);
@@ -156,20 +157,21 @@ Display::Display(Runtime& rt, DisplaySettings settings)
   m.RefreshSize();
   m.text = std::make_unique<TextCache>(m.renderer);
   m.sky = std::make_unique<SkyPainter>(m.renderer);
-  if (m.video) m.feed = std::make_unique<SdlInputFeed>(*this, rt.GetInput(), !settings_.headless);
-  router_->SetScreenHeight(m.height);
+  // The drawing area follows the window as soon as the window system reports a new size, so
+  // the input's pointer positions of the same frame are measured against it.
+  if (m.window) SDL_AddEventWatch(&Impl::WatchSize, &m);
   rt.AddStateProvider("display", [this] {
     return Json{{"width", Width()},
                 {"height", Height()},
                 {"framesDrawn", framesDrawn_},
                 {"fullscreen", Fullscreen()},
-                {"overlays", router_->Overlays().size()}};
+                {"overlays", lists_.Overlays().size()}};
   });
 }
 
 Display::~Display() {
   Impl& m = *impl_;
-  m.feed.reset();
+  if (m.window) SDL_DelEventWatch(&Impl::WatchSize, &m);
   m.text.reset();
   m.sky.reset();
   for (auto& [key, u] : m.uploads)
@@ -178,10 +180,6 @@ Display::~Display() {
   if (m.renderer) SDL_DestroyRenderer(m.renderer);
   if (m.surface) SDL_FreeSurface(m.surface);
   if (m.window) SDL_DestroyWindow(m.window);
-  if (!settings_.headless && m.video) {
-    SDL_QuitSubSystem(SDL_INIT_SENSOR);
-    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-  }
   if (m.video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -220,76 +218,10 @@ void Display::SetWindowSize(int width, int height) {
   m.RefreshSize();
 }
 
-void Display::AddOverlay(Overlay* overlay) { router_->AddOverlay(overlay); }
-void Display::RemoveOverlay(Overlay* overlay) { router_->RemoveOverlay(overlay); }
+void Display::AddOverlay(Overlay* overlay) { lists_.AddOverlay(overlay); }
+void Display::RemoveOverlay(Overlay* overlay) { lists_.RemoveOverlay(overlay); }
 
-// --- Input ----------------------------------------------------------------------------------
-
-void Display::FeedMouseMove(Vector2 position) {
-  mouse_ = position;
-  rt_.GetInput().QueueMouseMove(position);
-}
-
-void Display::FeedMouseButton(int button, bool down) {
-  if (button < 0 || button >= Input::kMouseButtons) return;
-  bool swallow;
-  if (button == 0) {
-    swallow =
-        down ? router_->Down(PointerRouter::kMouse, mouse_) : router_->Up(PointerRouter::kMouse, mouse_);
-  } else {
-    swallow = down ? router_->TopModal() != nullptr : mouseSwallowed_[button];
-  }
-  mouseSwallowed_[button] = down && swallow;
-  if (!swallow) rt_.GetInput().QueueMouseButton(button, down);
-}
-
-void Display::FeedTouch(int fingerId, TouchPhase phase, Vector2 position) {
-  auto swallowed = std::find(swallowedFingers_.begin(), swallowedFingers_.end(), fingerId);
-  bool wasSwallowed = swallowed != swallowedFingers_.end();
-  switch (phase) {
-    case TouchPhase::Began:
-      if (wasSwallowed) swallowedFingers_.erase(swallowed);
-      if (router_->Down(fingerId, position)) {
-        swallowedFingers_.push_back(fingerId);
-        return;
-      }
-      break;
-    case TouchPhase::Ended:
-      router_->Up(fingerId, position);
-      if (wasSwallowed) {
-        swallowedFingers_.erase(swallowed);
-        return;
-      }
-      break;
-    case TouchPhase::Canceled:
-      router_->Cancel(fingerId);
-      if (wasSwallowed) {
-        swallowedFingers_.erase(swallowed);
-        return;
-      }
-      break;
-    default:
-      if (wasSwallowed) return;
-      break;
-  }
-  rt_.GetInput().QueueTouch(fingerId, phase, position);
-}
-
-void Display::FeedKey(KeyCode key, bool down) {
-  if (down && key == KeyCode::F3) ToggleDebugOverlay();
-  if (down && key == KeyCode::F12) TakeScreenshot();
-  if (key == KeyCode::Escape) {
-    if (down && router_->Escape()) {
-      escapeSwallowed_ = true;
-      return;
-    }
-    if (!down && escapeSwallowed_) {
-      escapeSwallowed_ = false;
-      return;
-    }
-  }
-  rt_.GetInput().QueueKey(key, down);
-}
+// --- The debug overlay and screenshots ---------------------------------------------------------
 
 void Display::ToggleDebugOverlay() {
   debugShown_ = !debugShown_;
@@ -304,69 +236,6 @@ std::filesystem::path Display::TakeScreenshot() {
   return SaveScreenshot(file) ? file : std::filesystem::path();
 }
 
-bool Display::ControllerNavigate(int dx, int dy) {
-  if (!MenusUp() || router_->TopModal()) return false;
-  focus_->Move(dx, dy);
-  return true;
-}
-
-bool Display::ControllerButton(int button, bool down) {
-  if (button == 1) {
-    // B leaves like Escape in menus (and closes a full-screen advertisement); on the bike it
-    // stays the brake.
-    if (down && !MenusUp() && !router_->TopModal()) return false;
-    if (!down && !escapeFromController_) return false;
-    escapeFromController_ = down;
-    FeedKey(KeyCode::Escape, down);
-    return true;
-  }
-  if (button == 0) {
-    if (!MenusUp() || router_->TopModal()) return false;
-    // The first A with nothing focused only shows the focus.
-    if (down && !focus_->Press()) focus_->Move(0, 0);
-    return true;
-  }
-  return false;
-}
-
-bool Display::PressObject(const std::string& path) {
-  std::string why;
-  if (router_->PressObject(path, why)) return true;
-  rt_.Log().Warning("press: " + why);
-  return false;
-}
-
-void Display::AddTimelineHandlers(InputTimeline& timeline) {
-  timeline.AddHandler("press", [this](Runtime& rt, const Json& e) {
-    if (!e["press"].is_string()) {
-      rt.Log().Warning("timeline: a press names the widget's object path");
-      return;
-    }
-    PressObject(e["press"].get<std::string>());
-  });
-  timeline.AddHandler("screenshot", [this](Runtime& rt, const Json& e) {
-    if (!e["screenshot"].is_string()) {
-      rt.Log().Warning("timeline: a screenshot names the file to write");
-      return;
-    }
-    SaveScreenshot(e["screenshot"].get<std::string>());
-  });
-  timeline.AddHandler("key", [this](Runtime&, const Json& e) {
-    FeedKey(KeyFromName(e["key"].get<std::string>()), e.value("down", true));
-  });
-  timeline.AddHandler("mouse", [this](Runtime&, const Json& e) {
-    const Json& m = e["mouse"];
-    if (m.contains("x") && m.contains("y")) FeedMouseMove({m["x"].get<float>(), m["y"].get<float>()});
-    if (m.contains("button")) FeedMouseButton(m["button"].get<int>(), m.value("down", true));
-  });
-  timeline.AddHandler("touch", [this](Runtime&, const Json& e) {
-    const Json& t = e["touch"];
-    TouchPhase phase = TouchPhase::Began;
-    TouchPhaseFromName(t.value("phase", std::string("began")), phase);
-    FeedTouch(t.value("id", 0), phase, {t.value("x", 0.0f), t.value("y", 0.0f)});
-  });
-}
-
 void Display::BeginFrame(Runtime&) {
   Impl& m = *impl_;
   // Wall time from frame to frame, for the debug overlay.
@@ -375,66 +244,12 @@ void Display::BeginFrame(Runtime&) {
     frameMs_ = std::chrono::duration<double, std::milli>(now - lastFrame_).count();
   lastFrame_ = now;
   m.RefreshSize();
-  router_->SetScreenHeight(m.height);
-  if (!m.video) return;
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    if (e.type == SDL_QUIT) {
-      rt_.Quit();
-    } else if (e.type == SDL_WINDOWEVENT) {
-      HandleWindowEvent(&e);
-    } else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
-      SetFullscreen(!m.fullscreen);
-      if (m.feed) m.feed->Handle(e);
-    } else if (m.feed) {
-      m.feed->Handle(e);
-    }
-  }
-  if (m.feed) m.feed->AfterEvents();
-  m.RefreshSize();
-  router_->SetScreenHeight(m.height);
 }
 
-void Display::HandleWindowEvent(const void* event) {
-  const SDL_Event& e = *static_cast<const SDL_Event*>(event);
-  switch (e.window.event) {
-    case SDL_WINDOWEVENT_HIDDEN:
-      hidden_ = true;
-      break;
-    case SDL_WINDOWEVENT_SHOWN:
-      hidden_ = false;
-      break;
-    case SDL_WINDOWEVENT_MINIMIZED:
-      minimised_ = true;
-      break;
-    case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_MAXIMIZED:
-      minimised_ = false;
-      break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
-      focused_ = true;
-      break;
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-      focused_ = false;
-      // Keys let go while another window has focus would otherwise stay held.
-      rt_.GetInput().ReleaseAll();
-      break;
-    case SDL_WINDOWEVENT_CLOSE:
-      rt_.Quit();
-      break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-      impl_->RefreshSize();
-      break;
-    default:
-      break;
-  }
-  UpdatePause();
-}
-
-void Display::UpdatePause() {
-  // A headless window is never shown and has no focus; its clock runs regardless.
-  if (settings_.headless) return;
-  rt_.SetPaused("window", hidden_ || minimised_ || !focused_);
+bool Display::WindowHidden() const {
+  // The window's own flags follow the window system's events as they are polled.
+  const Uint32 flags = impl_->window ? SDL_GetWindowFlags(impl_->window) : 0;
+  return (flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
 }
 
 // --- Drawing --------------------------------------------------------------------------------
@@ -443,7 +258,7 @@ void Display::Render(Runtime&) {
   Impl& m = *impl_;
   if (!m.renderer) return;
   if (settings_.headless && !settings_.drawEveryFrame) return;
-  if (!settings_.headless && (hidden_ || minimised_)) return;
+  if (!settings_.headless && WindowHidden()) return;
   DrawFrame();
   SDL_RenderPresent(m.renderer);
 }
@@ -561,12 +376,13 @@ void Display::DrawWidgets() {
 
 void Display::DrawOverlays() {
   Impl& m = *impl_;
-  const bool focus = focus_->Focused() != nullptr && MenusUp();
-  if (router_->Overlays().empty() && !focus && !debugShown_) return;
+  const std::shared_ptr<const MenuFocus> menuFocus = lists_.GetMenuFocus();
+  const bool focus = menuFocus && menuFocus->Focused() != nullptr && menuFocus->MenusUp();
+  if (lists_.Overlays().empty() && !focus && !debugShown_) return;
   SdlCanvas canvas(m.renderer, *m.text, m.width, m.height);
-  std::vector<Overlay*> overlays = router_->Overlays();
+  std::vector<Overlay*> overlays = lists_.Overlays();
   for (Overlay* o : overlays) o->DrawOverlay(canvas);
-  if (focus) focus_->Draw(canvas, m.height);
+  if (focus) menuFocus->Draw(canvas, m.height);
   if (debugShown_) {
     DebugOverlay::Numbers n;
     n.frameMs = frameMs_;

@@ -1,9 +1,10 @@
 #pragma once
 // The game's window and drawing. It opens a resizable window (headless: no window, the offscreen
-// video driver for events and the software renderer drawing into memory), polls the window
-// system's events into the input each frame, and draws the frame: the sky and the world seen by
-// the main camera, the screen elements, the UI widgets and last the overlays. Presses go to
-// overlays first, then to the UI widgets.
+// video driver for the event queue and the software renderer drawing into memory) and draws the
+// frame: the sky and the world seen by the main camera, the screen elements, the UI widgets and
+// last the overlays, the menus' focus frame and the debug numbers. It routes no input: the input
+// router polls the window system's events and reads the display lists to find what a press
+// lands on.
 //
 // Pointer enter/leave on colliders is not cast here: the code that needs it casts the main
 // camera's ray (Camera::ScreenPointToRay) into the physics world itself.
@@ -11,13 +12,11 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/EngineModule.h"
-#include "platform/input/Input.h"
 #include "platform/render/DisplayLists.h"
 #include "platform/render/WorldRenderer.h"
 
@@ -26,9 +25,6 @@ namespace fl {
 class Runtime;
 class Overlay;
 class DebugOverlay;
-class MenuFocus;
-class InputTimeline;
-class PointerRouter;
 class TextureCache;
 
 struct DisplaySettings {
@@ -76,44 +72,19 @@ class Display final : public EngineModule {
   long long TextLinesRendered() const;
   const WorldRenderer::Stats& LastWorldStats() const;
 
-  // F3 shows and hides the debug overlay (frame and physics times, bodies, what was drawn).
+  // The debug overlay (frame and physics times, bodies, what was drawn), shown and hidden.
   void ToggleDebugOverlay();
   bool DebugOverlayShown() const { return debugShown_; }
   DebugOverlay& Debug() { return *debug_; }
-  // F12: a screenshot in the player's pictures folder; its path, or empty when none was written.
+  // A screenshot in the player's pictures folder; its path, or empty when none was written.
   std::filesystem::path TakeScreenshot();
 
-  // A game controller in the menus: the d-pad or stick moves a focus between the buttons on
-  // screen, A presses the focused one and B works as Escape. menusUp tells whether menus are
-  // what the player is looking at (not riding); without it they always are.
-  void SetMenusUp(std::function<bool()> menusUp) { menusUp_ = std::move(menusUp); }
-  bool MenusUp() const { return !menusUp_ || menusUp_(); }
-  // A push of the d-pad or stick (dx, dy of -1, 0 or 1; dy up); true when the menus took it.
-  bool ControllerNavigate(int dx, int dy);
-  // A controller button as its joystick number; true when the menus took it.
-  bool ControllerButton(int button, bool down);
-  MenuFocus& Focus() { return *focus_; }
-
-  // Overlays draw over everything in the order added and see presses first.
+  // Overlays draw over everything in the order added (the input offers them presses first).
   void AddOverlay(Overlay* overlay);
   void RemoveOverlay(Overlay* overlay);
 
-  // Adds the timeline's "press" and "screenshot" events, and sends its mouse, touch and key
-  // events through the same routing as the window's (overlays and widgets see them).
-  void AddTimelineHandlers(InputTimeline& timeline);
-
-  // Input from any source, routed to overlays and widgets and then queued for the game.
-  // Positions in pixels from the lower-left corner.
-  void FeedMouseMove(Vector2 position);
-  void FeedMouseButton(int button, bool down);
-  void FeedTouch(int fingerId, TouchPhase phase, Vector2 position);
-  void FeedKey(KeyCode key, bool down);
-  // Presses the texture widget on the object at a path; false (and a warning) when it cannot.
-  bool PressObject(const std::string& path);
-
   TextureCache& Textures() { return *textures_; }
   DisplayLists& Lists() { return lists_; }
-  PointerRouter& Pointer() { return *router_; }
 
   // Components join in OnEnable and leave in OnDisable.
   template <class T>
@@ -127,8 +98,7 @@ class Display final : public EngineModule {
 
  private:
   struct Impl;
-  void HandleWindowEvent(const void* event);
-  void UpdatePause();
+  bool WindowHidden() const;
   void DrawScreenElements();
   void DrawWidgets();
   void DrawOverlays();
@@ -137,20 +107,11 @@ class Display final : public EngineModule {
   DisplaySettings settings_;
   DisplayLists lists_;
   std::unique_ptr<TextureCache> textures_;
-  std::unique_ptr<PointerRouter> router_;
   std::unique_ptr<Impl> impl_;
   WorldRenderer world_;
   long long framesDrawn_ = 0;
-  Vector2 mouse_;
-  std::vector<int> swallowedFingers_;
-  bool mouseSwallowed_[Input::kMouseButtons] = {};
-  bool escapeSwallowed_ = false;
-  bool hidden_ = false, minimised_ = false, focused_ = true;
   std::unique_ptr<DebugOverlay> debug_;
-  std::unique_ptr<MenuFocus> focus_;
   bool debugShown_ = false;
-  bool escapeFromController_ = false;
-  std::function<bool()> menusUp_;
   std::chrono::steady_clock::time_point lastFrame_;
   double frameMs_ = 0;
 };

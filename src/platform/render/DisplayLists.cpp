@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/render/Canvas.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ScreenText.h"
 #include "platform/render/ScreenTexture.h"
@@ -50,6 +51,19 @@ UITexture* DisplayLists::PressableAt(float x, float y) const {
     auto* t = dynamic_cast<UITexture*>(*it);
     if (t && t->TakesPresses() && t->ScreenRect().Contains({x, y})) return t;
   }
+  return nullptr;
+}
+
+void DisplayLists::AddOverlay(Overlay* overlay) {
+  if (overlay && std::find(overlays_.begin(), overlays_.end(), overlay) == overlays_.end())
+    overlays_.push_back(overlay);
+}
+
+void DisplayLists::RemoveOverlay(Overlay* overlay) { std::erase(overlays_, overlay); }
+
+Overlay* DisplayLists::TopModal() const {
+  for (auto it = overlays_.rbegin(); it != overlays_.rend(); ++it)
+    if ((*it)->OverlayIsModal()) return *it;
   return nullptr;
 }
 

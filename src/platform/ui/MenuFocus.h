@@ -1,8 +1,10 @@
 #pragma once
 // Menus with a game controller: the d-pad or the stick moves a focus between the buttons on
 // screen (the active texture widgets that do something when pressed) and A presses the focused
-// one. The focus moves to the nearest button in the pushed direction; it is drawn as a frame.
+// one. The focus moves to the nearest button in the pushed direction; it is drawn as a frame
+// while the menus are up. The input drives it; the display draws it.
 
+#include <functional>
 #include <vector>
 
 #include "platform/core/Ref.h"
@@ -25,12 +27,17 @@ class MenuFocus {
   bool Press();
   UITexture* Focused() const;
   void Clear() { focused_ = {}; }
+  // menusUp tells whether menus are what the player is looking at (not riding); without it they
+  // always are.
+  void SetMenusUp(std::function<bool()> menusUp) { menusUp_ = std::move(menusUp); }
+  bool MenusUp() const { return !menusUp_ || menusUp_(); }
   // A frame around the focused button; screenHeight turns the widget's bottom-up pixels round.
   void Draw(Canvas& canvas, int screenHeight) const;
 
  private:
   const DisplayLists& lists_;
   Ref<UITexture> focused_;
+  std::function<bool()> menusUp_;
 };
 
 }  // namespace fl

@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include "platform/input/InputRouter.h"
 #include "platform/input/SdlInputFeed.h"
 #include "platform/render/Display.h"
 #include "support/TestRuntime.h"
@@ -14,11 +15,12 @@ namespace {
 class VirtualPadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    display_ = &fl::AddDisplayModule(t_.rt(), {.headless = true, .width = 640, .height = 360});
-    display_->SetMenusUp([] { return false; });  // a ride is under way
+    fl::Display& display = fl::AddDisplayModule(t_.rt(), {.headless = true, .width = 640, .height = 360});
+    router_ = &fl::AddInputRouter(t_.rt(), display.Lists(), {.headless = true});
+    router_->SetMenusUp([] { return false; });  // a ride is under way
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
     // Devices are opened, as in a windowed game.
-    feed_ = std::make_unique<fl::SdlInputFeed>(*display_, t_->GetInput(), /*openDevices=*/true);
+    feed_ = std::make_unique<fl::SdlInputFeed>(*router_, t_->GetInput(), /*openDevices=*/true);
     Deliver();  // whatever the system had queued before the test
   }
   void TearDown() override {
@@ -59,7 +61,7 @@ class VirtualPadTest : public ::testing::Test {
   bool Held(int button) { return t_->GetInput().GetJoystickButton(button); }
 
   fltest::TestRuntime t_;
-  fl::Display* display_ = nullptr;
+  fl::InputRouter* router_ = nullptr;
   std::unique_ptr<fl::SdlInputFeed> feed_;
   SDL_Joystick* pad_ = nullptr;
 };

@@ -1,14 +1,12 @@
-// The display module: window-system events become the game's input in the right frames (keys,
-// the mouse from the bottom of the screen, touches through their phases), scripted input keeps
-// the same phases through the display's routing, and a small scene renders headless to the
-// same picture every time.
+// The display module: a small scene renders headless to the same picture every time, text is
+// rendered once while it stays the same, and the timeline's screenshots write pictures.
 
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/core/Application.h"
 #include "platform/input/InputTimeline.h"
 #include "platform/render/Display.h"
 #include "platform/render/ScreenText.h"
@@ -18,123 +16,6 @@
 #include "support/TestRuntime.h"
 
 namespace {
-
-void PushKey(SDL_Keycode key, bool down) {
-  SDL_Event e{};
-  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-  e.key.keysym.sym = key;
-  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-  SDL_PushEvent(&e);
-}
-
-void PushFinger(Uint32 type, SDL_FingerID finger, float x, float y) {
-  SDL_Event e{};
-  e.type = type;
-  e.tfinger.fingerId = finger;
-  e.tfinger.x = x;
-  e.tfinger.y = y;
-  SDL_PushEvent(&e);
-}
-
-std::string TouchState(const fl::Input& in) {
-  std::string s;
-  for (const auto& t : in.Touches())
-    s += std::to_string(t.fingerId) + fl::TouchPhaseName(t.phase) + "@" +
-         std::to_string(static_cast<int>(t.position.x)) + "," +
-         std::to_string(static_cast<int>(t.position.y)) + " ";
-  return s;
-}
-
-TEST(DisplayTest, WindowEventsBecomeInputFrameByFrame) {
-  fltest::TestRuntime t;
-  fl::AddDisplayModule(t.rt(), {.headless = true, .width = 640, .height = 480});
-  fl::Input& in = t->GetInput();
-  in.SetMultiTouchEnabled(true);
-
-  PushKey(SDLK_LEFT, true);
-  t.Frames(1);
-  EXPECT_TRUE(in.GetKeyDown(fl::KeyCode::LeftArrow));
-  EXPECT_EQ(in.GetAxisRaw("Horizontal"), -1);
-  t.Frames(1);
-  EXPECT_TRUE(in.GetKey(fl::KeyCode::LeftArrow));
-  EXPECT_FALSE(in.GetKeyDown(fl::KeyCode::LeftArrow));
-  PushKey(SDLK_LEFT, false);
-  PushKey(SDLK_AC_BACK, true);  // the Android back button
-  t.Frames(1);
-  EXPECT_TRUE(in.GetKeyUp(fl::KeyCode::LeftArrow));
-  EXPECT_TRUE(in.GetKeyDown(fl::KeyCode::Escape));
-
-  SDL_Event move{};
-  move.type = SDL_MOUSEMOTION;
-  move.motion.x = 100;
-  move.motion.y = 400;  // window pixels from the top
-  SDL_PushEvent(&move);
-  SDL_Event click{};
-  click.type = SDL_MOUSEBUTTONDOWN;
-  click.button.button = SDL_BUTTON_LEFT;
-  click.button.x = 100;
-  click.button.y = 400;
-  SDL_PushEvent(&click);
-  t.Frames(1);
-  EXPECT_EQ(in.MousePosition(), (fl::Vector2{100, 79}));
-  EXPECT_TRUE(in.GetMouseButtonDown(0));
-  EXPECT_TRUE(in.GetButtonDown("Fire1"));
-
-  std::vector<std::string> seen;
-  PushFinger(SDL_FINGERDOWN, 9001, 0.25f, 0.5f);
-  t.Frames(1);
-  seen.push_back(TouchState(in));
-  t.Frames(1);
-  seen.push_back(TouchState(in));
-  PushFinger(SDL_FINGERMOTION, 9001, 0.5f, 0.5f);
-  PushFinger(SDL_FINGERDOWN, 77, 1.0f, 0.0f);
-  t.Frames(1);
-  seen.push_back(TouchState(in));
-  PushFinger(SDL_FINGERUP, 9001, 0.5f, 0.5f);
-  t.Frames(1);
-  seen.push_back(TouchState(in));
-  t.Frames(1);
-  seen.push_back(TouchState(in));
-  EXPECT_EQ(seen, (std::vector<std::string>{"0began@160,239 ", "0stationary@160,239 ",
-                                            "0moved@320,239 1began@639,479 ",
-                                            "0ended@320,239 1stationary@639,479 ", "1stationary@639,479 "}));
-
-  SDL_Event quit{};
-  quit.type = SDL_QUIT;
-  SDL_PushEvent(&quit);
-  t.Frames(1);
-  EXPECT_TRUE(t->QuitRequested());
-}
-
-TEST(DisplayTest, ScriptedInputKeepsItsPhasesThroughTheDisplay) {
-  fltest::TestRuntime t;
-  fl::Display& d = fl::AddDisplayModule(t.rt(), {.headless = true, .width = 640, .height = 480});
-  fl::InputTimeline tl;
-  d.AddTimelineHandlers(tl);
-  std::string err;
-  ASSERT_TRUE(
-      tl.LoadText("{\"t\":0,\"touch\":{\"id\":2,\"phase\":\"began\",\"x\":10,\"y\":20}}\n"
-                  "{\"t\":0.04,\"touch\":{\"id\":2,\"phase\":\"moved\",\"x\":15,\"y\":20}}\n"
-                  "{\"t\":0.06,\"touch\":{\"id\":2,\"phase\":\"ended\",\"x\":15,\"y\":20}}\n"
-                  "{\"t\":0.06,\"key\":\"Space\"}\n"
-                  "{\"t\":0.08,\"key\":\"Space\",\"down\":false}\n"
-                  "{\"t\":0.08,\"mouse\":{\"x\":30,\"y\":40,\"button\":1}}\n",
-                  "script", err))
-      << err;
-  std::vector<std::string> seen;
-  for (int i = 0; i < 7; ++i) {
-    tl.ApplyDue(t.rt(), t->Time());
-    t->Frame(1.0 / 60.0);
-    std::string s = TouchState(t->GetInput());
-    if (t->GetInput().GetKeyDown(fl::KeyCode::Space)) s += "space-down ";
-    if (t->GetInput().GetKeyUp(fl::KeyCode::Space)) s += "space-up ";
-    if (t->GetInput().GetMouseButtonDown(1)) s += "right-click ";
-    seen.push_back(s);
-  }
-  EXPECT_EQ(seen, (std::vector<std::string>{"2began@10,20 ", "2stationary@10,20 ", "2stationary@10,20 ",
-                                            "2moved@15,20 ", "2ended@15,20 space-down ",
-                                            "space-up right-click ", ""}));
-}
 
 // A small level: sky with hills, a ground strip, boxes and a wheel, a score text, a screen
 // texture and a texture widget with a label.
@@ -288,9 +169,9 @@ TEST(DisplayTest, TextIsRenderedOnceWhileItStaysTheSame) {
 
 TEST(DisplayTest, TimelineScreenshotsWriteAPicture) {
   fltest::TestRuntime t;
-  fl::Display& d = fl::AddDisplayModule(t.rt(), {.headless = true, .width = 160, .height = 90});
+  fl::AddDisplayModule(t.rt(), {.headless = true, .width = 160, .height = 90});
   fl::InputTimeline tl;
-  d.AddTimelineHandlers(tl);
+  fl::Application::BindAppKeys(t.rt(), &tl);
   std::filesystem::path out = t.PlayerDir() / "shot.png";
   std::string err;
   ASSERT_TRUE(tl.LoadText("{\"t\":0,\"screenshot\":\"" + out.string() + "\"}\n", "shots", err)) << err;

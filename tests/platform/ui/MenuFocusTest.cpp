@@ -1,10 +1,12 @@
 // A game controller in the menus: the focus walks the buttons on screen by direction, A presses
 // the focused one, B works as Escape, and none of it reaches the game while a ride is under way.
-// Also the F3 debug overlay and where F12's screenshots go.
+// Also the app's F3 key for the debug overlay and where F12's screenshots go.
 
 #include <gtest/gtest.h>
 
+#include "platform/core/Application.h"
 #include "platform/core/ClassBuilder.h"
+#include "platform/input/InputRouter.h"
 #include "platform/render/DebugOverlay.h"
 #include "platform/render/Display.h"
 #include "platform/render/ScreenshotFolder.h"
@@ -41,6 +43,7 @@ struct Grid {
   Grid() {
     t->Registry().Register<Presses>();
     display = &fl::AddDisplayModule(t.rt(), {.headless = true, .width = 1280, .height = 720});
+    input = &fl::AddInputRouter(t.rt(), display->Lists(), {.headless = true});
     log = t.Build({{"name", "Log"}, {"components", fl::Json::array({{{"type", "Presses"}}})}})
               ->GetComponent<Presses>();
     t.Build({{"name", "Canvas"},
@@ -51,21 +54,22 @@ struct Grid {
     t.Frames(1);
   }
   std::string Focused() {
-    fl::UITexture* f = display->Focus().Focused();
+    fl::UITexture* f = input->Focus().Focused();
     return f ? f->Object().Name() : "none";
   }
   fltest::TestRuntime t;
   fl::Display* display = nullptr;
+  fl::InputRouter* input = nullptr;
   Presses* log = nullptr;
 };
 
 TEST(MenuFocusTest, TheFocusWalksButtonsByDirectionAndAPressesIt) {
   Grid g;
-  EXPECT_EQ(g.display->Focus().Candidates().size(), 4u);  // the title is no button
+  EXPECT_EQ(g.input->Focus().Candidates().size(), 4u);  // the title is no button
   EXPECT_EQ(g.Focused(), "none");
   // The first A only shows the focus, on the top-left button.
-  EXPECT_TRUE(g.display->ControllerButton(0, true));
-  g.display->ControllerButton(0, false);
+  EXPECT_TRUE(g.input->ControllerButton(0, true));
+  g.input->ControllerButton(0, false);
   EXPECT_EQ(g.Focused(), "A");
   EXPECT_TRUE(g.log->hits.empty());
 
@@ -75,12 +79,12 @@ TEST(MenuFocusTest, TheFocusWalksButtonsByDirectionAndAPressesIt) {
   };
   for (Step s : {Step{1, 0, "B"}, Step{1, 0, "B"}, Step{0, -1, "D"}, Step{-1, 0, "C"}, Step{0, 1, "A"},
                  Step{0, 1, "A"}}) {
-    EXPECT_TRUE(g.display->ControllerNavigate(s.dx, s.dy));
+    EXPECT_TRUE(g.input->ControllerNavigate(s.dx, s.dy));
     EXPECT_EQ(g.Focused(), s.lands) << s.dx << "," << s.dy;
   }
-  g.display->ControllerNavigate(1, 0);
-  g.display->ControllerButton(0, true);
-  g.display->ControllerButton(0, false);
+  g.input->ControllerNavigate(1, 0);
+  g.input->ControllerButton(0, true);
+  g.input->ControllerButton(0, false);
   EXPECT_EQ(g.log->hits, std::vector<int>{2});
 
   // A focused button that goes away takes the focus with it.
@@ -95,20 +99,20 @@ TEST(MenuFocusTest, InvisibleButtonsAreNotChosen) {
   Grid g;
   auto* b = g.t->FindAny("Canvas/B")->GetComponent<fl::UITexture>();
   b->SetTint({255, 255, 255, 0});
-  EXPECT_EQ(g.display->Focus().Candidates().size(), 3u);
-  g.display->ControllerButton(0, true);
-  g.display->ControllerButton(0, false);
+  EXPECT_EQ(g.input->Focus().Candidates().size(), 3u);
+  g.input->ControllerButton(0, true);
+  g.input->ControllerButton(0, false);
   EXPECT_EQ(g.Focused(), "A");
-  EXPECT_TRUE(g.display->ControllerNavigate(1, 0));
+  EXPECT_TRUE(g.input->ControllerNavigate(1, 0));
   EXPECT_NE(g.Focused(), "B");
 
   b->SetTint({255, 255, 255, 255});
   for (int i = 0; i < 4 && g.Focused() != "A"; ++i) {
-    g.display->ControllerNavigate(0, 1);
-    g.display->ControllerNavigate(-1, 0);
+    g.input->ControllerNavigate(0, 1);
+    g.input->ControllerNavigate(-1, 0);
   }
   ASSERT_EQ(g.Focused(), "A");
-  EXPECT_TRUE(g.display->ControllerNavigate(1, 0));
+  EXPECT_TRUE(g.input->ControllerNavigate(1, 0));
   EXPECT_EQ(g.Focused(), "B");
   b->SetTint({255, 255, 255, 0});
   EXPECT_EQ(g.Focused(), "none");
@@ -117,27 +121,28 @@ TEST(MenuFocusTest, InvisibleButtonsAreNotChosen) {
 TEST(MenuFocusTest, DuringARideTheControllerGoesToTheGame) {
   Grid g;
   bool riding = true;
-  g.display->SetMenusUp([&] { return !riding; });
-  EXPECT_FALSE(g.display->ControllerNavigate(1, 0));
-  EXPECT_FALSE(g.display->ControllerButton(0, true));  // A and B stay joystick buttons
-  EXPECT_FALSE(g.display->ControllerButton(1, true));
-  EXPECT_FALSE(g.display->ControllerButton(1, false));
+  g.input->SetMenusUp([&] { return !riding; });
+  EXPECT_FALSE(g.input->ControllerNavigate(1, 0));
+  EXPECT_FALSE(g.input->ControllerButton(0, true));  // A and B stay joystick buttons
+  EXPECT_FALSE(g.input->ControllerButton(1, true));
+  EXPECT_FALSE(g.input->ControllerButton(1, false));
   g.t.Frames(1);
   EXPECT_FALSE(g.t->GetInput().GetKeyDown(fl::KeyCode::Escape));
 
   riding = false;
-  EXPECT_TRUE(g.display->ControllerButton(1, true));  // B is Escape in menus
+  EXPECT_TRUE(g.input->ControllerButton(1, true));  // B is Escape in menus
   g.t.Frames(1);
   EXPECT_TRUE(g.t->GetInput().GetKeyDown(fl::KeyCode::Escape));
-  EXPECT_TRUE(g.display->ControllerButton(1, false));
+  EXPECT_TRUE(g.input->ControllerButton(1, false));
   g.t.Frames(1);
   EXPECT_FALSE(g.t->GetInput().GetKey(fl::KeyCode::Escape));
 }
 
 TEST(MenuFocusTest, F3ShowsTheDebugNumbersAndF12WritesAScreenshot) {
   Grid g;
-  g.display->FeedKey(fl::KeyCode::F3, true);
-  g.display->FeedKey(fl::KeyCode::F3, false);
+  fl::Application::BindAppKeys(g.t.rt(), nullptr);
+  g.input->FeedKey(fl::KeyCode::F3, true);
+  g.input->FeedKey(fl::KeyCode::F3, false);
   EXPECT_TRUE(g.display->DebugOverlayShown());
   std::vector<std::uint8_t> rgba;
   int w = 0, h = 0;

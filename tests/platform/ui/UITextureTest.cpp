@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/ClassBuilder.h"
+#include "platform/input/InputRouter.h"
 #include "platform/input/InputTimeline.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/Display.h"
@@ -50,7 +51,8 @@ struct Menu {
   explicit Menu(int w = 1280, int h = 720) {
     t->Registry().Register<MenuStub>();
     display = &fl::AddDisplayModule(t.rt(), {.headless = true, .width = w, .height = h});
-    display->AddTimelineHandlers(timeline);
+    input = &fl::AddInputRouter(t.rt(), display->Lists(), {.headless = true});
+    input->AddTimelineHandlers(timeline);
     gui = t.Build({{"name", "GUI"}, {"components", fl::Json::array({{{"type", "MenuStub"}}})}})
               ->GetComponent<MenuStub>();
     t.Build(
@@ -91,6 +93,7 @@ struct Menu {
   fltest::TestRuntime t;
   fl::InputTimeline timeline;
   fl::Display* display = nullptr;
+  fl::InputRouter* input = nullptr;
   MenuStub* gui = nullptr;
 };
 
@@ -141,9 +144,9 @@ TEST(UITextureTest, UnknownNamesAndInactiveWidgetsDoNothing) {
   m.t->FindAny("Canvas/Over")->SetActive(false);
   play->onPress = {{"GUI", "LoadLevel", 7}};
   m.t.Frames(1);
-  m.display->FeedMouseMove({720, 360});  // where "Over" was: Play now takes it
-  m.display->FeedMouseButton(0, true);
-  m.display->FeedMouseButton(0, false);
+  m.input->FeedMouseMove({720, 360});  // where "Over" was: Play now takes it
+  m.input->FeedMouseButton(0, true);
+  m.input->FeedMouseButton(0, false);
   EXPECT_EQ(m.gui->levels, (std::vector<int>{5, 7}));
   EXPECT_EQ(m.gui->plays, 0);
 }
