@@ -80,6 +80,13 @@ void InstallGame(fl::Runtime& rt, fl::InputTimeline* timeline, const GameOptions
     }
     ds.fullscreen = !options.headless && settings.fullscreen;
     display = &fl::AddDisplayModule(rt, ds);
+    display->SetOverlayFigures([&rt](fl::DebugOverlay::Numbers& n) {
+      if (const fl::PhysicsStepClock* clock = rt.Module<fl::PhysicsStepClock>()) {
+        n.physicsMs = clock->Last().frameMs;
+        n.physicsSteps = clock->Last().steps;
+      }
+      if (const fl::PhysicsWorld* physics = rt.Module<fl::PhysicsWorld>()) n.bodies = physics->BodyCount();
+    });
     fl::InputRouter& input = fl::AddInputRouter(rt, display->Lists(), {.headless = options.headless});
     if (timeline) input.AddTimelineHandlers(*timeline);
     // A game controller steers the menus' focus while no ride is under way.

@@ -12,8 +12,7 @@
 #include "platform/core/DataPaths.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/StateDump.h"
-#include "platform/input/InputRouter.h"
-#include "platform/render/Display.h"
+#include "platform/input/AppKeys.h"
 
 namespace fl {
 
@@ -35,25 +34,7 @@ std::filesystem::path Application::FindDataDir() {
   return fs::path("data");
 }
 
-void Application::BindAppKeys(Runtime& rt, InputTimeline* timeline) {
-  Display* display = rt.Module<Display>();
-  if (!display) return;
-  if (timeline) {
-    timeline->AddHandler("screenshot", [display](Runtime& r, const Json& e) {
-      if (!e["screenshot"].is_string()) {
-        r.Log().Warning("timeline: a screenshot names the file to write");
-        return;
-      }
-      display->SaveScreenshot(e["screenshot"].get<std::string>());
-    });
-  }
-  InputRouter* input = rt.Module<InputRouter>();
-  if (!input) return;
-  input->BindKey(KeyCode::F3, [display] { display->ToggleDebugOverlay(); });
-  input->BindKey(KeyCode::F12, [display] { display->TakeScreenshot(); });
-  input->BindKey(
-      KeyCode::F11, [display] { display->SetFullscreen(!display->Fullscreen()); }, /*windowOnly=*/true);
-}
+void Application::BindAppKeys(Runtime& rt, InputTimeline* timeline) { fl::BindAppKeys(rt, timeline); }
 
 bool Application::ReachedEnd(const Runtime& rt) const {
   if (options_.frames && rt.FrameCount() >= *options_.frames) return true;

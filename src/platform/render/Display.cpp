@@ -8,8 +8,6 @@
 #include <unordered_map>
 
 #include "platform/core/Runtime.h"
-#include "platform/physics/PhysicsStepClock.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/DebugOverlay.h"
@@ -386,11 +384,7 @@ void Display::DrawOverlays() {
   if (debugShown_) {
     DebugOverlay::Numbers n;
     n.frameMs = frameMs_;
-    if (const PhysicsStepClock* clock = rt_.Module<PhysicsStepClock>()) {
-      n.physicsMs = clock->Last().frameMs;
-      n.physicsSteps = clock->Last().steps;
-    }
-    if (const PhysicsWorld* physics = rt_.Module<PhysicsWorld>()) n.bodies = physics->BodyCount();
+    if (overlayFigures_) overlayFigures_(n);
     n.meshes = world_.GetStats().meshes;
     n.triangles = world_.GetStats().trianglesDrawn;
     n.widgets = static_cast<int>(lists_.WidgetsInDrawOrder().size());

@@ -12,11 +12,13 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/EngineModule.h"
+#include "platform/render/DebugOverlay.h"
 #include "platform/render/DisplayLists.h"
 #include "platform/render/WorldRenderer.h"
 
@@ -24,7 +26,6 @@ namespace fl {
 
 class Runtime;
 class Overlay;
-class DebugOverlay;
 class TextureCache;
 
 struct DisplaySettings {
@@ -75,6 +76,10 @@ class Display final : public EngineModule {
   // The debug overlay (frame and physics times, bodies, what was drawn), shown and hidden.
   void ToggleDebugOverlay();
   bool DebugOverlayShown() const { return debugShown_; }
+  // The overlay's figures that belong to other rooms (the physics steps and bodies): whoever
+  // sets the game up fills them in, so the display needs to know nothing of physics.
+  using OverlayFigures = std::function<void(DebugOverlay::Numbers&)>;
+  void SetOverlayFigures(OverlayFigures figures) { overlayFigures_ = std::move(figures); }
   DebugOverlay& Debug() { return *debug_; }
   // A screenshot in the player's pictures folder; its path, or empty when none was written.
   std::filesystem::path TakeScreenshot();
@@ -111,6 +116,7 @@ class Display final : public EngineModule {
   WorldRenderer world_;
   long long framesDrawn_ = 0;
   std::unique_ptr<DebugOverlay> debug_;
+  OverlayFigures overlayFigures_;
   bool debugShown_ = false;
   std::chrono::steady_clock::time_point lastFrame_;
   double frameMs_ = 0;
