@@ -8,6 +8,7 @@
 #include "platform/services/BannerView.h"
 #include "platform/services/InterstitialAd.h"
 #include "platform/services/RewardBasedVideoAd.h"
+#include "platform/store/KeyValueStore.h"
 
 fl::Ref<AdmobManager> AdmobManager::instance;
 

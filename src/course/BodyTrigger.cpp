@@ -2,6 +2,7 @@
 
 #include "course/Checkpoint.h"
 #include "platform/core/Runtime.h"
+#include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "riding/Motorcycle_Controller.h"

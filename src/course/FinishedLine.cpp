@@ -5,6 +5,7 @@
 #include "flow/StoredKeys.h"
 #include "platform/core/Runtime.h"
 #include "platform/physics/Collider.h"
+#include "platform/store/KeyValueStore.h"
 #include "riding/Motorcycle_Controller.h"
 
 void FinishedLine::Describe(fl::ClassBuilder<FinishedLine>& c) {

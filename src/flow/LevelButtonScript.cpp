@@ -3,6 +3,7 @@
 #include "flow/MenuManager.h"
 #include "flow/StoredKeys.h"
 #include "platform/core/Runtime.h"
+#include "platform/store/KeyValueStore.h"
 #include "platform/ui/UILabel.h"
 
 void LevelButtonScript::Describe(fl::ClassBuilder<LevelButtonScript>& c) {

@@ -4,7 +4,10 @@
 #include "course/SplineAnimator.h"
 #include "flow/StoredKeys.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/TemplateLibrary.h"
+#include "platform/input/Input.h"
 #include "platform/net/LinkHandler.h"
+#include "platform/store/KeyValueStore.h"
 #include "promo/ZPX_Manager.h"
 #include "riding/Motorcycle_Controller.h"
 

@@ -5,9 +5,11 @@
 
 #include "flow/StoredKeys.h"
 #include "platform/core/Runtime.h"
+#include "platform/input/Input.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Screen.h"
 #include "platform/render/ScreenTexture.h"
+#include "platform/store/KeyValueStore.h"
 #include "screens/ScreenPointer.h"
 
 fl::Ref<select_level_menu> select_level_menu::Current;

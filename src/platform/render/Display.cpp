@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "platform/core/Runtime.h"
+#include "platform/input/Input.h"
 #include "platform/input/InputTimeline.h"
 #include "platform/input/PointerRouter.h"
 #include "platform/input/SdlInputFeed.h"
@@ -107,7 +108,7 @@ struct Display::Impl {
 Display::Display(Runtime& rt, DisplaySettings settings)
     : rt_(rt),
       settings_(std::move(settings)),
-      textures_(std::make_unique<TextureCache>(rt.Options().dataDir)),
+      textures_(std::make_unique<TextureCache>(rt.Options().gameDataDir)),
       router_(std::make_unique<PointerRouter>(rt, lists_)),
       impl_(std::make_unique<Impl>()),
       debug_(std::make_unique<DebugOverlay>()),

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/input/Input.h"
 #include "platform/input/InputTimeline.h"
 #include "platform/render/Display.h"
 #include "platform/render/ScreenText.h"

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/ClassBuilder.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/input/Input.h"
 #include "platform/render/DebugOverlay.h"
 #include "platform/render/Display.h"
 #include "platform/render/ScreenshotFolder.h"
