@@ -14,6 +14,7 @@
 #include "platform/core/BuildList.h"
 #include "platform/core/DataPaths.h"
 #include "platform/core/Runtime.h"
+#include "platform/store/KeyValueStore.h"
 
 namespace flbench {
 
@@ -21,11 +22,11 @@ struct BenchGame {
   explicit BenchGame(const std::string& name) : player(UniqueFolder(name)) {
     std::filesystem::create_directories(player);
     fl::RuntimeOptions ro;
-    ro.dataDir = FLIPLINE_SOURCE_DATA_DIR;
+    ro.gameDataDir = FLIPLINE_SOURCE_DATA_DIR;
     ro.playerDir = player;
     rt = std::make_unique<fl::Runtime>(ro);
     rt->Log().SetPrintLevel(fl::LogLevel::Off);
-    rt->Build() = fl::BuildList::Load(ro.dataDir);
+    rt->Build() = fl::BuildList::Load(ro.gameDataDir);
     rt->Store().Open(fl::StoreFile(player));
   }
   ~BenchGame() {

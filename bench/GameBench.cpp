@@ -15,6 +15,7 @@
 #include "BenchGame.h"
 #include "flow/MenuManager.h"
 #include "game/GameSetup.h"
+#include "platform/core/BuildList.h"
 #include "platform/core/DataPaths.h"
 #include "platform/core/EngineModule.h"
 #include "platform/core/Runtime.h"

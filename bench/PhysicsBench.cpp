@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/BuildList.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/Transform.h"
@@ -97,7 +98,7 @@ struct Scene {
   }
   static fl::RuntimeOptions Options(const std::filesystem::path& player) {
     fl::RuntimeOptions o;
-    o.dataDir = FLIPLINE_SOURCE_DATA_DIR;
+    o.gameDataDir = FLIPLINE_SOURCE_DATA_DIR;
     o.playerDir = player;
     return o;
   }

@@ -85,7 +85,7 @@ void BuildScene(fl::Runtime& rt, float spread) {
 void RunScene(benchmark::State& state, float spread) {
   namespace fs = std::filesystem;
   fl::RuntimeOptions opts;
-  opts.dataDir = FLIPLINE_SOURCE_DATA_DIR;
+  opts.gameDataDir = FLIPLINE_SOURCE_DATA_DIR;
   opts.playerDir = fs::temp_directory_path() / ("flipline-render-bench-" + std::to_string(::getpid()));
   fl::Runtime rt(opts);
   rt.Log().SetPrintLevel(fl::LogLevel::Off);

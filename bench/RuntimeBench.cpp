@@ -6,8 +6,10 @@
 #include <filesystem>
 
 #include "platform/core/ClassBuilder.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneLoader.h"
+#include "platform/core/TemplateLibrary.h"
 
 namespace {
 
@@ -24,7 +26,7 @@ class Spinner : public fl::Behaviour {
 
 fl::RuntimeOptions Options() {
   fl::RuntimeOptions o;
-  o.dataDir = std::filesystem::temp_directory_path();
+  o.gameDataDir = std::filesystem::temp_directory_path();
   o.playerDir = std::filesystem::temp_directory_path();
   return o;
 }

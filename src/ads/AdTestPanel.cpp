@@ -1,6 +1,7 @@
 #include "ads/AdTestPanel.h"
 
 #include "platform/core/Runtime.h"
+#include "platform/input/Input.h"
 #include "platform/services/AdNetwork.h"
 
 namespace {

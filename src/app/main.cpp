@@ -12,12 +12,12 @@ int main(int argc, char** argv) {
   fl::AppOptions opts;
   GameOptions game;
   std::string logLevel = "info";
-  std::string dataDir, playerDir, size = "1280x720", settingsFile;
+  std::string gameDataDir, playerDir, size = "1280x720", settingsFile;
   bool version = false;
   cli.add_flag("--headless", opts.headless,
                "Run without a display, as fast as possible (frames of 1/60 s, physics steps of 0.02 s)");
   cli.add_option("--data-dir", playerDir, "The player's data folder")->default_str("$XDG_DATA_HOME/flipline");
-  cli.add_option("--game-data", dataDir, "The game's data folder (scenes, templates)")
+  cli.add_option("--game-data", gameDataDir, "The game's data folder (scenes, templates)")
       ->default_str("found next to the program or in ../share/flipline");
   cli.add_option("--settings", settingsFile,
                  "The settings file (headless runs use the defaults unless given)")
@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
     std::cerr << "flipline: --size takes WxH, for example 1280x720\n";
     return 2;
   }
-  opts.dataDir = dataDir;
+  opts.gameDataDir = gameDataDir;
   opts.playerDir = playerDir;
   game.headless = opts.headless;
   game.reportOnStderr = opts.dumpFile == "-";

@@ -3,6 +3,7 @@
 #include "course/Checkpoint.h"
 #include "course/CourseRider.h"
 #include "platform/core/Runtime.h"
+#include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 

@@ -2,6 +2,7 @@
 
 #include "flow/MenuManager.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/TemplateLibrary.h"
 
 LevelPlacer& AddLevelPlacer(fl::Runtime& rt, int level) {
   return *rt.AddModule(std::make_unique<LevelPlacer>(level));

@@ -5,6 +5,8 @@
 #include "flow/Progress.h"
 #include "flow/StoredKeys.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/TemplateLibrary.h"
+#include "platform/input/Input.h"
 #include "platform/net/LinkHandler.h"
 #include "platform/store/KeyValueStore.h"
 #include "promo/ZPX_Manager.h"

@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Runtime.h"
+#include "platform/input/Input.h"
 #include "platform/render/Display.h"
 
 SettingsService::SettingsService(fl::Runtime& rt, fl::Settings settings, std::filesystem::path file)

@@ -1,6 +1,7 @@
 #include "flow/StoreTicker.h"
 
 #include "platform/core/Runtime.h"
+#include "platform/store/KeyValueStore.h"
 
 void StoreTicker::Describe(fl::ClassBuilder<StoreTicker>& c) {
   c.Field("key", &StoreTicker::key)

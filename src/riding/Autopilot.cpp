@@ -9,6 +9,7 @@
 #include "course/SplineAnimator.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Spline.h"
+#include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"

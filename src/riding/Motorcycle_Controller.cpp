@@ -7,6 +7,7 @@
 #include "course/Checkpoint.h"
 #include "course/SmoothFollow.h"
 #include "platform/core/Runtime.h"
+#include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"

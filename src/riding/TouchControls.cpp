@@ -1,6 +1,7 @@
 #include "riding/TouchControls.h"
 
 #include "platform/core/Runtime.h"
+#include "platform/input/Input.h"
 #include "riding/Motorcycle_Controller.h"
 
 void TouchControls::Describe(fl::ClassBuilder<TouchControls>&) {}

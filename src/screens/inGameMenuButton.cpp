@@ -1,6 +1,7 @@
 #include "screens/inGameMenuButton.h"
 
 #include "platform/core/Runtime.h"
+#include "platform/input/Input.h"
 #include "screens/inGameMenuManager.h"
 
 void inGameMenuButton::Describe(fl::ClassBuilder<inGameMenuButton>& c) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/Runtime.h"
+#include "platform/input/Input.h"
 #include "platform/render/Screen.h"
 #include "platform/render/ScreenTexture.h"
 #include "screens/ScreenPointer.h"

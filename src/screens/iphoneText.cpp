@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/Runtime.h"
+#include "platform/input/Input.h"
 #include "platform/render/ScreenText.h"
 #include "platform/render/ScreenTexture.h"
 

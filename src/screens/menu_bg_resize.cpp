@@ -1,6 +1,7 @@
 #include "screens/menu_bg_resize.h"
 
 #include "platform/core/Runtime.h"
+#include "platform/input/Input.h"
 #include "platform/render/Screen.h"
 #include "platform/render/ScreenTexture.h"
 #include "screens/inGameMenuManager.h"

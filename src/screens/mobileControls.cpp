@@ -1,6 +1,7 @@
 #include "screens/mobileControls.h"
 
 #include "platform/core/Runtime.h"
+#include "platform/input/Input.h"
 #include "platform/render/Screen.h"
 #include "platform/render/ScreenTexture.h"
 

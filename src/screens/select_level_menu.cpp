@@ -5,6 +5,7 @@
 
 #include "flow/Progress.h"
 #include "platform/core/Runtime.h"
+#include "platform/input/Input.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Screen.h"
 #include "platform/render/ScreenTexture.h"

@@ -13,6 +13,7 @@
 #include "platform/services/BannerView.h"
 #include "platform/services/InterstitialAd.h"
 #include "platform/services/RewardBasedVideoAd.h"
+#include "platform/store/KeyValueStore.h"
 #include "support/AdTestSupport.h"
 
 namespace {

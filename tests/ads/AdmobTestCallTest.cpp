@@ -8,8 +8,10 @@
 #include "ads/AdTestPanel.h"
 #include "ads/AdmobManager.h"
 #include "ads/AdmobTestCall.h"
+#include "platform/input/Input.h"
 #include "platform/services/BannerView.h"
 #include "platform/services/InterstitialAd.h"
+#include "platform/store/KeyValueStore.h"
 #include "support/AdTestSupport.h"
 
 namespace {

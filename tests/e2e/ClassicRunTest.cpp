@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "e2e/GameRun.h"
+#include "platform/core/BuildList.h"
 #include "platform/render/Camera.h"
 
 namespace fltest {

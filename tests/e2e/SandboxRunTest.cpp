@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/core/ClassInfo.h"
+#include "platform/store/KeyValueStore.h"
 #include "support/RunCommand.h"
 #include "support/TestRuntime.h"
 

@@ -11,6 +11,7 @@
 #include "platform/audio/AudioComponents.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/ClassInfo.h"
+#include "platform/input/Input.h"
 #include "platform/ui/PressBinding.h"
 #include "platform/ui/UILabel.h"
 #include "support/TestRuntime.h"

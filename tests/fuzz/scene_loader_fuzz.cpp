@@ -27,7 +27,7 @@ const std::filesystem::path& Folder() {
 
 void BuildObject(const fl::Json& node) {
   fl::RuntimeOptions options;
-  options.dataDir = FLIPLINE_SOURCE_DATA_DIR;  // fuzzed nodes may name the game's real templates
+  options.gameDataDir = FLIPLINE_SOURCE_DATA_DIR;  // fuzzed nodes may name the game's real templates
   options.playerDir = Folder() / "player";
   fl::Runtime rt(options);
   rt.Log().SetPrintLevel(fl::LogLevel::Off);

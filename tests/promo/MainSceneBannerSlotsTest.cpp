@@ -9,6 +9,7 @@
 #include <functional>
 #include <set>
 
+#include "platform/core/BuildList.h"
 #include "platform/ui/UICanvas.h"
 #include "platform/ui/UITexture.h"
 #include "promo/BannerServerFixture.h"

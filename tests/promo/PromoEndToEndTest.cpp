@@ -109,7 +109,7 @@ struct GameRun {
   }
   static fl::RuntimeOptions Options(const fs::path& player) {
     fl::RuntimeOptions o;
-    o.dataDir = FLIPLINE_SOURCE_DATA_DIR;
+    o.gameDataDir = FLIPLINE_SOURCE_DATA_DIR;
     o.playerDir = player;
     return o;
   }

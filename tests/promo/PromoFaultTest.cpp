@@ -147,7 +147,7 @@ TEST_P(PromoFaultTest, FramesKeepTheirBudgetTheSetStaysIncompleteAndOnlyTheCache
   JarLoader::ResetClassState();
   {
     fl::RuntimeOptions options;
-    options.dataDir = FLIPLINE_SOURCE_DATA_DIR;
+    options.gameDataDir = FLIPLINE_SOURCE_DATA_DIR;
     options.playerDir = player;
     fl::Runtime rt(options);
     rt.Log().SetPrintLevel(fl::LogLevel::Off);

@@ -6,6 +6,8 @@
 #include <set>
 
 #include "platform/core/StateDump.h"
+#include "platform/input/Input.h"
+#include "platform/store/KeyValueStore.h"
 #include "promo/BannerServerFixture.h"
 #include "promo/PromoFeeds.h"
 #include "promo/ZPX_Manager.h"

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "riding/Motorcycle_Controller.h"

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "flow/MenuManager.h"
+#include "platform/core/BuildList.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Display.h"
 #include "platform/render/ScreenText.h"
 #include "platform/render/ScreenTexture.h"
+#include "platform/store/KeyValueStore.h"
 #include "screens/mobileControls.h"
 #include "screens/select_level_menu.h"
 #include "support/TestRuntime.h"

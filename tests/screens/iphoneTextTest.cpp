@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/input/Input.h"
 #include "platform/render/ScreenText.h"
 #include "platform/render/ScreenTexture.h"
 #include "platform/render/Texture.h"

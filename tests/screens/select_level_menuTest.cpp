@@ -7,6 +7,7 @@
 
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ScreenTexture.h"
+#include "platform/store/KeyValueStore.h"
 #include "screens/ScreenTestSupport.h"
 #include "screens/select_level_menu.h"
 

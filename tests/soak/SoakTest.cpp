@@ -29,11 +29,14 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 #include "game/GameSetup.h"
+#include "platform/core/BuildList.h"
 #include "platform/core/ClassBuilder.h"
 #include "platform/core/DataPaths.h"
 #include "platform/core/Runtime.h"
+#include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/store/KeyValueStore.h"
 #include "riding/Motorcycle_Controller.h"
 #include "support/TestRuntime.h"
 
@@ -102,11 +105,11 @@ bool RideLevel(int level, bool autopilot, double seconds, std::mt19937& random, 
   bool ok = true;
   {
     fl::RuntimeOptions ro;
-    ro.dataDir = FLIPLINE_SOURCE_DATA_DIR;
+    ro.gameDataDir = FLIPLINE_SOURCE_DATA_DIR;
     ro.playerDir = playerDir;
     fl::Runtime rt(ro);
     rt.Log().SetPrintLevel(fl::LogLevel::Off);
-    rt.Build() = fl::BuildList::Load(ro.dataDir);
+    rt.Build() = fl::BuildList::Load(ro.gameDataDir);
     rt.Store().Open(fl::StoreFile(playerDir));
     GameOptions game;
     game.headless = true;

@@ -12,6 +12,7 @@
 
 #include "game/GameComponents.h"
 #include "game/GameSetup.h"
+#include "platform/core/BuildList.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/physics/PhysicsComponents.h"
@@ -30,14 +31,14 @@ inline std::filesystem::path MakeTempDir(const std::string& tag) {
 
 class TestRuntime {
  public:
-  explicit TestRuntime(std::filesystem::path dataDir = FLIPLINE_SOURCE_DATA_DIR)
-      : playerDir_(MakeTempDir("player")), rt_(MakeOptions(dataDir, playerDir_)) {
+  explicit TestRuntime(std::filesystem::path gameDataDir = FLIPLINE_SOURCE_DATA_DIR)
+      : playerDir_(MakeTempDir("player")), rt_(MakeOptions(gameDataDir, playerDir_)) {
     rt_.Log().SetPrintLevel(fl::LogLevel::Off);
     RegisterGameComponents(rt_.Registry());
     std::error_code ec;
-    if (std::filesystem::exists(dataDir / "build.json", ec)) {
+    if (std::filesystem::exists(gameDataDir / "build.json", ec)) {
       try {
-        rt_.Build() = fl::BuildList::Load(dataDir);
+        rt_.Build() = fl::BuildList::Load(gameDataDir);
       } catch (...) {
       }
     }
@@ -71,7 +72,7 @@ class TestRuntime {
   static fl::RuntimeOptions MakeOptions(const std::filesystem::path& data,
                                         const std::filesystem::path& player) {
     fl::RuntimeOptions o;
-    o.dataDir = data;
+    o.gameDataDir = data;
     o.playerDir = player;
     return o;
   }

@@ -19,18 +19,18 @@ namespace fs = std::filesystem;
 int main(int argc, char** argv) {
   CLI::App cli{"levelcheck: reports what a Flipline level template lacks"};
   std::vector<std::string> levels;
-  std::string dataDir;
+  std::string gameDataDir;
   cli.add_option("levels", levels, "Level template files or names (Level1 ... Level20)")->required();
-  cli.add_option("--game-data", dataDir, "The game's data folder (templates the levels refer to)");
+  cli.add_option("--game-data", gameDataDir, "The game's data folder (templates the levels refer to)");
   CLI11_PARSE(cli, argc, argv);
 
   fl::RuntimeOptions ro;
-  ro.dataDir = dataDir.empty() ? fl::Application::FindDataDir() : fs::path(dataDir);
+  ro.gameDataDir = gameDataDir.empty() ? fl::Application::FindGameDataDir() : fs::path(gameDataDir);
   ro.playerDir = fs::temp_directory_path();
   fl::Runtime rt(ro);
   rt.Log().SetPrintLevel(fl::LogLevel::Off);
   try {
-    rt.Build() = fl::BuildList::Load(ro.dataDir);  // the layers the levels name
+    rt.Build() = fl::BuildList::Load(ro.gameDataDir);  // the layers the levels name
   } catch (const fl::LoadError& e) {
     std::cerr << "levelcheck: " << e.what() << "\n";
     return 2;
@@ -41,7 +41,8 @@ int main(int argc, char** argv) {
   int faults = 0;
   for (const std::string& arg : levels) {
     std::error_code ec;
-    fs::path file = fs::is_regular_file(arg, ec) ? fs::path(arg) : ro.dataDir / "templates" / (arg + ".json");
+    fs::path file =
+        fs::is_regular_file(arg, ec) ? fs::path(arg) : ro.gameDataDir / "templates" / (arg + ".json");
     fl::Json tree;
     try {
       std::ifstream in(file);

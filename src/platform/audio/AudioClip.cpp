@@ -68,14 +68,14 @@ std::filesystem::path AudioClip::ResolveName(const std::string& name) {
   return p;
 }
 
-AudioClipPtr AudioClip::Load(const std::filesystem::path& dataDir, const std::string& name,
+AudioClipPtr AudioClip::Load(const std::filesystem::path& gameDataDir, const std::string& name,
                              std::string* error) {
   std::filesystem::path rel = ResolveName(name);
   if (rel.empty()) {
     if (error) *error = "sound name \"" + name + "\" is not a file of the game's data";
     return nullptr;
   }
-  const std::filesystem::path file = dataDir / rel;
+  const std::filesystem::path file = gameDataDir / rel;
   // Several sources and behaviours name the same clip; they share one copy of the samples.
   static std::mutex cacheMutex;
   static std::map<std::string, std::weak_ptr<const AudioClip>> cache;
@@ -96,7 +96,7 @@ void FieldCodec<AudioClipPtr>::Set(AudioClipPtr& m, const Json& v, LoadContext& 
   }
   if (!v.is_string()) detail::FailType(ctx, "a sound file name", v);
   std::string error;
-  AudioClipPtr clip = AudioClip::Load(ctx.Rt().Options().dataDir, v.get<std::string>(), &error);
+  AudioClipPtr clip = AudioClip::Load(ctx.Rt().Options().gameDataDir, v.get<std::string>(), &error);
   if (!clip) ctx.Fail(error);
   m = std::move(clip);
 }

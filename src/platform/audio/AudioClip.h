@@ -26,7 +26,7 @@ class AudioClip {
   // A clip of the game's data by name: "sounds/engine.wav", or the short forms "engine.wav"
   // and "engine" for files under sounds/. Names that leave the data folder (absolute paths,
   // "..") are refused. Loaded clips are shared while anything still holds them.
-  static AudioClipPtr Load(const std::filesystem::path& dataDir, const std::string& name,
+  static AudioClipPtr Load(const std::filesystem::path& gameDataDir, const std::string& name,
                            std::string* error = nullptr);
   // The path inside the data folder a name stands for ("engine" -> "sounds/engine.wav"), or
   // empty when the name is not allowed.

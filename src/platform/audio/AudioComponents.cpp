@@ -4,15 +4,12 @@
 
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Runtime.h"
-#include "platform/render/ParticleSystem.h"
 
 namespace fl {
 
-void RegisterAudioComponents(ComponentRegistry& registry) {
-  registry.Register<AudioSource>();
-  registry.Register<ParticleSystem>();
-}
+void RegisterAudioComponents(ComponentRegistry& registry) { registry.Register<AudioSource>(); }
 
 AudioMixer& AddAudioModule(Runtime& rt, bool headless) {
   if (AudioMixer* existing = rt.Module<AudioMixer>()) return *existing;

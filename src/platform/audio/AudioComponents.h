@@ -1,5 +1,5 @@
 #pragma once
-// The sound and particle components the data files may name, and the audio module.
+// The sound components the data files may name, and the audio module.
 
 namespace fl {
 
@@ -7,7 +7,7 @@ class AudioMixer;
 class ComponentRegistry;
 class Runtime;
 
-// AudioSource and ParticleSystem.
+// AudioSource.
 void RegisterAudioComponents(ComponentRegistry& registry);
 
 // Adds the mixer to the runtime (silent when headless or when no sound device opens) and its

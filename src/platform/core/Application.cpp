@@ -9,17 +9,21 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/BuildList.h"
 #include "platform/core/DataPaths.h"
+#include "platform/core/Runtime.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/StateDump.h"
 #include "platform/input/AppKeys.h"
+#include "platform/input/InputTimeline.h"
+#include "platform/store/KeyValueStore.h"
 
 namespace fl {
 
 Application::Application(AppOptions options) : options_(std::move(options)) {}
 Application::~Application() = default;
 
-std::filesystem::path Application::FindDataDir() {
+std::filesystem::path Application::FindGameDataDir() {
   namespace fs = std::filesystem;
   std::error_code ec;
   // Next to the program (build tree or a relocated install), then the installed share folder,
@@ -44,13 +48,13 @@ bool Application::ReachedEnd(const Runtime& rt) const {
 
 int Application::Run(const Setup& setup) {
   RuntimeOptions ro;
-  ro.dataDir = options_.dataDir.empty() ? FindDataDir() : options_.dataDir;
-  ro.playerDir = options_.playerDir.empty() ? DefaultDataDir() : options_.playerDir;
+  ro.gameDataDir = options_.gameDataDir.empty() ? FindGameDataDir() : options_.gameDataDir;
+  ro.playerDir = options_.playerDir.empty() ? DefaultPlayerDir() : options_.playerDir;
   Runtime rt(ro);
   rt.Log().SetPrintLevel(options_.logLevel);
 
   try {
-    rt.Build() = BuildList::Load(ro.dataDir);
+    rt.Build() = BuildList::Load(ro.gameDataDir);
   } catch (const LoadError& e) {
     std::cerr << "flipline: " << e.what() << "\n";
     return 2;

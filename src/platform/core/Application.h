@@ -9,18 +9,19 @@
 #include <string>
 
 #include "platform/core/DebugLog.h"
-#include "platform/core/Runtime.h"
-#include "platform/input/InputTimeline.h"
 
 namespace fl {
 
+class InputTimeline;
+class Runtime;
+
 struct AppOptions {
   bool headless = false;
-  std::filesystem::path dataDir;    // the game's data; empty: found next to the program
-  std::filesystem::path playerDir;  // the player's data folder; empty: the default
-  std::string scene;                // index or name; empty: scene 0
-  std::optional<double> seconds;    // game seconds to run
-  std::optional<long long> frames;  // frames to run
+  std::filesystem::path gameDataDir;  // the game's data; empty: found next to the program
+  std::filesystem::path playerDir;    // the player's data folder; empty: the default
+  std::string scene;                  // index or name; empty: scene 0
+  std::optional<double> seconds;      // game seconds to run
+  std::optional<long long> frames;    // frames to run
   std::string inputFile;
   std::string dumpFile;  // "-" for stdout
   // When set, the wall time of every frame (microseconds, one a line) is written here at the
@@ -47,7 +48,7 @@ class Application {
   // display (or without the input router, for the keys) nothing is bound.
   static void BindAppKeys(Runtime& rt, InputTimeline* timeline);
 
-  static std::filesystem::path FindDataDir();
+  static std::filesystem::path FindGameDataDir();
   static constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
 
  private:

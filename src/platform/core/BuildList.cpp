@@ -8,8 +8,8 @@
 
 namespace fl {
 
-BuildList BuildList::Load(const std::filesystem::path& dataDir) {
-  std::filesystem::path file = dataDir / "build.json";
+BuildList BuildList::Load(const std::filesystem::path& gameDataDir) {
+  std::filesystem::path file = gameDataDir / "build.json";
   std::ifstream in(file, std::ios::binary);
   if (!in) throw LoadError(file.string() + ": cannot be read");
   std::stringstream ss;

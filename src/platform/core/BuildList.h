@@ -16,7 +16,7 @@ struct SceneEntry {
 class BuildList {
  public:
   // Reads data/build.json; throws LoadError naming the file and field on a bad file.
-  static BuildList Load(const std::filesystem::path& dataDir);
+  static BuildList Load(const std::filesystem::path& gameDataDir);
 
   const std::vector<SceneEntry>& Scenes() const { return scenes_; }
   int IndexOf(const std::string& name) const;  // -1 when absent

@@ -20,7 +20,7 @@ std::filesystem::path AbsoluteFromEnv(const char* name) {
 
 }  // namespace
 
-std::filesystem::path DefaultDataDir() {
+std::filesystem::path DefaultPlayerDir() {
   if (auto xdg = AbsoluteFromEnv("XDG_DATA_HOME"); !xdg.empty()) return xdg / "flipline";
   if (auto home = AbsoluteFromEnv("HOME"); !home.empty()) return home / ".local" / "share" / "flipline";
   std::error_code ec;
@@ -30,6 +30,8 @@ std::filesystem::path DefaultDataDir() {
   return temp / ("flipline-" + std::to_string(static_cast<unsigned long>(::getuid())));
 }
 
-std::filesystem::path StoreFile(const std::filesystem::path& dataDir) { return dataDir / "store.sqlite3"; }
+std::filesystem::path StoreFile(const std::filesystem::path& playerDir) {
+  return playerDir / "store.sqlite3";
+}
 
 }  // namespace fl

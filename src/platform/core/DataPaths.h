@@ -9,9 +9,9 @@ namespace fl {
 // $HOME/.local/share/flipline when HOME is an absolute path, else a per-user folder under the
 // temporary directory. Relative values are ignored: they would put saves wherever the game
 // happened to be started from. The folder is not created here.
-std::filesystem::path DefaultDataDir();
+std::filesystem::path DefaultPlayerDir();
 
-// The key-value store's file inside a data folder.
-std::filesystem::path StoreFile(const std::filesystem::path& dataDir);
+// The key-value store's file inside a player's folder.
+std::filesystem::path StoreFile(const std::filesystem::path& playerDir);
 
 }  // namespace fl

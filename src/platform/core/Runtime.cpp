@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "platform/core/BuildList.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/SceneLoader.h"
+#include "platform/core/TemplateLibrary.h"
+#include "platform/input/Input.h"
+#include "platform/store/KeyValueStore.h"
 
 namespace fl {
 
@@ -11,8 +16,14 @@ namespace {
 constexpr int kMaxCatchUpCalls = 10;  // a repeating call fires at most this often in one frame
 }
 
-Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)), store_(&log_) {
-  templates_.SetDataDir(options_.dataDir);
+Runtime::Runtime(RuntimeOptions options)
+    : options_(std::move(options)),
+      store_(std::make_unique<KeyValueStore>(&log_)),
+      input_(std::make_unique<Input>()),
+      registry_(std::make_unique<ComponentRegistry>()),
+      templates_(std::make_unique<TemplateLibrary>()),
+      build_(std::make_unique<BuildList>()) {
+  templates_->SetGameDataDir(options_.gameDataDir);
 }
 
 Runtime::~Runtime() {
@@ -29,6 +40,8 @@ Runtime::~Runtime() {
   behaviours_.clear();
   modules_.clear();
 }
+
+int Runtime::NameToLayer(const std::string& name) const { return build_->LayerIndex(name); }
 
 // --- Time ------------------------------------------------------------------------------------
 
@@ -417,7 +430,7 @@ void Runtime::ResumeTasks(TaskWait kind) {
 // --- Scenes ----------------------------------------------------------------------------------
 
 void Runtime::LoadScene(int index) {
-  if (!build_.At(index)) {
+  if (!build_->At(index)) {
     log_.Error("there is no scene " + std::to_string(index) + " in the build list");
     return;
   }
@@ -425,7 +438,7 @@ void Runtime::LoadScene(int index) {
 }
 
 void Runtime::LoadScene(const std::string& name) {
-  int index = build_.IndexOf(name);
+  int index = build_->IndexOf(name);
   if (index < 0) {
     log_.Error("there is no scene \"" + name + "\" in the build list");
     return;
@@ -434,7 +447,7 @@ void Runtime::LoadScene(const std::string& name) {
 }
 
 void Runtime::LoadSceneNow(int index) {
-  const SceneEntry* entry = build_.At(index);
+  const SceneEntry* entry = build_->At(index);
   if (!entry) throw LoadError("there is no scene " + std::to_string(index) + " in the build list");
   // Build the new scene first, so a bad file leaves the running one as it is.
   std::vector<SceneObject*> roots = SceneLoader::BuildScene(*this, entry->file);
@@ -456,7 +469,7 @@ void Runtime::DoSceneLoad(int index) {
 }
 
 void Runtime::UnloadUnusedAssets() {
-  templates_.Clear();
+  templates_->Clear();
   for (auto& m : modules_) m->UnloadUnusedAssets(*this);
 }
 
@@ -492,7 +505,7 @@ void Runtime::Frame(double realSeconds) {
   time_ += dt;
 
   for (auto& m : modules_) m->BeginFrame(*this);
-  input_.BeginFrame();
+  input_->BeginFrame();
 
   const double step = options_.fixedDeltaTime;
   accumulator_ += dt;

@@ -2,7 +2,7 @@
 // The engine runtime: owns the scene objects, runs the frame loop, the delayed calls and the
 // stepwise tasks, loads scenes and templates, and holds the modules (physics, drawing, audio...).
 //
-// Frame order (fixed physics step of 0.02 s, accumulator, at most kMaxStepsPerFrame steps):
+// Frame order (fixed physics step of 0.02 s, accumulator, at most RuntimeOptions::maxStepsPerFrame steps):
 //   modules' BeginFrame (input) -> per physics step: first-frame hooks of new behaviours,
 //   physics-step hooks, modules' PhysicsStep (world step, trigger callbacks) -> first-frame hooks
 //   -> frame hooks -> modules' AfterUpdate (web requests) -> due delayed calls, then tasks waiting
@@ -21,29 +21,30 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
-#include "platform/core/BuildList.h"
-#include "platform/core/ComponentRegistry.h"
 #include "platform/core/DebugLog.h"
 #include "platform/core/EngineModule.h"
 #include "platform/core/SceneObject.h"
-#include "platform/core/TemplateLibrary.h"
 #include "platform/core/Transform.h"
-#include "platform/input/Input.h"
-#include "platform/store/KeyValueStore.h"
 
 namespace fl {
 
+// The services are held by pointer so that a change to one of them rebuilds only its users;
+// whoever calls Store(), GetInput(), Registry(), Templates() or Build() includes that header.
+class BuildList;
+class ComponentRegistry;
+class Input;
+class KeyValueStore;
+class TemplateLibrary;
+
 struct RuntimeOptions {
-  std::filesystem::path dataDir;    // the game's data (scenes, templates, assets)
-  std::filesystem::path playerDir;  // the player's data folder (store, caches)
+  std::filesystem::path gameDataDir;  // the game's data (scenes, templates, assets)
+  std::filesystem::path playerDir;    // the player's data folder (store, caches)
   float fixedDeltaTime = 0.02f;
-  int maxStepsPerFrame = 5;
+  int maxStepsPerFrame = 5;  // a slow frame catches up with at most this many physics steps
 };
 
 class Runtime {
  public:
-  static constexpr int kMaxStepsPerFrame = 5;
-
   explicit Runtime(RuntimeOptions options);
   ~Runtime();
   Runtime(const Runtime&) = delete;
@@ -51,11 +52,11 @@ class Runtime {
 
   // --- Services -------------------------------------------------------------------------------
   DebugLog& Log() { return log_; }
-  KeyValueStore& Store() { return store_; }
-  Input& GetInput() { return input_; }
-  ComponentRegistry& Registry() { return registry_; }
-  TemplateLibrary& Templates() { return templates_; }
-  BuildList& Build() { return build_; }
+  KeyValueStore& Store() { return *store_; }
+  Input& GetInput() { return *input_; }
+  ComponentRegistry& Registry() { return *registry_; }
+  TemplateLibrary& Templates() { return *templates_; }
+  BuildList& Build() { return *build_; }
   const RuntimeOptions& Options() const { return options_; }
 
   template <class M>
@@ -179,7 +180,7 @@ class Runtime {
   void UnloadUnusedAssets();
 
   // A layer index by its name in the build list (-1 when unknown).
-  int NameToLayer(const std::string& name) const { return build_.LayerIndex(name); }
+  int NameToLayer(const std::string& name) const;
 
  private:
   friend class SceneObject;
@@ -220,11 +221,11 @@ class Runtime {
 
   RuntimeOptions options_;
   DebugLog log_;
-  KeyValueStore store_;
-  Input input_;
-  ComponentRegistry registry_;
-  TemplateLibrary templates_;
-  BuildList build_;
+  std::unique_ptr<KeyValueStore> store_;
+  std::unique_ptr<Input> input_;
+  std::unique_ptr<ComponentRegistry> registry_;
+  std::unique_ptr<TemplateLibrary> templates_;
+  std::unique_ptr<BuildList> build_;
 
   std::map<std::string, std::function<Json()>> stateProviders_;
   std::vector<std::unique_ptr<EngineModule>> modules_;

@@ -6,8 +6,10 @@
 #include <set>
 
 #include "platform/core/ClassBuilder.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/LoadContext.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/TemplateLibrary.h"
 #include "platform/core/Transform.h"
 
 namespace fl {

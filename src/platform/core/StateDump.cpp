@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Runtime.h"
+#include "platform/store/KeyValueStore.h"
 
 namespace fl {
 

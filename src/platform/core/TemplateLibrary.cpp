@@ -22,7 +22,7 @@ bool TemplateLibrary::Exists(const std::string& name) const {
   if (cache_.count("templates/" + name + ".json") || pinned_.count("templates/" + name + ".json"))
     return true;
   std::error_code ec;
-  return std::filesystem::is_regular_file(dataDir_ / "templates" / (name + ".json"), ec);
+  return std::filesystem::is_regular_file(gameDataDir_ / "templates" / (name + ".json"), ec);
 }
 
 std::shared_ptr<const Json> TemplateLibrary::Get(const std::string& name) {
@@ -34,7 +34,7 @@ std::shared_ptr<const Json> TemplateLibrary::GetFile(const std::string& relative
   if (auto p = pinned_.find(relativePath); p != pinned_.end()) return p->second;
   auto it = cache_.find(relativePath);
   if (it != cache_.end()) return it->second;
-  std::filesystem::path file = dataDir_ / relativePath;
+  std::filesystem::path file = gameDataDir_ / relativePath;
   std::ifstream in(file, std::ios::binary);
   if (!in) throw LoadError(file.string() + ": cannot be read");
   std::stringstream ss;

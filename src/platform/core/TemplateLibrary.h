@@ -1,5 +1,5 @@
 #pragma once
-// Stored object trees (templates) and scene files, read from the data folder once and kept.
+// Stored object trees (templates) and scene files, read from the game's data folder once and kept.
 
 #include <filesystem>
 #include <map>
@@ -12,13 +12,13 @@ namespace fl {
 
 class TemplateLibrary {
  public:
-  void SetDataDir(std::filesystem::path dir) { dataDir_ = std::move(dir); }
-  const std::filesystem::path& DataDir() const { return dataDir_; }
+  void SetGameDataDir(std::filesystem::path dir) { gameDataDir_ = std::move(dir); }
+  const std::filesystem::path& GameDataDir() const { return gameDataDir_; }
 
   // The parsed template "templates/<name>.json". Throws LoadError when it is missing or not JSON.
   std::shared_ptr<const Json> Get(const std::string& name);
   bool Exists(const std::string& name) const;
-  // Any JSON file under the data folder, by relative path.
+  // Any JSON file under the game's data folder, by relative path.
   std::shared_ptr<const Json> GetFile(const std::string& relativePath);
   // Adds a template from memory (tests, tools); it hides a file of the same name.
   void Put(const std::string& name, Json tree);
@@ -29,7 +29,7 @@ class TemplateLibrary {
   static bool IsValidName(const std::string& name);
 
  private:
-  std::filesystem::path dataDir_;
+  std::filesystem::path gameDataDir_;
   std::map<std::string, std::shared_ptr<const Json>> cache_;
   std::map<std::string, std::shared_ptr<const Json>> pinned_;
 };

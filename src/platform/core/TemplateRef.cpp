@@ -1,6 +1,7 @@
 #include "platform/core/TemplateRef.h"
 
 #include "platform/core/Runtime.h"
+#include "platform/core/TemplateLibrary.h"
 
 namespace fl {
 

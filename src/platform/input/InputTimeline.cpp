@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/core/Runtime.h"
+#include "platform/input/Input.h"
 
 namespace fl {
 

@@ -110,7 +110,7 @@ struct Display::Impl {
 Display::Display(Runtime& rt, DisplaySettings settings)
     : rt_(rt),
       settings_(std::move(settings)),
-      textures_(std::make_unique<TextureCache>(rt.Options().dataDir)),
+      textures_(std::make_unique<TextureCache>(rt.Options().gameDataDir)),
       impl_(std::make_unique<Impl>()),
       debug_(std::make_unique<DebugOverlay>()) {
   settings_.width = std::clamp(settings_.width, 1, 16384);

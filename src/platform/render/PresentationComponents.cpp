@@ -3,6 +3,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/ScreenText.h"
 #include "platform/render/ScreenTexture.h"
 #include "platform/render/SkyBackdrop.h"
@@ -13,6 +14,7 @@
 void RegisterPresentationComponents(fl::ComponentRegistry& registry) {
   registry.Register<fl::Camera>();
   registry.Register<fl::MeshRenderer>();
+  registry.Register<fl::ParticleSystem>();
   registry.Register<fl::SkyBackdrop>();
   registry.Register<fl::ScreenTexture>();
   registry.Register<fl::ScreenText>();

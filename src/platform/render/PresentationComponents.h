@@ -1,5 +1,5 @@
 #pragma once
-// The drawing and UI component classes that data files may name.
+// The drawing, particle and UI component classes that data files may name.
 
 namespace fl {
 class ComponentRegistry;

@@ -138,7 +138,7 @@ void Texture::DecodePending() const {
 
 std::shared_ptr<Texture> Texture::Load(Runtime& rt, const std::string& name, std::string* error) {
   if (Display* d = rt.Module<Display>()) return d->Textures().Get(name, error);
-  return TextureCache::LoadUncached(rt.Options().dataDir, name, error);
+  return TextureCache::LoadUncached(rt.Options().gameDataDir, name, error);
 }
 
 void FieldCodec<TexturePtr>::Set(TexturePtr& m, const Json& v, LoadContext& ctx) {

@@ -14,14 +14,15 @@ bool NameOk(const std::string& name) {
 }
 }  // namespace
 
-TexturePtr TextureCache::LoadUncached(const std::filesystem::path& dataDir, const std::string& name,
+TexturePtr TextureCache::LoadUncached(const std::filesystem::path& gameDataDir, const std::string& name,
                                       std::string* error, bool defer) {
   if (!NameOk(name)) {
     if (error) *error = "\"" + name + "\" is not a name inside the game's data";
     return nullptr;
   }
   std::string why;
-  TexturePtr t = defer ? Texture::OpenFile(dataDir / name, &why) : Texture::LoadFile(dataDir / name, &why);
+  TexturePtr t =
+      defer ? Texture::OpenFile(gameDataDir / name, &why) : Texture::LoadFile(gameDataDir / name, &why);
   if (!t) {
     if (error) *error = "\"" + name + "\" cannot be read (" + why + ")";
     return nullptr;
@@ -33,7 +34,7 @@ TexturePtr TextureCache::LoadUncached(const std::filesystem::path& dataDir, cons
 TexturePtr TextureCache::Get(const std::string& name, std::string* error) {
   auto it = textures_.find(name);
   if (it != textures_.end()) return it->second;
-  TexturePtr t = LoadUncached(dataDir_, name, error, defer_);
+  TexturePtr t = LoadUncached(gameDataDir_, name, error, defer_);
   if (t) textures_[name] = t;
   return t;
 }

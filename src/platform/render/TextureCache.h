@@ -11,7 +11,7 @@ namespace fl {
 
 class TextureCache {
  public:
-  explicit TextureCache(std::filesystem::path dataDir) : dataDir_(std::move(dataDir)) {}
+  explicit TextureCache(std::filesystem::path gameDataDir) : gameDataDir_(std::move(gameDataDir)) {}
 
   // The texture of that name below the data folder, or null (reason in *error).
   TexturePtr Get(const std::string& name, std::string* error = nullptr);
@@ -22,11 +22,11 @@ class TextureCache {
   void Clear() { textures_.clear(); }
 
   // Reads a texture without caching; the rules on names are the same.
-  static TexturePtr LoadUncached(const std::filesystem::path& dataDir, const std::string& name,
+  static TexturePtr LoadUncached(const std::filesystem::path& gameDataDir, const std::string& name,
                                  std::string* error, bool defer = false);
 
  private:
-  std::filesystem::path dataDir_;
+  std::filesystem::path gameDataDir_;
   std::map<std::string, TexturePtr> textures_;
   bool defer_ = false;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Runtime.h"
+#include "platform/input/Input.h"
 #include "platform/input/InputTimeline.h"
 #include "platform/services/RewardBasedVideoAd.h"
 

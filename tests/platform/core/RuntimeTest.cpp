@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/ClassBuilder.h"
+#include "platform/core/ComponentRegistry.h"
 #include "support/TestRuntime.h"
 
 namespace {
@@ -127,7 +128,7 @@ TEST_F(RuntimeTest, FixedStepsFollowGameTime) {
   // A long frame is caught up with at most a few steps.
   gTrace.clear();
   t->Frame(1.0);
-  EXPECT_EQ(TraceOf("a.FixedUpdate").size(), static_cast<std::size_t>(fl::Runtime::kMaxStepsPerFrame));
+  EXPECT_EQ(TraceOf("a.FixedUpdate").size(), static_cast<std::size_t>(fl::RuntimeOptions{}.maxStepsPerFrame));
 }
 
 TEST_F(RuntimeTest, ObjectsMadeMidFrameStartBeforeTheirFirstUpdate) {

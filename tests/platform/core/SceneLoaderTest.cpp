@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/core/ClassBuilder.h"
+#include "platform/core/ComponentRegistry.h"
 #include "support/TestRuntime.h"
 
 namespace {

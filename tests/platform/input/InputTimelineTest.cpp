@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/ClassBuilder.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/input/Input.h"
 #include "platform/input/InputTimeline.h"
 #include "support/TestRuntime.h"
 

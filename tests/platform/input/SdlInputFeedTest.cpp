@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include "platform/input/Input.h"
 #include "platform/input/InputRouter.h"
 #include "platform/input/SdlInputFeed.h"
 #include "platform/render/Display.h"

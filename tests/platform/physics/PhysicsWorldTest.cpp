@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "PhysicsTestScene.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/HingeJoint.h"

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/core/Application.h"
+#include "platform/input/Input.h"
 #include "platform/input/InputTimeline.h"
 #include "platform/render/Display.h"
 #include "platform/render/ScreenText.h"

@@ -6,8 +6,11 @@
 #include <cmath>
 #include <string>
 
+#include "platform/audio/AudioComponents.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Transform.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/PresentationComponents.h"
 #include "support/TestRuntime.h"
 
 namespace {
@@ -154,6 +157,19 @@ TEST_F(ParticleSystemTest, PausedGameFreezesAndDisablingClears) {
   EXPECT_FALSE(p->IsPlaying());
   p->Object().SetActive(true);  // playing on creation plays again when shown again
   EXPECT_TRUE(p->IsPlaying());
+}
+
+// Particles are drawn, not heard: a game that brings in the drawing components can name them in
+// its data without the audio ones.
+TEST(ParticleSystemRegistration, ComesWithThePresentationComponentsNotTheAudioOnes) {
+  fl::ComponentRegistry presentation;
+  RegisterPresentationComponents(presentation);
+  EXPECT_EQ(presentation.Find("ParticleSystem"), &fl::ClassOf<ParticleSystem>());
+
+  fl::ComponentRegistry audio;
+  fl::RegisterAudioComponents(audio);
+  EXPECT_EQ(audio.Find("ParticleSystem"), nullptr);
+  EXPECT_NE(audio.Find("AudioSource"), nullptr);
 }
 
 }  // namespace

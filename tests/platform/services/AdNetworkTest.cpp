@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/input/Input.h"
 #include "platform/input/InputTimeline.h"
 #include "platform/services/BannerView.h"
 #include "platform/services/InterstitialAd.h"

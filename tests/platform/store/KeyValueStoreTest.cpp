@@ -435,18 +435,18 @@ TEST(DataPathsTest, FollowsXdgThenHomeThenTemp) {
   EnvGuard::Set("HOME", "/home/rider");
 
   EnvGuard::Set("XDG_DATA_HOME", "/data/xdg");
-  EXPECT_EQ(DefaultDataDir(), fs::path("/data/xdg/flipline"));
+  EXPECT_EQ(DefaultPlayerDir(), fs::path("/data/xdg/flipline"));
 
   for (const char* ignored : {"relative/dir", ""}) {
     EnvGuard::Set("XDG_DATA_HOME", ignored);
-    EXPECT_EQ(DefaultDataDir(), fs::path("/home/rider/.local/share/flipline")) << '"' << ignored << '"';
+    EXPECT_EQ(DefaultPlayerDir(), fs::path("/home/rider/.local/share/flipline")) << '"' << ignored << '"';
   }
 
   EnvGuard::Set("XDG_DATA_HOME", std::nullopt);
-  EXPECT_EQ(DefaultDataDir(), fs::path("/home/rider/.local/share/flipline"));
+  EXPECT_EQ(DefaultPlayerDir(), fs::path("/home/rider/.local/share/flipline"));
 
   EnvGuard::Set("HOME", std::nullopt);
-  const fs::path fallback = DefaultDataDir();
+  const fs::path fallback = DefaultPlayerDir();
   EXPECT_EQ(fallback.parent_path(), temp);
   EXPECT_EQ(fallback.filename().string().rfind("flipline", 0), 0u) << fallback;
   fs::remove_all(temp);

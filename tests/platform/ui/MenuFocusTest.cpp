@@ -6,6 +6,8 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/ClassBuilder.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/input/Input.h"
 #include "platform/input/InputRouter.h"
 #include "platform/render/DebugOverlay.h"
 #include "platform/render/Display.h"

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/ClassBuilder.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/input/Input.h"
 #include "platform/input/InputRouter.h"
 #include "platform/input/InputTimeline.h"
 #include "platform/render/Canvas.h"
