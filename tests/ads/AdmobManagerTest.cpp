@@ -168,6 +168,11 @@ struct IdCase {
   std::string app, banner, interstitial, rewarded;
 };
 
+void PrintTo(const IdCase& c, std::ostream* os) {
+  *os << "testAds " << (c.testAds ? "on" : "off") << ": app " << c.app << ", banner " << c.banner
+      << ", interstitial " << c.interstitial << ", rewarded " << c.rewarded;
+}
+
 class AdmobManagerIdTest : public AdmobManagerTest, public ::testing::WithParamInterface<IdCase> {};
 
 TEST_P(AdmobManagerIdTest, TestAdsSwapsInTheSampleIdsExceptForTheCustomBanner) {
@@ -190,7 +195,8 @@ INSTANTIATE_TEST_SUITE_P(
     Choices, AdmobManagerIdTest,
     ::testing::Values(IdCase{false, kAppId, kBannerId, kInterstitialId, kRewardedId},
                       IdCase{true, fl::MobileAds::kSampleAppId, fl::MobileAds::kSampleBannerId,
-                             fl::MobileAds::kSampleInterstitialId, fl::MobileAds::kSampleRewardedId}));
+                             fl::MobileAds::kSampleInterstitialId, fl::MobileAds::kSampleRewardedId}),
+    [](const auto& info) { return std::string(info.param.testAds ? "TestAds" : "OwnIds"); });
 
 TEST_F(AdmobManagerTest, SampleIdsAreSettingsOfTheManager) {
   const char* mine = "ad-pub-9999999999999999/9999999999";

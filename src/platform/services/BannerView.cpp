@@ -22,38 +22,16 @@ std::shared_ptr<BannerView> BannerView::Create(AdNetwork& network, std::string a
 }
 
 BannerView::BannerView(Key, AdNetwork& network, std::string adUnitId, AdSize size)
-    : network_(network), adUnitId_(std::move(adUnitId)), size_(size) {}
+    : AdLoadMachine(network,
+                    {&AdCounters::bannerRequests, &AdCounters::bannerLoads, &AdCounters::bannerFailures},
+                    std::move(adUnitId)),
+      size_(size) {}
 
 BannerView::~BannerView() { Destroy(); }
 
 void BannerView::LoadAd(const AdRequest& request) {
   if (destroyed_) return;
-  lastRequest_ = request;
-  state_ = AdLoadState::Loading;
-  failure_.clear();
-  ++network_.Counters().bannerRequests;
-  const unsigned generation = ++generation_;
-  network_.Post(network_.NextLatency(), [weak = weak_from_this(), generation] {
-    if (auto self = weak.lock()) self->FinishLoad(generation);
-  });
-}
-
-void BannerView::FinishLoad(unsigned generation) {
-  // A newer load or a destroy since this one was asked makes its answer stale.
-  if (destroyed_ || generation != generation_) return;
-  std::string why = network_.LoadFailure(adUnitId_);
-  if (why.empty()) {
-    state_ = AdLoadState::Loaded;
-    ++network_.Counters().bannerLoads;
-    SyncOverlay();
-    OnAdLoaded.Raise(this, {});
-  } else {
-    state_ = AdLoadState::Failed;
-    failure_ = why;
-    ++network_.Counters().bannerFailures;
-    SyncOverlay();
-    OnAdFailedToLoad.Raise(this, {why});
-  }
+  BeginLoad(request);
 }
 
 void BannerView::Show() {
@@ -71,7 +49,8 @@ void BannerView::Hide() {
 void BannerView::Destroy() {
   if (destroyed_) return;
   destroyed_ = true;
-  state_ = AdLoadState::None;
+  DropAnswer();
+  SetState(AdLoadState::None);
   SyncOverlay();
   OnAdLoaded.Clear();
   OnAdFailedToLoad.Clear();
@@ -81,7 +60,7 @@ void BannerView::Destroy() {
 }
 
 void BannerView::SyncOverlay() {
-  bool want = !destroyed_ && !hidden_ && state_ == AdLoadState::Loaded;
+  bool want = !destroyed_ && !hidden_ && State() == AdLoadState::Loaded;
   if (want == attached_) return;
   attached_ = want;
   network_.AttachOverlay(this, want);
@@ -123,7 +102,7 @@ void BannerView::DrawOverlay(Canvas& canvas) {
   std::string title = "AD \xE2\x80\x94 test banner " + size_.On(lastWidth_, lastHeight_).Text();
   if (r.h >= size * 3) {
     canvas.DrawTextCentered({r.x, r.y + r.h / 2 - size * 1.1f, r.w, size}, title, size, ink);
-    canvas.DrawTextCentered({r.x, r.y + r.h / 2 + size * 0.1f, r.w, size}, adUnitId_, size * 0.7f, ink);
+    canvas.DrawTextCentered({r.x, r.y + r.h / 2 + size * 0.1f, r.w, size}, AdUnitId(), size * 0.7f, ink);
   } else {
     canvas.DrawTextCentered(r, title, size, ink);
   }

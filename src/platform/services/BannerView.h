@@ -10,14 +10,13 @@
 #include <string>
 
 #include "platform/render/Canvas.h"
-#include "platform/services/AdRequest.h"
-#include "platform/services/AdTypes.h"
+#include "platform/services/AdLoadMachine.h"
 
 namespace fl {
 
 class AdNetwork;
 
-class BannerView : public AdObject, public Overlay, public std::enable_shared_from_this<BannerView> {
+class BannerView : public AdLoadMachine, public Overlay, public std::enable_shared_from_this<BannerView> {
   struct Key {};
 
  public:
@@ -28,8 +27,6 @@ class BannerView : public AdObject, public Overlay, public std::enable_shared_fr
   BannerView(Key, AdNetwork& network, std::string adUnitId, AdSize size);
   ~BannerView() override;
 
-  AdEvent<AdEventArgs> OnAdLoaded;
-  AdEvent<AdFailedToLoadEventArgs> OnAdFailedToLoad;
   AdEvent<AdEventArgs> OnAdOpening;
   AdEvent<AdEventArgs> OnAdClosed;
   AdEvent<AdEventArgs> OnAdLeavingApplication;
@@ -41,17 +38,13 @@ class BannerView : public AdObject, public Overlay, public std::enable_shared_fr
   void Destroy();
 
   const char* Kind() const override { return "banner"; }
-  const std::string& AdUnitId() const { return adUnitId_; }
   AdSize Size() const { return size_; }
   std::optional<AdPosition> Position() const { return position_; }
   int X() const { return x_; }
   int Y() const { return y_; }
-  AdLoadState State() const { return state_; }
   bool Hidden() const { return hidden_; }
   bool Destroyed() const { return destroyed_; }
   bool OnScreen() const { return attached_; }
-  const std::optional<AdRequest>& LastRequest() const { return lastRequest_; }
-  std::string FailureMessage() const { return failure_; }
 
   // Where it sits on a window of that size, in pixels from the top-left corner.
   PixelRect Frame(int windowWidth, int windowHeight) const;
@@ -60,18 +53,13 @@ class BannerView : public AdObject, public Overlay, public std::enable_shared_fr
   bool OverlayPress(float x, float y) override;
 
  private:
-  void FinishLoad(unsigned generation);
+  void LoadAnswered() override { SyncOverlay(); }
+  std::weak_ptr<const void> Life() const override { return weak_from_this(); }
   void SyncOverlay();
 
-  AdNetwork& network_;
-  std::string adUnitId_;
   AdSize size_;
   std::optional<AdPosition> position_;
   int x_ = 0, y_ = 0;
-  AdLoadState state_ = AdLoadState::None;
-  std::string failure_;
-  std::optional<AdRequest> lastRequest_;
-  unsigned generation_ = 0;
   bool hidden_ = false;
   bool destroyed_ = false;
   bool attached_ = false;

@@ -10,38 +10,19 @@ std::shared_ptr<InterstitialAd> InterstitialAd::Create(AdNetwork& network, std::
 }
 
 InterstitialAd::InterstitialAd(Key, AdNetwork& network, std::string adUnitId)
-    : network_(network), adUnitId_(std::move(adUnitId)) {}
+    : AdLoadMachine(network,
+                    {&AdCounters::interstitialRequests, &AdCounters::interstitialLoads,
+                     &AdCounters::interstitialFailures},
+                    std::move(adUnitId)) {}
 
 void InterstitialAd::LoadAd(const AdRequest& request) {
   if (destroyed_ || shown_) return;
-  lastRequest_ = request;
-  state_ = AdLoadState::Loading;
-  failure_.clear();
-  ++network_.Counters().interstitialRequests;
-  const unsigned generation = ++generation_;
-  network_.Post(network_.NextLatency(), [weak = weak_from_this(), generation] {
-    if (auto self = weak.lock()) self->FinishLoad(generation);
-  });
-}
-
-void InterstitialAd::FinishLoad(unsigned generation) {
-  if (destroyed_ || generation != generation_) return;
-  std::string why = network_.LoadFailure(adUnitId_);
-  if (why.empty()) {
-    state_ = AdLoadState::Loaded;
-    ++network_.Counters().interstitialLoads;
-    OnAdLoaded.Raise(this, {});
-  } else {
-    state_ = AdLoadState::Failed;
-    failure_ = why;
-    ++network_.Counters().interstitialFailures;
-    OnAdFailedToLoad.Raise(this, {why});
-  }
+  BeginLoad(request);
 }
 
 void InterstitialAd::Show() {
   if (!IsLoaded()) {
-    network_.Rt().Log().Debug("ads: the interstitial " + adUnitId_ + " has not loaded; nothing shown");
+    network_.Rt().Log().Debug("ads: the interstitial " + AdUnitId() + " has not loaded; nothing shown");
     return;
   }
   // What the handlers are when it goes up is what hears of it coming down, even if this object
@@ -53,7 +34,7 @@ void InterstitialAd::Show() {
 
   AdScreenSetup setup;
   setup.heading = "Interstitial";
-  setup.adUnitId = adUnitId_;
+  setup.adUnitId = AdUnitId();
   setup.pauseReason = "interstitial";
   AdNetwork* net = &network_;
   setup.onPressed = [net, self, leaving] {
@@ -76,6 +57,7 @@ void InterstitialAd::Show() {
 void InterstitialAd::Destroy() {
   if (destroyed_) return;
   destroyed_ = true;
+  DropAnswer();
   OnAdLoaded.Clear();
   OnAdFailedToLoad.Clear();
   OnAdOpening.Clear();

@@ -10,14 +10,13 @@
 #include <optional>
 #include <string>
 
-#include "platform/services/AdRequest.h"
-#include "platform/services/AdTypes.h"
+#include "platform/services/AdLoadMachine.h"
 
 namespace fl {
 
 class AdNetwork;
 
-class InterstitialAd : public AdObject, public std::enable_shared_from_this<InterstitialAd> {
+class InterstitialAd : public AdLoadMachine, public std::enable_shared_from_this<InterstitialAd> {
   struct Key {};
 
  public:
@@ -25,36 +24,24 @@ class InterstitialAd : public AdObject, public std::enable_shared_from_this<Inte
   InterstitialAd(Key, AdNetwork& network, std::string adUnitId);
   ~InterstitialAd() override = default;
 
-  AdEvent<AdEventArgs> OnAdLoaded;
-  AdEvent<AdFailedToLoadEventArgs> OnAdFailedToLoad;
   AdEvent<AdEventArgs> OnAdOpening;
   AdEvent<AdEventArgs> OnAdClosed;
   AdEvent<AdEventArgs> OnAdLeavingApplication;
 
   void LoadAd(const AdRequest& request);
-  bool IsLoaded() const { return state_ == AdLoadState::Loaded && !shown_ && !destroyed_; }
+  bool IsLoaded() const { return State() == AdLoadState::Loaded && !shown_ && !destroyed_; }
   // Shows it if it has loaded; otherwise nothing happens (a debug line says why).
   void Show();
   void Destroy();
 
   const char* Kind() const override { return "interstitial"; }
-  const std::string& AdUnitId() const { return adUnitId_; }
-  AdLoadState State() const { return state_; }
   bool Shown() const { return shown_; }
   bool Showing() const { return showing_; }
   bool Destroyed() const { return destroyed_; }
-  const std::optional<AdRequest>& LastRequest() const { return lastRequest_; }
-  std::string FailureMessage() const { return failure_; }
 
  private:
-  void FinishLoad(unsigned generation);
+  std::weak_ptr<const void> Life() const override { return weak_from_this(); }
 
-  AdNetwork& network_;
-  std::string adUnitId_;
-  AdLoadState state_ = AdLoadState::None;
-  std::string failure_;
-  std::optional<AdRequest> lastRequest_;
-  unsigned generation_ = 0;
   bool shown_ = false;
   bool showing_ = false;
   bool destroyed_ = false;

@@ -15,28 +15,13 @@ std::string Number(double v) {
 }
 }  // namespace
 
-void RewardBasedVideoAd::LoadAd(const AdRequest& request, const std::string& adUnitId) {
-  lastRequest_ = request;
-  adUnitId_ = adUnitId;
-  state_ = AdLoadState::Loading;
-  ++network_.Counters().rewardedRequests;
-  const unsigned generation = ++generation_;
-  // The object lives as long as the network, and so does its queue: a plain pointer is safe.
-  network_.Post(network_.NextLatency(), [this, generation] { FinishLoad(generation); });
-}
+RewardBasedVideoAd::RewardBasedVideoAd(AdNetwork& network)
+    : AdLoadMachine(network, {&AdCounters::rewardedRequests, &AdCounters::rewardedLoads,
+                              &AdCounters::rewardedFailures}) {}
 
-void RewardBasedVideoAd::FinishLoad(unsigned generation) {
-  if (generation != generation_) return;
-  std::string why = network_.LoadFailure(adUnitId_);
-  if (why.empty()) {
-    state_ = AdLoadState::Loaded;
-    ++network_.Counters().rewardedLoads;
-    OnAdLoaded.Raise(this, {});
-  } else {
-    state_ = AdLoadState::Failed;
-    ++network_.Counters().rewardedFailures;
-    OnAdFailedToLoad.Raise(this, {why});
-  }
+void RewardBasedVideoAd::LoadAd(const AdRequest& request, const std::string& adUnitId) {
+  SetAdUnitId(adUnitId);
+  BeginLoad(request);
 }
 
 void RewardBasedVideoAd::Show() {
@@ -47,29 +32,31 @@ void RewardBasedVideoAd::Show() {
   const Reward reward{network_.Settings().rewardType, network_.Settings().rewardAmount};
   AdScreenSetup setup;
   setup.heading = "Rewarded video";
-  setup.adUnitId = adUnitId_;
+  setup.adUnitId = AdUnitId();
   setup.pauseReason = "rewarded video";
   setup.countdownSeconds = network_.Settings().videoSeconds;
   setup.rewardText = "Reward earned: " + Number(reward.amount) + " " + reward.type;
   AdNetwork* net = &network_;
-  setup.onCountdownDone = [this, net, reward] {
+  // The screen and the queue can outlast this object; what they call then does nothing.
+  setup.onCountdownDone = Guarded([this, net, reward] {
     ++net->Counters().rewardsGranted;
-    net->Post(0, [this, reward] { OnAdRewarded.Raise(this, reward); });
-  };
-  setup.onPressed = [this, net] { net->Post(0, [this] { OnAdLeavingApplication.Raise(this, {}); }); };
-  setup.onClosed = [this, net](bool) {
+    net->Post(0, Guarded([this, reward] { OnAdRewarded.Raise(this, reward); }));
+  });
+  setup.onPressed =
+      Guarded([this, net] { net->Post(0, Guarded([this] { OnAdLeavingApplication.Raise(this, {}); })); });
+  setup.onClosed = Guarded([this, net](bool) {
     showing_ = false;
-    net->Post(0, [this] { OnAdClosed.Raise(this, {}); });
-  };
+    net->Post(0, Guarded([this] { OnAdClosed.Raise(this, {}); }));
+  });
   if (!network_.OpenScreen(std::move(setup))) {
     network_.Rt().Log().Debug("ads: another advertisement is on screen; the rewarded video waits");
     return;
   }
-  state_ = AdLoadState::None;  // used up
+  SetState(AdLoadState::None);  // used up
   showing_ = true;
   ++network_.Counters().rewardedShows;
-  network_.Post(0, [this] { OnAdOpening.Raise(this, {}); });
-  network_.Post(0, [this] { OnAdStarted.Raise(this, {}); });
+  network_.Post(0, Guarded([this] { OnAdOpening.Raise(this, {}); }));
+  network_.Post(0, Guarded([this] { OnAdStarted.Raise(this, {}); }));
 }
 
 }  // namespace fl

@@ -7,19 +7,16 @@
 #include <optional>
 #include <string>
 
-#include "platform/services/AdRequest.h"
-#include "platform/services/AdTypes.h"
+#include "platform/services/AdLoadMachine.h"
 
 namespace fl {
 
 class AdNetwork;
 
-class RewardBasedVideoAd : public AdObject {
+class RewardBasedVideoAd : public AdLoadMachine {
  public:
-  explicit RewardBasedVideoAd(AdNetwork& network) : network_(network) {}
+  explicit RewardBasedVideoAd(AdNetwork& network);
 
-  AdEvent<AdEventArgs> OnAdLoaded;
-  AdEvent<AdFailedToLoadEventArgs> OnAdFailedToLoad;
   AdEvent<AdEventArgs> OnAdOpening;
   AdEvent<AdEventArgs> OnAdStarted;
   AdEvent<Reward> OnAdRewarded;
@@ -28,24 +25,14 @@ class RewardBasedVideoAd : public AdObject {
 
   // A new load replaces a video that is loading or loaded.
   void LoadAd(const AdRequest& request, const std::string& adUnitId);
-  bool IsLoaded() const { return state_ == AdLoadState::Loaded; }
+  bool IsLoaded() const { return State() == AdLoadState::Loaded; }
   // Shows the loaded video; otherwise nothing happens. The video is used up by showing it.
   void Show();
 
   const char* Kind() const override { return "rewarded video"; }
-  AdLoadState State() const { return state_; }
-  const std::string& AdUnitId() const { return adUnitId_; }
   bool Showing() const { return showing_; }
-  const std::optional<AdRequest>& LastRequest() const { return lastRequest_; }
 
  private:
-  void FinishLoad(unsigned generation);
-
-  AdNetwork& network_;
-  AdLoadState state_ = AdLoadState::None;
-  std::string adUnitId_;
-  std::optional<AdRequest> lastRequest_;
-  unsigned generation_ = 0;
   bool showing_ = false;
 };
 

@@ -88,6 +88,11 @@ struct FailureCase {
   std::string messageStart;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) {
+  *os << c.name << " (ad unit \"" << c.adUnitId << "\", " << fl::AdFillName(c.fill)
+      << (c.initialise ? "" : ", not initialised") << ")";
+}
+
 class AdNetworkFailureTest : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(AdNetworkFailureTest, ALoadThatCannotFillFailsWithAMessage) {
@@ -161,6 +166,21 @@ TEST(AdNetworkTest, FillModesReadFromTheirNames) {
 
 enum class CloseBy { Button, Escape, Timeline, Itself };
 
+const char* CloseByName(CloseBy by) {
+  switch (by) {
+    case CloseBy::Button:
+      return "Button";
+    case CloseBy::Escape:
+      return "Escape";
+    case CloseBy::Timeline:
+      return "Timeline";
+    case CloseBy::Itself:
+      return "Itself";
+  }
+  return "Unknown";
+}
+void PrintTo(CloseBy by, std::ostream* os) { *os << CloseByName(by); }
+
 class InterstitialScreenTest : public ::testing::TestWithParam<CloseBy> {};
 
 TEST_P(InterstitialScreenTest, ItCoversTheWindowAndStopsTheGameClockUntilClosed) {
@@ -221,7 +241,8 @@ TEST_P(InterstitialScreenTest, ItCoversTheWindowAndStopsTheGameClockUntilClosed)
 
 INSTANTIATE_TEST_SUITE_P(Ways, InterstitialScreenTest,
                          ::testing::Values(CloseBy::Button, CloseBy::Escape, CloseBy::Timeline,
-                                           CloseBy::Itself));
+                                           CloseBy::Itself),
+                         [](const auto& info) { return std::string(CloseByName(info.param)); });
 
 TEST(AdNetworkTest, WithoutAutoCloseTheInterstitialWaitsForThePlayer) {
   fltest::AdWorld w;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,24 @@ struct PlaceCase {
   AdPosition position;
   PixelRect expected;  // on a 1280 x 720 window, for a 320 x 50 banner
 };
+
+// "top left" reads as TopLeft in test names.
+std::string PlaceName(AdPosition position) {
+  std::string name;
+  bool upper = true;
+  for (char ch : std::string(fl::AdPositionName(position))) {
+    if (ch == ' ') {
+      upper = true;
+      continue;
+    }
+    name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(ch))) : ch;
+    upper = false;
+  }
+  return name;
+}
+void PrintTo(const PlaceCase& c, std::ostream* os) {
+  *os << fl::AdPositionName(c.position) << " at (" << c.expected.x << ", " << c.expected.y << ")";
+}
 
 class BannerPlaceTest : public ::testing::TestWithParam<PlaceCase> {};
 
@@ -51,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(Places, BannerPlaceTest,
                                            PlaceCase{AdPosition::TopRight, {960, 0}},
                                            PlaceCase{AdPosition::BottomLeft, {0, 670}},
                                            PlaceCase{AdPosition::BottomRight, {960, 670}},
-                                           PlaceCase{AdPosition::Center, {480, 335}}));
+                                           PlaceCase{AdPosition::Center, {480, 335}}),
+                         [](const auto& info) { return PlaceName(info.param.position); });
 
 TEST(BannerViewTest, ACustomBannerSitsAtItsXAndYWithItsOwnSize) {
   fltest::AdWorld w;

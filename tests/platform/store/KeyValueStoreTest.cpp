@@ -191,6 +191,8 @@ struct DamagedCase {
   std::function<void(const fs::path&)> make;
 };
 
+void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
+
 class DamagedFileTest : public KeyValueStoreTest, public ::testing::WithParamInterface<DamagedCase> {};
 
 TEST_P(DamagedFileTest, IsMovedAsideAndTheStoreStartsEmpty) {
