@@ -1,9 +1,12 @@
-// The runtime's own cost: one frame of a scene with 1,000 behaviours, and placing a template
-// of 200 objects.
+// The runtime's own cost: one frame of a scene with 1,000 behaviours, placing a template of 200
+// objects, and destroying 80,000 objects at once (a scene unload or the end of the game; the
+// budget is 100 ms).
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 #include "platform/core/ClassBuilder.h"
 #include "platform/core/ComponentRegistry.h"
@@ -61,5 +64,34 @@ void BM_PlaceTemplateOf200Objects(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PlaceTemplateOf200Objects);
+
+// 80,000 objects: 20,000 siblings under one holder (they leave one child list) and 20,000
+// roots of three objects each, every grandchild with a behaviour.
+void BM_Destroy80kObjects(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto rt = std::make_unique<fl::Runtime>(Options());
+    rt->Log().SetPrintLevel(fl::LogLevel::Off);
+    fl::SceneObject* holder = rt->CreateObject("holder");
+    std::vector<fl::SceneObject*> doomed;
+    for (int i = 0; i < 20000; ++i) doomed.push_back(rt->CreateObject("sibling", &holder->GetTransform()));
+    for (int i = 0; i < 20000; ++i) {
+      fl::SceneObject* root = rt->CreateObject("root");
+      fl::SceneObject* child = rt->CreateObject("child", &root->GetTransform());
+      rt->CreateObject("grandchild", &child->GetTransform())->AddComponent<Spinner>();
+      doomed.push_back(root);
+    }
+    rt->Frame(1.0 / 60.0);
+    state.ResumeTiming();
+    for (fl::SceneObject* o : doomed) rt->Destroy(o);
+    rt->Frame(1.0 / 60.0);
+    benchmark::DoNotOptimize(rt->AllObjects().size());
+    state.PauseTiming();
+    rt.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * 80000);
+}
+BENCHMARK(BM_Destroy80kObjects)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The flipline program: reads the command line and runs the game.
 
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <iostream>
+#include <utility>
 
 #include "game/GameSetup.h"
 #include "platform/core/Application.h"
@@ -56,7 +58,13 @@ int main(int argc, char** argv) {
   cli.add_flag("--autopilot-stay", game.autopilotStay,
                "Keep running when the autopilot is done (the input timeline goes on)");
   cli.add_flag("--version", version, "Print the version and stop");
-  CLI11_PARSE(cli, argc, argv);
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    // --help and --version-like exits keep their 0; every mistake on the command line is a
+    // usage error, status 2, like the game's own checks below.
+    return cli.exit(e) == 0 ? 0 : 2;
+  }
 
   if (version) {
     std::cout << "flipline " << FLIPLINE_VERSION << "\n";
@@ -69,6 +77,20 @@ int main(int argc, char** argv) {
   if (!ParseSize(size, game.width, game.height)) {
     std::cerr << "flipline: --size takes WxH, for example 1280x720\n";
     return 2;
+  }
+  // "nan" and "inf" read as numbers, but a run of either length would never end.
+  if (opts.seconds && !std::isfinite(*opts.seconds)) {
+    std::cerr << "flipline: --seconds takes a finite number of seconds, for example 250\n";
+    return 2;
+  }
+  // An empty folder name would quietly fall back to the player's own folder (or the installed
+  // game data) instead of the one meant.
+  for (const auto& [option, value] :
+       {std::pair{"--data-dir", &playerDir}, std::pair{"--game-data", &gameDataDir}}) {
+    if (cli.get_option(option)->count() > 0 && value->empty()) {
+      std::cerr << "flipline: " << option << " needs a folder name\n";
+      return 2;
+    }
   }
   opts.gameDataDir = gameDataDir;
   opts.playerDir = playerDir;

@@ -1,16 +1,21 @@
 // Templates, scenes and the build list as the data folder holds them: any JSON. A bad file must
 // end in LoadError (naming file and field), never a crash, and a failed build leaves nothing.
+// Inputs reach the loaders' limits (nesting, object counts) as they stand: scripts/fuzz allows
+// inputs long enough for both.
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "game/GameComponents.h"
 #include "game/GameSetup.h"
 #include "platform/core/BuildList.h"
+#include "platform/core/DataFile.h"
 #include "platform/core/LoadContext.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneLoader.h"
@@ -20,24 +25,49 @@ const std::filesystem::path& Folder() {
   static const std::filesystem::path dir = [] {
     auto d = std::filesystem::temp_directory_path() / ("flipline-fuzz-scene-" + std::to_string(::getpid()));
     std::filesystem::create_directories(d / "player");
+    // Scene files read from this folder may place the game's real templates.
+    std::error_code ec;
+    std::filesystem::create_directory_symlink(std::filesystem::path(FLIPLINE_SOURCE_DATA_DIR) / "templates",
+                                              d / "templates", ec);
     return d;
   }();
   return dir;
 }
 
-void BuildObject(const fl::Json& node) {
+std::unique_ptr<fl::Runtime> MakeRuntime(const std::filesystem::path& dataDir) {
   fl::RuntimeOptions options;
-  options.gameDataDir = FLIPLINE_SOURCE_DATA_DIR;  // fuzzed nodes may name the game's real templates
+  options.gameDataDir = dataDir;
   options.playerDir = Folder() / "player";
-  fl::Runtime rt(options);
-  rt.Log().SetPrintLevel(fl::LogLevel::Off);
-  RegisterGameComponents(rt.Registry());
-  AddGamePhysics(rt);
+  auto rt = std::make_unique<fl::Runtime>(options);
+  rt->Log().SetPrintLevel(fl::LogLevel::Off);
+  RegisterGameComponents(rt->Registry());
+  AddGamePhysics(*rt);
+  return rt;
+}
+
+void BuildObject(const fl::Json& node) {
+  auto made = MakeRuntime(FLIPLINE_SOURCE_DATA_DIR);  // fuzzed nodes may name the game's real templates
+  fl::Runtime& rt = *made;
   try {
     fl::SceneObject* o = fl::SceneLoader::BuildNode(rt, node, "fuzz.json", nullptr);
     if (!o) __builtin_trap();
     rt.Destroy(o);
   } catch (const fl::LoadError&) {
+  }
+}
+
+// A whole scene file read from the data folder, as the game reads one.
+void BuildSceneFile(const std::uint8_t* data, std::size_t size) {
+  if (std::FILE* f = std::fopen((Folder() / "fuzz.json").c_str(), "wb")) {
+    std::fwrite(data, 1, size, f);
+    std::fclose(f);
+  }
+  auto rt = MakeRuntime(Folder());
+  const std::size_t before = rt->AllObjects().size();
+  try {
+    for (fl::SceneObject* o : fl::SceneLoader::BuildScene(*rt, "fuzz.json")) rt->Destroy(o);
+  } catch (const fl::LoadError&) {
+    if (rt->AllObjects().size() != before) __builtin_trap();
   }
 }
 
@@ -57,13 +87,21 @@ void ReadBuildList(const std::uint8_t* data, std::size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  // The first byte picks what the rest is: an object node, or the build list.
+  // The first byte picks what the rest is: the build list, a scene file, or an object node.
   if (data[0] == 'B') {
     ReadBuildList(data + 1, size - 1);
     return 0;
   }
-  fl::Json node = fl::Json::parse(data + 1, data + size, nullptr, false);
-  if (node.is_discarded()) return 0;
+  if (data[0] == 'S') {
+    BuildSceneFile(data + 1, size - 1);
+    return 0;
+  }
+  // Parsed as the loaders parse data files, within their nesting limit.
+  fl::Json node;
+  std::string error;
+  if (!fl::DataFile::ParseJson(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1), node,
+                               error))
+    return 0;
   BuildObject(node);
   return 0;
 }

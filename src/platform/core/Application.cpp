@@ -129,6 +129,8 @@ int Application::Run(const Setup& setup) {
   if (timeFrames) {
     std::ofstream out(options_.frameTimesFile);
     for (float us : frameMicros) out << us << "\n";
+    // Flushed before the check: a full disk only shows once the buffer is written.
+    out.flush();
     if (!out) {
       std::cerr << "flipline: cannot write the frame times to " << options_.frameTimesFile << "\n";
       return 1;
@@ -138,11 +140,15 @@ int Application::Run(const Setup& setup) {
   if (!options_.dumpFile.empty()) {
     std::string text = MakeStateDump(rt).dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
     if (options_.dumpFile == "-") {
-      std::fwrite(text.data(), 1, text.size(), stdout);
-      std::fflush(stdout);
+      const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+      if (std::fflush(stdout) != 0 || !written) {
+        std::cerr << "flipline: cannot write the dump to the standard output\n";
+        return 1;
+      }
     } else {
       std::ofstream out(options_.dumpFile, std::ios::binary);
       out << text;
+      out.flush();
       if (!out) {
         std::cerr << "flipline: cannot write the dump to " << options_.dumpFile << "\n";
         return 1;

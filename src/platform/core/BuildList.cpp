@@ -1,21 +1,20 @@
 #include "platform/core/BuildList.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/core/ClassInfo.h"
+#include "platform/core/DataFile.h"
 #include "platform/core/LoadContext.h"
 
 namespace fl {
 
 BuildList BuildList::Load(const std::filesystem::path& gameDataDir) {
   std::filesystem::path file = gameDataDir / "build.json";
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw LoadError(file.string() + ": cannot be read");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  Json j = Json::parse(ss.str(), nullptr, false);
-  if (j.is_discarded() || !j.is_object()) throw LoadError(file.string() + ": not a JSON object");
+  std::string text, error;
+  if (!DataFile::Read(file, DataFile::kMaxJsonBytes, text, error))
+    throw LoadError(file.string() + ": " + error);
+  Json j;
+  const bool parsed = DataFile::ParseJson(text, j, error);
+  if (!parsed && error != DataFile::kNotJson) throw LoadError(file.string() + ": " + error);
+  if (!parsed || !j.is_object()) throw LoadError(file.string() + ": not a JSON object");
   BuildList list;
   auto fail = [&](const std::string& where, const std::string& what) {
     throw LoadError(file.string() + ": " + where + ": " + what);
@@ -37,7 +36,7 @@ BuildList BuildList::Load(const std::filesystem::path& gameDataDir) {
     if (!l.is_object()) fail("layers", "expected an object of layer numbers by name");
     for (auto it = l.begin(); it != l.end(); ++it) {
       if (!it.value().is_number_integer() || it.value().get<int>() < 0 || it.value().get<int>() > 31)
-        fail("layers." + it.key(), "a layer number is 0 to 31");
+        fail("layers." + DataFile::Shown(it.key()), "a layer number is 0 to 31");
       list.layers_[static_cast<std::size_t>(it.value().get<int>())] = it.key();
     }
   }

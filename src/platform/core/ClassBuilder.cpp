@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/core/DataFile.h"
 #include "platform/core/Transform.h"
 
 namespace fl {
@@ -9,9 +10,9 @@ namespace fl {
 namespace detail {
 
 void FailType(LoadContext& ctx, const char* expected, const Json& got) {
-  std::string shown = got.dump();
-  if (shown.size() > 60) shown = shown.substr(0, 57) + "...";
-  ctx.Fail(std::string("expected ") + expected + ", got " + shown);
+  // Only as much of the value as the message shows is formatted: a bad value may be a whole
+  // file's worth of data, or nested deep enough that printing all of it would overflow the stack.
+  ctx.Fail(std::string("expected ") + expected + ", got " + DataFile::ShownValue(got));
 }
 
 float ReadFloat(const Json& v, LoadContext& ctx) {
@@ -35,7 +36,7 @@ std::string RefPath(const Json& v, LoadContext& ctx, std::string* componentType)
 
 SceneObject* ResolveOrFail(const std::string& path, LoadContext& ctx) {
   SceneObject* o = ctx.ResolveObject(path);
-  if (!o) ctx.Fail("no object \"" + path + "\" in this template");
+  if (!o) ctx.Fail("no object \"" + DataFile::Shown(path) + "\" in this template");
   return o;
 }
 

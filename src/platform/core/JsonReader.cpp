@@ -6,6 +6,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/DataFile.h"
+
 namespace fl {
 
 struct JsonNode::Document {
@@ -20,44 +22,6 @@ const std::string& EmptyText() {
   return empty;
 }
 
-// Deepest array/object nesting of the text. Brackets inside strings do not count; for text that
-// is not valid JSON the figure may be off, but the parser rejects such text anyway.
-std::size_t NestingDepth(std::string_view text, std::size_t stopAbove) {
-  std::size_t depth = 0;
-  std::size_t deepest = 0;
-  bool inString = false;
-  bool escaped = false;
-  for (const char c : text) {
-    if (inString) {
-      if (escaped) {
-        escaped = false;
-      } else if (c == '\\') {
-        escaped = true;
-      } else if (c == '"') {
-        inString = false;
-      }
-      continue;
-    }
-    switch (c) {
-      case '"':
-        inString = true;
-        break;
-      case '[':
-      case '{':
-        if (++depth > deepest) deepest = depth;
-        if (deepest > stopAbove) return deepest;
-        break;
-      case ']':
-      case '}':
-        if (depth > 0) --depth;
-        break;
-      default:
-        break;
-    }
-  }
-  return deepest;
-}
-
 }  // namespace
 
 JsonNode JsonNode::Parse(std::string_view text, std::size_t maxBytes) {
@@ -68,7 +32,7 @@ JsonNode JsonNode::Parse(std::string_view text, std::size_t maxBytes) {
   }
   // Checked before parsing: the parsed tree is copied and destroyed recursively elsewhere, so a
   // deep document must never become a tree at all.
-  if (NestingDepth(text, kMaxDepth) > kMaxDepth) {
+  if (DataFile::JsonDepth(text, kMaxDepth) > kMaxDepth) {
     doc->error = "document nested deeper than " + std::to_string(kMaxDepth) + " levels";
     return JsonNode(std::move(doc), nullptr);
   }

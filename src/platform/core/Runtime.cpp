@@ -34,7 +34,7 @@ Runtime::~Runtime() {
   std::vector<SceneObject*> roots;
   for (const auto& o : objects_)
     if (!o->GetTransform().Parent()) roots.push_back(o.get());
-  for (SceneObject* r : roots) DestroyNow(*r);
+  DestroyNow(roots);
   objects_.clear();
   ++objectsVersion_;
   behaviours_.clear();
@@ -103,8 +103,16 @@ void Runtime::DiscardUnbornSince(std::size_t count) {
 }
 
 void Runtime::CollectTree(SceneObject& o, std::vector<SceneObject*>& out) const {
-  out.push_back(&o);
-  for (Transform* c : o.GetTransform().Children()) CollectTree(c->Object(), out);
+  // Parents before children, children in order; a stack of our own rather than recursion, so a
+  // deep tree costs no call stack.
+  std::vector<SceneObject*> pending{&o};
+  while (!pending.empty()) {
+    SceneObject* next = pending.back();
+    pending.pop_back();
+    out.push_back(next);
+    const auto& children = next->GetTransform().Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back(&(*it)->Object());
+  }
 }
 
 void Runtime::BringToLife(SceneObject& root) {
@@ -187,25 +195,48 @@ void Runtime::DontDestroyOnLoad(SceneObject* object) {
   object->GetTransform().Root()->Object().keepAcrossLoads_ = true;
 }
 
-void Runtime::DestroyNow(SceneObject& root) {
-  std::vector<SceneObject*> tree;
-  CollectTree(root, tree);
-  for (SceneObject* o : tree) o->destroyPending_ = true;
-  ++objectsVersion_;
-  for (SceneObject* o : tree)
-    for (auto& c : o->components_) Deactivate(*c);
-  for (SceneObject* o : tree)
-    for (auto& c : o->components_)
-      if (c->awoken_) c->OnDestroy();
-  std::unordered_set<const SceneObject*> gone(tree.begin(), tree.end());
+void Runtime::DestroyNow(const std::vector<SceneObject*>& roots) {
+  // The hooks run tree by tree, in the order the trees were destroyed. What touches every object
+  // and behaviour (the behaviour list, the object list, the parents' child lists) is done once
+  // for all the trees at the end, so destroying N objects costs O(N) rather than O(N²). Until
+  // then the destroyed objects stay in memory, already marked gone for every reference to them.
+  std::unordered_set<const SceneObject*> gone;
   std::unordered_set<const Component*> goneComponents;
-  for (SceneObject* o : tree)
-    for (auto& c : o->components_) goneComponents.insert(c.get());
+  std::vector<Transform*> parents;
+  std::vector<SceneObject*> tree;
+  for (SceneObject* root : roots) {
+    if (gone.count(root)) continue;
+    tree.clear();
+    CollectTree(*root, tree);
+    // A tree destroyed earlier in this batch is still listed by its old parent; it is not part
+    // of this one.
+    std::erase_if(tree, [&](SceneObject* o) { return o != root && gone.count(o) > 0; });
+    for (SceneObject* o : tree) o->destroyPending_ = true;
+    ++objectsVersion_;
+    for (SceneObject* o : tree)
+      for (auto& c : o->components_) Deactivate(*c);
+    for (SceneObject* o : tree)
+      for (auto& c : o->components_)
+        if (c->awoken_) c->OnDestroy();
+    for (SceneObject* o : tree) {
+      gone.insert(o);
+      o->Life()->alive = false;
+      for (auto& c : o->components_) {
+        goneComponents.insert(c.get());
+        c->Life()->alive = false;
+      }
+    }
+    if (Transform* p = root->GetTransform().Parent()) parents.push_back(p);
+    root->GetTransform().parent_ = nullptr;
+    ++transformMoves_;
+  }
   for (auto& b : behaviours_)
     if (b && goneComponents.count(b)) b = nullptr;
-  if (Transform* p = root.GetTransform().Parent()) std::erase(p->children_, &root.GetTransform());
-  root.GetTransform().parent_ = nullptr;
-  ++transformMoves_;
+  std::unordered_set<const Transform*> unlinked;
+  for (Transform* p : parents) {
+    if (gone.count(&p->Object()) || !unlinked.insert(p).second) continue;
+    std::erase_if(p->children_, [&](Transform* c) { return gone.count(&c->Object()) > 0; });
+  }
   std::erase_if(objects_, [&](const std::unique_ptr<SceneObject>& o) { return gone.count(o.get()) > 0; });
 }
 
@@ -215,27 +246,43 @@ void Runtime::FlushDestroyQueue() {
     ++objectsVersion_;
     auto components = std::move(destroyComponents_);
     destroyComponents_.clear();
+    const std::unordered_set<const SceneObject*> queuedObjects(destroyObjects_.begin(),
+                                                               destroyObjects_.end());
+    const std::size_t queuedBefore = destroyObjects_.size();
+    // Removed components are kept until the behaviour list has been cleared of them in one pass;
+    // references to them read as none from the moment they are removed.
+    std::vector<std::unique_ptr<Component>> removed;
+    std::unordered_set<const Component*> removedSet;
     for (Component* c : components) {
       SceneObject& o = c->Object();
-      if (std::find(destroyObjects_.begin(), destroyObjects_.end(), &o) != destroyObjects_.end()) continue;
+      // A component whose object is queued goes with its object. Everything queued is marked
+      // pending, so only those need looking up (hooks below may queue more).
+      if (o.destroyPending_ && (queuedObjects.count(&o) ||
+                                std::find(destroyObjects_.begin() + static_cast<std::ptrdiff_t>(queuedBefore),
+                                          destroyObjects_.end(), &o) != destroyObjects_.end()))
+        continue;
       Deactivate(*c);
       if (c->awoken_) c->OnDestroy();
+      auto it = std::find_if(o.components_.begin(), o.components_.end(),
+                             [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+      if (it == o.components_.end()) continue;
+      c->Life()->alive = false;
+      removedSet.insert(c);
+      removed.push_back(std::move(*it));
+      o.components_.erase(it);
+    }
+    if (!removed.empty()) {
       for (auto& b : behaviours_)
-        if (b == c) b = nullptr;
-      std::erase_if(o.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+        if (b && removedSet.count(b)) b = nullptr;
+      removed.clear();
     }
     auto objects = std::move(destroyObjects_);
     destroyObjects_.clear();
-    // Roots of destruction first found; objects below an already destroyed one are gone with it.
+    // Only objects still in the world: one destroyed with an earlier round is gone already.
     std::unordered_set<const SceneObject*> alive;
     for (const auto& o : objects_) alive.insert(o.get());
-    for (SceneObject* o : objects) {
-      if (!alive.count(o)) continue;
-      std::vector<SceneObject*> tree;
-      CollectTree(*o, tree);
-      DestroyNow(*o);
-      for (SceneObject* t : tree) alive.erase(t);
-    }
+    std::erase_if(objects, [&](SceneObject* o) { return !alive.count(o); });
+    DestroyNow(objects);
   }
   std::erase(behaviours_, nullptr);
   std::erase_if(pendingStart_, [](const Ref<Behaviour>& b) { return !b; });

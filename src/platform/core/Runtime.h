@@ -211,7 +211,7 @@ class Runtime {
   void RunDueInvokes();
   void ResumeTasks(TaskWait kind);
   void FlushDestroyQueue();
-  void DestroyNow(SceneObject& o);
+  void DestroyNow(const std::vector<SceneObject*>& roots);
   void DoSceneLoad(int index);
   void CollectTree(SceneObject& o, std::vector<SceneObject*>& out) const;
   SceneObject* FindImpl(const std::string& nameOrPath, bool includeInactive) const;

@@ -7,6 +7,7 @@
 
 #include "platform/core/ClassBuilder.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/DataFile.h"
 #include "platform/core/LoadContext.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/TemplateLibrary.h"
@@ -32,12 +33,20 @@ SceneObject* WalkPath(SceneObject* from, const std::string& path) {
   return t ? &t->Object() : nullptr;
 }
 
+// What one load has spent of its limits, shared by the file's tree and every template placed in it.
+struct Budget {
+  std::size_t built = 0;
+  std::size_t depth = 0;
+};
+
 // Reading one file's tree: where we are for errors, the objects made so far, the references
 // to finish once the tree is complete.
 class TreeContext final : public LoadContext {
  public:
-  TreeContext(Runtime& rt, std::string file, std::vector<std::string> templateStack)
-      : rt_(rt), file_(std::move(file)), templateStack_(std::move(templateStack)) {}
+  TreeContext(Runtime& rt, std::string file, std::vector<std::string> templateStack, Budget& budget)
+      : budget(budget), rt_(rt), file_(std::move(file)), templateStack_(std::move(templateStack)) {}
+
+  Budget& budget;
 
   SceneObject* root = nullptr;
   const std::vector<SceneObject*>* sceneRoots = nullptr;
@@ -143,7 +152,7 @@ int ReadLayer(const Json& v, TreeContext& ctx) {
   }
   const std::string& name = ReadString(v, ctx);
   int l = ctx.Rt().NameToLayer(name);
-  if (l < 0) ctx.Fail("unknown layer \"" + name + "\"");
+  if (l < 0) ctx.Fail("unknown layer \"" + DataFile::Shown(name) + "\"");
   return l;
 }
 
@@ -194,9 +203,9 @@ void SetFields(Component& c, const Json& fields, TreeContext& ctx, bool skipType
   for (auto it = fields.begin(); it != fields.end(); ++it) {
     const std::string& key = it.key();
     if (skipTypeKeys && (key == "type" || key == "enabled" || key == "comment")) continue;
-    Scope s(ctx, key);
+    Scope s(ctx, DataFile::Shown(key));
     const FieldInfo* f = info.FindField(key);
-    if (!f) ctx.Fail("unknown field \"" + key + "\" of " + info.name);
+    if (!f) ctx.Fail("unknown field \"" + DataFile::Shown(key) + "\" of " + info.name);
     f->set(c, it.value(), ctx);
   }
 }
@@ -210,7 +219,7 @@ SceneObject* BuildInstance(Runtime& rt, const Json& node, Transform* parent, Tre
     name = ReadString(node["template"], ctx);
     const auto& stack = ctx.TemplateStack();
     if (std::find(stack.begin(), stack.end(), name) != stack.end())
-      ctx.Fail("template \"" + name + "\" contains itself");
+      ctx.Fail("template \"" + DataFile::Shown(name) + "\" contains itself");
     if (stack.size() >= kMaxTemplateDepth) ctx.Fail("templates nested too deeply");
   }
   std::shared_ptr<const Json> tree;
@@ -222,7 +231,7 @@ SceneObject* BuildInstance(Runtime& rt, const Json& node, Transform* parent, Tre
   }
   auto stack = ctx.TemplateStack();
   stack.push_back(name);
-  TreeContext sub(rt, "templates/" + name + ".json", std::move(stack));
+  TreeContext sub(rt, "templates/" + name + ".json", std::move(stack), ctx.budget);
   SceneObject* inst = BuildObject(rt, *tree, parent, sub);
   sub.root = inst;
   sub.RunDeferred();
@@ -245,7 +254,7 @@ SceneObject* BuildInstance(Runtime& rt, const Json& node, Transform* parent, Tre
       SceneObject* target = WalkPath(inst, path);
       if (!target) {
         Scope sp(ctx, "path");
-        ctx.Fail("no object \"" + path + "\" in template \"" + name + "\"");
+        ctx.Fail("no object \"" + DataFile::Shown(path) + "\" in template \"" + name + "\"");
       }
       ApplyObjectProperties(*target, ov, ctx);
       if (auto f = ov.find("fields"); f != ov.end()) {
@@ -258,7 +267,7 @@ SceneObject* BuildInstance(Runtime& rt, const Json& node, Transform* parent, Tre
         Component* comp = target->FindComponent<Component>(type);
         if (!comp) {
           Scope sc(ctx, "component");
-          ctx.Fail("object \"" + path + "\" has no " + type);
+          ctx.Fail("object \"" + DataFile::Shown(path) + "\" has no " + DataFile::Shown(type));
         }
         // References in an override name objects of the tree that holds the instance, so a
         // level can hand its bike the level's own controls.
@@ -273,11 +282,22 @@ SceneObject* BuildInstance(Runtime& rt, const Json& node, Transform* parent, Tre
   return inst;
 }
 
+// One level deeper for as long as an object node is being read.
+struct DepthScope {
+  Budget& budget;
+  explicit DepthScope(Budget& b) : budget(b) { ++budget.depth; }
+  ~DepthScope() { --budget.depth; }
+};
+
 SceneObject* BuildObject(Runtime& rt, const Json& node, Transform* parent, TreeContext& ctx) {
+  // Checked before anything else: the builder calls itself for every level.
+  DepthScope depth(ctx.budget);
+  if (ctx.budget.depth > SceneLoader::kMaxDepth)
+    ctx.Fail("objects nested deeper than " + std::to_string(SceneLoader::kMaxDepth) + " levels");
   if (!node.is_object()) detail::FailType(ctx, "an object node", node);
   for (auto it = node.begin(); it != node.end(); ++it) {
     if (!ObjectKeys().count(it.key())) {
-      Scope s(ctx, it.key());
+      Scope s(ctx, DataFile::Shown(it.key()));
       ctx.Fail("unknown key of an object node");
     }
   }
@@ -287,6 +307,11 @@ SceneObject* BuildObject(Runtime& rt, const Json& node, Transform* parent, TreeC
     ctx.Fail("overrides belong to a template instance");
   }
 
+  if (ctx.budget.built >= SceneLoader::kMaxObjectsPerFile)
+    ctx.Fail("more than " + std::to_string(SceneLoader::kMaxObjectsPerFile) + " objects from one file");
+  if (rt.AllObjects().size() >= SceneLoader::kMaxObjectsInWorld)
+    ctx.Fail("the world already holds " + std::to_string(SceneLoader::kMaxObjectsInWorld) + " objects");
+  ++ctx.budget.built;
   SceneObject* o = rt.NewObject("GameObject", parent);
   ApplyObjectProperties(*o, node, ctx);
 
@@ -306,7 +331,7 @@ SceneObject* BuildObject(Runtime& rt, const Json& node, Transform* parent, TreeC
       const ClassInfo* info = rt.Registry().Find(type);
       if (!info || !info->create) {
         Scope st(ctx, "type");
-        ctx.Fail("unknown component type \"" + type + "\"");
+        ctx.Fail("unknown component type \"" + DataFile::Shown(type) + "\"");
       }
       ctx.SetCurrent(o);
       Component* c = o->AddComponent(info->create());
@@ -339,7 +364,8 @@ SceneObject* SceneLoader::BuildTemplate(Runtime& rt, const std::string& template
 
 SceneObject* SceneLoader::BuildNode(Runtime& rt, const Json& node, const std::string& file,
                                     Transform* parent) {
-  TreeContext ctx(rt, file, {});
+  Budget budget;
+  TreeContext ctx(rt, file, {}, budget);
   SceneObject* root = nullptr;
   std::size_t before = rt.AllObjects().size();
   try {
@@ -356,7 +382,8 @@ SceneObject* SceneLoader::BuildNode(Runtime& rt, const Json& node, const std::st
 std::vector<SceneObject*> SceneLoader::BuildScene(Runtime& rt, const std::string& sceneFile) {
   std::shared_ptr<const Json> doc;
   doc = rt.Templates().GetFile(sceneFile);
-  TreeContext ctx(rt, sceneFile, {});
+  Budget budget;
+  TreeContext ctx(rt, sceneFile, {}, budget);
   std::vector<SceneObject*> roots;
   ctx.sceneRoots = &roots;
   std::size_t before = rt.AllObjects().size();

@@ -14,6 +14,7 @@
 // at the object that holds the component, "../Rail" at its parent); references in
 // an instance's overrides name objects of the tree that holds the instance ("Motorcycle/Chassis").
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,17 @@ class Transform;
 
 class SceneLoader {
  public:
+  // Limits on what one load may build, so a broken or hostile file gives a LoadError instead of
+  // overflowing the stack or running for minutes. The richest shipped level builds about 350
+  // objects and nests about a dozen deep (templates included); these leave room for far richer
+  // ones.
+  // Objects inside objects, counted through template instances.
+  static constexpr std::size_t kMaxDepth = 256;
+  // Objects one scene file, template placement or node builds, templates included.
+  static constexpr std::size_t kMaxObjectsPerFile = 20'000;
+  // Objects in the world, counting those the load builds.
+  static constexpr std::size_t kMaxObjectsInWorld = 100'000;
+
   // Builds the tree of a template below parent (or as a root) but does not bring it to life.
   // Throws LoadError (file and field path) and leaves nothing behind on a bad file.
   static SceneObject* BuildTemplate(Runtime& rt, const std::string& templateName, Transform* parent);

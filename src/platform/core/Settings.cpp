@@ -9,6 +9,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/core/DataFile.h"
 #include "platform/core/DebugLog.h"
 
 namespace fl {
@@ -78,9 +79,16 @@ Settings Settings::Load(const std::filesystem::path& path, DebugLog* log) {
   std::error_code ec;
   if (path.empty() || !std::filesystem::exists(path, ec)) return s;
   const std::string file = path.string();
+  // Read here rather than by the TOML library: a pipe or a device in place of the file must not
+  // hold the start up, and a folder is a mistake worth telling.
+  std::string text, error;
+  if (!DataFile::Read(path, kMaxFileBytes, text, error)) {
+    Warn(log, "settings: " + file + " " + error + "; using the defaults");
+    return s;
+  }
   toml::table root;
   try {
-    root = toml::parse_file(file);
+    root = toml::parse(text, file);
   } catch (const toml::parse_error& e) {
     std::ostringstream why;
     why << "settings: " << file << " is damaged (" << e.description() << " at line " << e.source().begin.line

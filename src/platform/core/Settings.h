@@ -3,6 +3,7 @@
 // live in a small TOML file in the player's config folder (not in the game's key-value store,
 // which travels with saves), so a packager or a player can read and edit them by hand.
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -14,6 +15,8 @@ class Settings {
  public:
   static constexpr int kMinWidth = 640, kMinHeight = 360, kMaxSide = 8192;
   static constexpr float kMinTilt = 0.25f, kMaxTilt = 3.0f;
+  // A settings file is a few hundred bytes; anything this large is not one.
+  static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
 
   float musicVolume = 1.0f;    // 0..1
   float effectsVolume = 1.0f;  // 0..1
@@ -27,7 +30,8 @@ class Settings {
   // neither variable is set.
   static std::filesystem::path DefaultPath();
 
-  // A missing file gives the defaults quietly. A damaged file, or one with values of the wrong
+  // A missing file gives the defaults quietly. A folder, pipe or device in its place, a file
+  // over kMaxFileBytes, a damaged file, or one with values of the wrong
   // kind, gives the defaults for what cannot be read and a warning in the log. Values out of
   // range are brought into range.
   static Settings Load(const std::filesystem::path& path, DebugLog* log);

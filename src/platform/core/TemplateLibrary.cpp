@@ -1,8 +1,6 @@
 #include "platform/core/TemplateLibrary.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "platform/core/DataFile.h"
 #include "platform/core/LoadContext.h"
 
 namespace fl {
@@ -26,7 +24,7 @@ bool TemplateLibrary::Exists(const std::string& name) const {
 }
 
 std::shared_ptr<const Json> TemplateLibrary::Get(const std::string& name) {
-  if (!IsValidName(name)) throw LoadError("\"" + name + "\" is not a valid template name");
+  if (!IsValidName(name)) throw LoadError("\"" + DataFile::Shown(name) + "\" is not a valid template name");
   return GetFile("templates/" + name + ".json");
 }
 
@@ -35,12 +33,10 @@ std::shared_ptr<const Json> TemplateLibrary::GetFile(const std::string& relative
   auto it = cache_.find(relativePath);
   if (it != cache_.end()) return it->second;
   std::filesystem::path file = gameDataDir_ / relativePath;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw LoadError(file.string() + ": cannot be read");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  Json j = Json::parse(ss.str(), nullptr, false);
-  if (j.is_discarded()) throw LoadError(file.string() + ": not valid JSON");
+  std::string text, error;
+  Json j;
+  if (!DataFile::Read(file, DataFile::kMaxJsonBytes, text, error) || !DataFile::ParseJson(text, j, error))
+    throw LoadError(file.string() + ": " + error);
   auto shared = std::make_shared<const Json>(std::move(j));
   cache_[relativePath] = shared;
   return shared;

@@ -1,9 +1,12 @@
 #include "platform/input/InputTimeline.h"
 
-#include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+
+#include "platform/core/DataFile.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
 
@@ -12,6 +15,13 @@ namespace fl {
 namespace {
 constexpr std::size_t kMaxLineBytes = 64 * 1024;
 constexpr std::size_t kMaxEvents = 1'000'000;
+// A million events of a few dozen bytes each, with room to spare.
+constexpr std::size_t kMaxFileBytes = 64 * 1024 * 1024;
+
+struct FileCloser {
+  int fd;
+  ~FileCloser() { ::close(fd); }
+};
 }  // namespace
 
 InputTimeline::InputTimeline() {
@@ -23,7 +33,7 @@ InputTimeline::InputTimeline() {
     const Json& c = e["call"];
     SceneObject* o = rt.FindAny(c["object"].get<std::string>());
     if (!o) {
-      rt.Log().Warning("timeline: no object \"" + c["object"].get<std::string>() + "\"");
+      rt.Log().Warning("timeline: no object \"" + DataFile::Shown(c["object"].get<std::string>()) + "\"");
       return;
     }
     rt.SendMessage(*o, c["method"].get<std::string>(), c.contains("argument") ? c["argument"] : Json());
@@ -55,14 +65,45 @@ InputTimeline::InputTimeline() {
 }
 
 bool InputTimeline::LoadFile(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot be read";
+  std::string why;
+  const int fd = DataFile::OpenRegular(path, why);
+  if (fd < 0) {
+    error = path + ": " + why;
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return LoadText(ss.str(), path, error);
+  FileCloser closer{fd};
+  // Read line by line within the limits, so a file that is one endless line or far larger than
+  // any timeline is refused where it goes wrong, never read whole into memory first.
+  std::string text;
+  std::size_t lineStart = 0;
+  int lineNo = 1;
+  char chunk[64 * 1024];
+  while (true) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = path + ": cannot be read";
+      return false;
+    }
+    if (n == 0) break;
+    if (text.size() + static_cast<std::size_t>(n) > kMaxFileBytes) {
+      error = path + ": is larger than " + std::to_string(kMaxFileBytes) + " bytes";
+      return false;
+    }
+    const std::size_t from = text.size();
+    text.append(chunk, static_cast<std::size_t>(n));
+    const auto tooLong = [&] {
+      error = path + ":" + std::to_string(lineNo) + ": line too long";
+      return false;
+    };
+    for (std::size_t nl = text.find('\n', from); nl != std::string::npos; nl = text.find('\n', nl + 1)) {
+      if (nl - lineStart > kMaxLineBytes) return tooLong();
+      lineStart = nl + 1;
+      ++lineNo;
+    }
+    if (text.size() - lineStart > kMaxLineBytes) return tooLong();
+  }
+  return LoadText(text, path, error);
 }
 
 // Checks the shape of each event now, so that applying it later cannot fail half-way.
@@ -126,10 +167,12 @@ static bool CheckEvent(const std::string& kind, const Json& e, std::string& why)
 bool InputTimeline::LoadText(const std::string& text, const std::string& sourceName, std::string& error) {
   events_.clear();
   next_ = 0;
-  std::istringstream in(text);
-  std::string line;
+  std::size_t pos = 0;
   int lineNo = 0;
-  while (std::getline(in, line)) {
+  while (pos < text.size()) {
+    const std::size_t nl = text.find('\n', pos);
+    const std::string line = text.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
+    pos = nl == std::string::npos ? text.size() : nl + 1;
     ++lineNo;
     auto fail = [&](const std::string& why) {
       error = sourceName + ":" + std::to_string(lineNo) + ": " + why;
@@ -140,8 +183,11 @@ bool InputTimeline::LoadText(const std::string& text, const std::string& sourceN
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
     if (line.find_first_not_of(" \t") != std::string::npos && line[line.find_first_not_of(" \t")] == '#')
       continue;
-    Json e = Json::parse(line, nullptr, false);
-    if (e.is_discarded() || !e.is_object()) return fail("not a JSON object");
+    Json e;
+    std::string bad;
+    const bool parsed = DataFile::ParseJson(line, e, bad);
+    if (!parsed && bad != DataFile::kNotJson) return fail(bad);
+    if (!parsed || !e.is_object()) return fail("not a JSON object");
     if (!e.contains("t") || !e["t"].is_number() || e["t"].get<double>() < 0 ||
         !std::isfinite(e["t"].get<double>()))
       return fail("every event has a time \"t\" of 0 or more seconds");

@@ -186,6 +186,44 @@ TEST_F(RuntimeTest, DestructionWaitsForTheEndOfTheFrameAndRefsThenReadAsNone) {
   EXPECT_EQ(TraceOf("child.OnDestroy").size(), 1u);
 }
 
+// Many trees destroyed in one frame are put away together: a child and its parent both queued,
+// siblings leaving a parent that stays, trees in the order they were destroyed.
+TEST_F(RuntimeTest, TreesDestroyedTogetherGoInOrderAndOnceEach) {
+  auto* holder = t.Build(
+      {{"name", "Holder"},
+       {"children",
+        {{{"name", "A"}, {"components", {{{"type", "Recorder"}, {"label", "a"}}}}},
+         {{"name", "B"},
+          {"components", {{{"type", "Recorder"}, {"label", "b"}}}},
+          {"children", {{{"name", "B1"}, {"components", {{{"type", "Recorder"}, {"label", "b1"}}}}}}}},
+         {{"name", "C"}, {"components", {{{"type", "Recorder"}, {"label", "c"}}}}}}}});
+  fl::SceneObject* b1 = t->FindAny("Holder/B/B1");
+  fl::Ref<Recorder> b1Rec(b1->GetComponent<Recorder>());
+  t.Frames(1);
+  // The child first, then its parent, then a sibling.
+  t->Destroy(b1);
+  t->Destroy(t->FindAny("Holder/B"));
+  t->Destroy(t->FindAny("Holder/A"));
+  auto ending = [](const std::string& hook) {
+    std::vector<std::string> out;
+    for (const auto& s : gTrace)
+      if (s.size() > hook.size() && s.compare(s.size() - hook.size(), hook.size(), hook) == 0)
+        out.push_back(s);
+    return out;
+  };
+  gTrace.clear();
+  t.Frames(1);
+  EXPECT_FALSE(b1Rec);
+  EXPECT_EQ(ending(".OnDestroy"), (std::vector<std::string>{"b1.OnDestroy", "b.OnDestroy", "a.OnDestroy"}));
+  ASSERT_EQ(holder->GetTransform().Children().size(), 1u);
+  EXPECT_EQ(holder->GetTransform().Children()[0]->Object().Name(), "C");
+  EXPECT_EQ(t->AllObjects().size(), 2u);
+  // The one left still runs.
+  gTrace.clear();
+  t.Frames(1);
+  EXPECT_EQ(ending(".Update"), (std::vector<std::string>{"c.Update"}));
+}
+
 TEST_F(RuntimeTest, DestroyingOneComponentLeavesTheObject) {
   auto* o =
       t.Build({{"name", "A"}, {"components", {{{"type", "Recorder"}, {"label", "a"}}, {{"type", "Other"}}}}});
