@@ -4,6 +4,7 @@
 
 #include "flow/LevelPlacer.h"
 #include "flow/SettingsService.h"
+#include "flow/StoredKeys.h"
 #include "game/GameComponents.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/core/Runtime.h"
@@ -17,10 +18,27 @@
 #include "platform/render/Display.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/services/AndroidBridgeModule.h"
+#include "platform/store/KeyValueStore.h"
 #include "riding/Autopilot.h"
 #include "riding/Motorcycle_Controller.h"
 
 namespace {
+
+// What the store must know about the game's keys: the open level only grows, so a second store
+// object or a stale copy of the game never rolls it back; and which values are sane, so a damaged
+// file's rows are only carried over when they could have been written by the game.
+void AddStoreRules(fl::KeyValueStore& store) {
+  using Merge = fl::KeyValueStore::Merge;
+  auto between = [](int low, int high) { return [low, high](int v) { return v >= low && v <= high; }; };
+  auto counter = [](int v) { return v >= 0; };
+  store.SetMergeRule(keys::kLevelMax, Merge::Up);
+  store.SetValueCheck(keys::kLevelMax, between(1, 21));
+  store.SetValueCheck(keys::kFirstLoad, [](int) { return true; });  // only its presence counts
+  store.SetValueCheck(keys::kPlayFirstTime, between(0, 1));
+  store.SetValueCheck(keys::kLevelPage, counter);
+  store.SetValueCheck(keys::kShowAd, between(0, 2));
+  store.SetValueCheckForPrefix(keys::kAdSlotPrefix, counter);
+}
 
 void AddBikeState(fl::Runtime& rt) {
   rt.AddStateProvider("Motorcycle_Controller", [&rt] {
@@ -57,6 +75,7 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 
 void InstallGame(fl::Runtime& rt, fl::InputTimeline* timeline, const GameOptions& options) {
   RegisterGameComponents(rt.Registry());
+  AddStoreRules(rt.Store());
 
   // The debug overlay's physics time: clocks on either side of the physics world.
   auto physicsClock = fl::AddPhysicsClockStart(rt);
