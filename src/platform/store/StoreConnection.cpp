@@ -388,6 +388,8 @@ StoreConnection::Salvaged StoreConnection::Salvage(const std::filesystem::path& 
 
   // Every value read for a key, from every way of reaching the rows: a damaged page stops one
   // walk of the table but not the walk from the other end, nor a lookup through the key index.
+  // Keys are only ever taken from the table's rows: a damaged index can pair a key with the row
+  // of another (the plain query "WHERE key = ?" then reads the wrong key's value).
   std::map<std::string, std::vector<sqlite3_int64>> found;
   std::map<std::string, std::string> unreadable;
   auto note = [&](int code) {
@@ -404,10 +406,12 @@ StoreConnection::Salvaged StoreConnection::Salvage(const std::filesystem::path& 
   };
   note(Run(db, "SELECT key, value FROM kv", take));
   note(Run(db, "SELECT key, value FROM kv ORDER BY rowid DESC", take));
-  note(Run(db, "SELECT key, value FROM kv ORDER BY key", take));
   for (const std::string& key : rules.NamedKeys()) {
     // The index finds the row; the key is then read from the row itself, so an index entry that
-    // points at another key's row is not taken for this key.
+    // points at another key's row is not taken for this key. When the row's own key is one the
+    // game does not know and the table has no row for the asked key, it is the row's key that was
+    // damaged (a flipped letter): the index still knows whose row it is.
+    const bool inRows = found.count(key) > 0;
     sqlite3_stmt* find = nullptr;
     sqlite3_stmt* row = nullptr;
     rc = sqlite3_prepare_v2(db, "SELECT rowid FROM kv WHERE key = ?1", -1, &find, nullptr);
@@ -419,7 +423,16 @@ StoreConnection::Salvaged StoreConnection::Salvage(const std::filesystem::path& 
       sqlite3_reset(row);
       sqlite3_bind_int64(row, 1, sqlite3_column_int64(find, 0));
       int rowRc = sqlite3_step(row);
-      if (rowRc == SQLITE_ROW && ColumnText(row, 0) == key) take(row);
+      if (rowRc == SQLITE_ROW) {
+        const std::string rowKey = ColumnText(row, 0);
+        if (rowKey == key) {
+          take(row);
+        } else if (!inRows && sqlite3_column_type(row, 1) == SQLITE_INTEGER &&
+                   rules.Judge(rowKey, 0) == StoreKeyRules::Verdict::Unknown) {
+          found.erase(rowKey);
+          found[key].push_back(sqlite3_column_int64(row, 1));
+        }
+      }
       if (rowRc != SQLITE_ROW && rowRc != SQLITE_DONE) note(rowRc);
       rc = SQLITE_OK;
     }
