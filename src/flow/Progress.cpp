@@ -27,3 +27,16 @@ std::optional<int> Progress::LevelInPlay() {
   if (!menu) return std::nullopt;
   return menu->_LevelNumber;
 }
+
+void Progress::AddStoreRules(fl::KeyValueStore& store) {
+  using Merge = fl::KeyValueStore::Merge;
+  auto between = [](int low, int high) { return [low, high](int v) { return v >= low && v <= high; }; };
+  auto counter = [](int v) { return v >= 0; };
+  store.SetMergeRule(keys::kLevelMax, Merge::Up);
+  store.SetValueCheck(keys::kLevelMax, between(1, 21));
+  store.SetValueCheck(keys::kFirstLoad, [](int) { return true; });  // only its presence counts
+  store.SetValueCheck(keys::kPlayFirstTime, between(0, 1));
+  store.SetValueCheck(keys::kLevelPage, counter);
+  store.SetValueCheck(keys::kShowAd, between(0, 2));
+  store.SetValueCheckForPrefix(keys::kAdSlotPrefix, counter);
+}

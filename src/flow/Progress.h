@@ -30,6 +30,11 @@ class Progress {
   // The number of the level being played, as the menu placed it; none without a menu.
   static std::optional<int> LevelInPlay();
 
+  // What the store must know about the game's keys: the open level only grows, so a second store
+  // object or a stale copy of the game never rolls it back; and which values are sane, so a
+  // damaged file's rows are only carried over when they could have been written by the game.
+  static void AddStoreRules(fl::KeyValueStore& store);
+
  private:
   fl::KeyValueStore& store_;
 };

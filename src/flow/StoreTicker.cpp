@@ -1,5 +1,7 @@
 #include "flow/StoreTicker.h"
 
+#include <chrono>
+
 #include "platform/core/Runtime.h"
 #include "platform/store/KeyValueStore.h"
 
@@ -18,8 +20,9 @@ void StoreTicker::Update() {
   ++counter;
   store.SetInt(key, counter);
   if (spreadKeys > 0) store.SetInt(key + "_" + std::to_string(counter % spreadKeys), counter);
-  // Only a save that returned true may be announced: the watcher treats the line as a promise.
-  if (store.Save())
+  // Only a save that is on the device may be announced: the watcher treats the line as a promise.
+  // The game's store saves in the background, so wait here for the write to be done.
+  if (store.Flush(std::chrono::seconds(5)))
     Rt().Log().Info("StoreTicker: saved " + std::to_string(counter));
   else
     Rt().Log().Warning("StoreTicker: save of " + std::to_string(counter) + " failed");

@@ -16,7 +16,8 @@ inline constexpr const char* kPlayFirstTime = "PlayFirstTime";
 inline constexpr const char* kLevelPage = "LevelPage";
 // Interstitial opportunities passed over since the last interstitial: 0, 1 or 2.
 inline constexpr const char* kShowAd = "showAd";
-// The rotation index of the main promotion banner of screen number n + 1.
-inline std::string AdSlot(int n) { return "ZPX_ADSlot_" + std::to_string(n); }
+// The rotation index of the main promotion banner of screen number n + 1: kAdSlotPrefix + n.
+inline constexpr const char* kAdSlotPrefix = "ZPX_ADSlot_";
+inline std::string AdSlot(int n) { return kAdSlotPrefix + std::to_string(n); }
 
 }  // namespace keys

@@ -3,7 +3,9 @@
 #include <cstdio>
 
 #include "flow/LevelPlacer.h"
+#include "flow/Progress.h"
 #include "flow/SettingsService.h"
+#include "flow/StoredKeys.h"
 #include "game/GameComponents.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/core/BuildList.h"
@@ -20,6 +22,7 @@
 #include "platform/render/Display.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/services/AndroidBridgeModule.h"
+#include "platform/store/KeyValueStore.h"
 #include "riding/Autopilot.h"
 #include "riding/Motorcycle_Controller.h"
 
@@ -60,6 +63,7 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 
 void InstallGame(fl::Runtime& rt, fl::InputTimeline* timeline, const GameOptions& options) {
   RegisterGameComponents(rt.Registry());
+  Progress::AddStoreRules(rt.Store());
 
   // The debug overlay's physics time: clocks on either side of the physics world.
   auto physicsClock = fl::AddPhysicsClockStart(rt);

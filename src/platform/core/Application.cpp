@@ -16,6 +16,7 @@
 #include "platform/core/StateDump.h"
 #include "platform/input/AppKeys.h"
 #include "platform/input/InputTimeline.h"
+#include "platform/store/DataFolderLock.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace fl {
@@ -50,6 +51,8 @@ int Application::Run(const Setup& setup) {
   RuntimeOptions ro;
   ro.gameDataDir = options_.gameDataDir.empty() ? FindGameDataDir() : options_.gameDataDir;
   ro.playerDir = options_.playerDir.empty() ? DefaultPlayerDir() : options_.playerDir;
+  // Made before the runtime so it is let go only after the store's last write.
+  DataFolderLock folderLock;
   Runtime rt(ro);
   rt.Log().SetPrintLevel(options_.logLevel);
 
@@ -61,11 +64,26 @@ int Application::Run(const Setup& setup) {
   }
   std::error_code ec;
   std::filesystem::create_directories(ro.playerDir, ec);
-  rt.Store().Open(StoreFile(ro.playerDir));
+  std::string lockMessage;
+  switch (folderLock.Acquire(ro.playerDir, lockMessage)) {
+    case DataFolderLock::Result::Held:
+      break;
+    case DataFolderLock::Result::InUse:
+      std::cerr << "flipline: " << lockMessage << "\n";
+      return 2;
+    case DataFolderLock::Result::Unavailable:
+      rt.Log().Warning(lockMessage);
+      break;
+  }
+  // Frames never wait for the store's file: saves go to its writer.
+  rt.Store().SetSaveMode(KeyValueStore::BackgroundMode());
 
   InputTimeline timeline;
   if (setup) setup(rt, timeline, options_);
   BindAppKeys(rt, &timeline);
+
+  // After the setup, which tells the store about the game's keys (needed to salvage a damaged file).
+  rt.Store().Open(StoreFile(ro.playerDir));
 
   if (!options_.inputFile.empty()) {
     std::string error;
@@ -115,16 +133,17 @@ int Application::Run(const Setup& setup) {
       dt = std::min(0.1, std::chrono::duration<double>(now - last).count());
       last = now;
     }
-    if (timeFrames) {
-      const auto start = Clock::now();
-      rt.Frame(dt);
+    const auto start = timeFrames ? Clock::now() : Clock::time_point{};
+    rt.Frame(dt);
+    // Between frames: the store's writer reports back (and, without threads, makes its attempt).
+    rt.Store().Pump();
+    if (timeFrames)
       frameMicros.push_back(std::chrono::duration<float, std::micro>(Clock::now() - start).count());
-    } else {
-      rt.Frame(dt);
-    }
   }
 
-  rt.Store().Save();
+  // The quit-time save is written before the program ends; a file another program keeps locked
+  // gets a few seconds, then the game ends anyway and says what was not saved.
+  rt.Store().Flush(std::chrono::seconds(5));
 
   if (timeFrames) {
     std::ofstream out(options_.frameTimesFile);
