@@ -11,7 +11,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/LoadContext.h"
-#include "support/TestRuntime.h"
+#include "support/EngineTestRuntime.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ TEST_F(AudioClipTest, NamesOutsideTheDataAndBrokenFilesAreRefused) {
 }
 
 TEST(AudioClipField, ReadsFromDataAndRejectsUnknownFiles) {
-  fltest::TestRuntime t;
+  fltest::EngineTestRuntime t;
   fl::SceneObject* o =
       t.Build({{"name", "S"}, {"components", {{{"type", "AudioSource"}, {"clip", "sounds/bonecrack.wav"}}}}});
   auto* s = o->GetComponent<fl::AudioSource>();

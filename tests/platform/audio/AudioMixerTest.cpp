@@ -11,7 +11,7 @@
 #include "platform/audio/AudioComponents.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
-#include "support/TestRuntime.h"
+#include "support/EngineTestRuntime.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ class AudioMixerTest : public ::testing::Test {
     return left;
   }
 
-  fltest::TestRuntime t;
+  fltest::EngineTestRuntime t;
   fl::AudioMixer& mixer;
 };
 

@@ -15,7 +15,7 @@
 #include "platform/core/Settings.h"
 #include "platform/core/TemplateLibrary.h"
 #include "platform/input/InputTimeline.h"
-#include "support/TestRuntime.h"
+#include "support/EngineTestRuntime.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ class LoaderLimitsTest : public ::testing::Test {
   void Pipe(const std::string& name) { ASSERT_EQ(::mkfifo((dir_ / name).c_str(), 0600), 0); }
 
   // The message of the LoadError a scene file gives, after checking it left nothing behind.
-  std::string SceneError(fltest::TestRuntime& t, const std::string& file) {
+  std::string SceneError(fltest::EngineTestRuntime& t, const std::string& file) {
     const std::size_t before = t->AllObjects().size();
     try {
       fl::SceneLoader::BuildScene(t.rt(), file);
@@ -55,7 +55,7 @@ class LoaderLimitsTest : public ::testing::Test {
     }
     return "";
   }
-  std::string NodeError(fltest::TestRuntime& t, const fl::Json& node) {
+  std::string NodeError(fltest::EngineTestRuntime& t, const fl::Json& node) {
     const std::size_t before = t->AllObjects().size();
     try {
       fl::SceneLoader::BuildNode(t.rt(), node, "test", nullptr);
@@ -82,7 +82,7 @@ TEST_F(LoaderLimitsTest, NestingBeyondTheLimitIsRefusedWhereItIs) {
   Write("scenes/Deep.json", "{\"objects\": [" + chain(8000) + "]}");
   Write("scenes/Brackets.json", "{\"objects\": " + Repeat("[", 40000) + Repeat("]", 40000) + "}");
   Write("templates/Tall.json", chain(100));
-  fltest::TestRuntime t(dir_);
+  fltest::EngineTestRuntime t(dir_);
 
   EXPECT_EQ(SceneError(t, "scenes/Fits.json"), "");
   const std::string deep = SceneError(t, "scenes/Deep.json");
@@ -117,7 +117,7 @@ TEST_F(LoaderLimitsTest, NestingBeyondTheLimitIsRefusedWhereItIs) {
 }
 
 TEST_F(LoaderLimitsTest, ObjectCountsPerFileAndInTheWorldAreCapped) {
-  fltest::TestRuntime t(dir_);
+  fltest::EngineTestRuntime t(dir_);
   // Six levels of sixteen: 16.7 million objects if nothing stopped it.
   for (int level = 0; level < 6; ++level) {
     fl::Json children = fl::Json::array();
@@ -152,7 +152,7 @@ TEST_F(LoaderLimitsTest, PipesDevicesAndFoldersAreNeverOpenedAsDataFiles) {
   Pipe("scenes/Pipe.json");
   Pipe("templates/PipeTemplate.json");
   std::filesystem::create_directories(dir_ / "scenes" / "Folder.json");
-  fltest::TestRuntime t(dir_);
+  fltest::EngineTestRuntime t(dir_);
   EXPECT_HAS(SceneError(t, "scenes/Pipe.json"), "scenes/Pipe.json: is not a regular file");
   EXPECT_HAS(SceneError(t, "scenes/Folder.json"), "scenes/Folder.json: is a folder, not a file");
   EXPECT_HAS(NodeError(t, {{"template", "PipeTemplate"}}), "PipeTemplate.json: is not a regular file");
@@ -219,7 +219,7 @@ TEST_F(LoaderLimitsTest, ATimelineIsReadWithinItsLineLimit) {
 }
 
 TEST_F(LoaderLimitsTest, BadValuesAreShownOnlyAsFarAsTheMessagePrintsThem) {
-  fltest::TestRuntime t(dir_);
+  fltest::EngineTestRuntime t(dir_);
   // A value nested 40,000 deep and one of a megabyte where a name belongs: the message shows the
   // first characters and stops.
   fl::Json node = {{"name", nullptr}};

@@ -8,7 +8,7 @@
 
 #include "platform/core/ClassBuilder.h"
 #include "platform/core/ComponentRegistry.h"
-#include "support/TestRuntime.h"
+#include "support/EngineTestRuntime.h"
 
 namespace {
 
@@ -102,7 +102,7 @@ class RuntimeTest : public ::testing::Test {
       if (s.rfind(prefix, 0) == 0) out.push_back(s);
     return out;
   }
-  fltest::TestRuntime t;
+  fltest::EngineTestRuntime t;
 };
 
 TEST_F(RuntimeTest, OneFrameRunsTheHooksInTheDocumentedOrder) {
@@ -139,7 +139,7 @@ TEST_F(RuntimeTest, ObjectsMadeMidFrameStartBeforeTheirFirstUpdate) {
   };
   for (Case c : {Case{"FixedUpdate", 1}, Case{"Update", 2}}) {
     SCOPED_TRACE(c.when);
-    fltest::TestRuntime rt;
+    fltest::EngineTestRuntime rt;
     rt->Registry().Register<Recorder>();
     gTrace.clear();
     auto* host = rt->CreateObject("host");

@@ -7,7 +7,7 @@
 
 #include "platform/core/ClassBuilder.h"
 #include "platform/core/ComponentRegistry.h"
-#include "support/TestRuntime.h"
+#include "support/EngineTestRuntime.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ class SceneLoaderTest : public ::testing::Test {
     }
     return "";
   }
-  fltest::TestRuntime t;
+  fltest::EngineTestRuntime t;
 };
 
 TEST_F(SceneLoaderTest, FieldsOfEveryKindAreSetFromData) {

@@ -5,7 +5,7 @@
 
 #include "platform/core/DebugLog.h"
 #include "platform/core/Settings.h"
-#include "support/TestRuntime.h"
+#include "support/EngineTestRuntime.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/core/ClassBuilder.h"
-#include "support/TestRuntime.h"
+#include "support/EngineTestRuntime.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ class TaskTest : public ::testing::Test {
     gLog.clear();
     host = t->CreateObject("host")->AddComponent<Host>();
   }
-  fltest::TestRuntime t;
+  fltest::EngineTestRuntime t;
   Host* host;
 };
 

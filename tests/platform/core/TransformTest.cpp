@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/core/Transform.h"
-#include "support/TestRuntime.h"
+#include "support/EngineTestRuntime.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ void ExpectWorldPose(const fl::Transform& t) {
 }
 
 TEST(TransformTest, WorldPosesFollowEveryChangeAnywhereUpTheChain) {
-  fltest::TestRuntime t;
+  fltest::EngineTestRuntime t;
   fl::SceneObject* a = t.Build({{"name", "A"},
                                 {"position", {1, 2, 0}},
                                 {"children",

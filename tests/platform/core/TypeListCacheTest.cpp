@@ -9,7 +9,7 @@
 
 #include "platform/core/ClassBuilder.h"
 #include "platform/core/TypeListCache.h"
-#include "support/TestRuntime.h"
+#include "support/EngineTestRuntime.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ class Marker : public fl::Behaviour {
 };
 
 struct Scene {
-  fltest::TestRuntime t;
+  fltest::EngineTestRuntime t;
   fl::SceneObject* parent = nullptr;
   fl::SceneObject* child = nullptr;
   fl::SceneObject* other = nullptr;

@@ -13,7 +13,7 @@
 #include "platform/render/Display.h"
 #include "platform/ui/MenuFocus.h"
 #include "platform/ui/UITexture.h"
-#include "support/TestRuntime.h"
+#include "support/EngineTestRuntime.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ std::string TouchState(const fl::Input& in) {
 }
 
 TEST(InputRouterTest, WindowEventsBecomeInputFrameByFrame) {
-  fltest::TestRuntime t;
+  fltest::EngineTestRuntime t;
   fl::Display& d = fl::AddDisplayModule(t.rt(), {.headless = true, .width = 640, .height = 480});
   fl::AddInputRouter(t.rt(), d.Lists(), {.headless = true});
   fl::Input& in = t->GetInput();
@@ -106,7 +106,7 @@ TEST(InputRouterTest, WindowEventsBecomeInputFrameByFrame) {
 }
 
 TEST(InputRouterTest, ScriptedInputKeepsItsPhasesThroughTheRouter) {
-  fltest::TestRuntime t;
+  fltest::EngineTestRuntime t;
   fl::Display& d = fl::AddDisplayModule(t.rt(), {.headless = true, .width = 640, .height = 480});
   fl::InputTimeline tl;
   fl::AddInputRouter(t.rt(), d.Lists(), {.headless = true}).AddTimelineHandlers(tl);
@@ -150,7 +150,7 @@ TEST(InputRouterTest, TheWindowPausesTheGameAndLetsGoOfKeysWhenItLosesTheFocus) 
     bool paused;
   };
   for (bool headless : {false, true}) {
-    fltest::TestRuntime t;
+    fltest::EngineTestRuntime t;
     fl::Display& d = fl::AddDisplayModule(t.rt(), {.headless = true, .width = 320, .height = 200});
     fl::AddInputRouter(t.rt(), d.Lists(), {.headless = headless});
     fl::Input& in = t->GetInput();
@@ -176,7 +176,7 @@ TEST(InputRouterTest, TheWindowPausesTheGameAndLetsGoOfKeysWhenItLosesTheFocus) 
 // the key as well. A window-only binding (full screen on F11) answers the keyboard alone; a key
 // bound again keeps only its last binding.
 TEST(InputRouterTest, AppKeysAreBindingsAndTheGameStillSeesTheKey) {
-  fltest::TestRuntime t;
+  fltest::EngineTestRuntime t;
   fl::Display& d = fl::AddDisplayModule(t.rt(), {.headless = true, .width = 320, .height = 200});
   fl::InputRouter& router = fl::AddInputRouter(t.rt(), d.Lists(), {.headless = true});
   fl::InputTimeline tl;
@@ -241,7 +241,7 @@ fl::Json FocusButton() {
 // The display draws the focus frame of the router's menus while the menus are up; once the
 // router is gone there is no frame to draw, and nothing left pointing at it.
 TEST(InputRouterTest, TheFocusFrameShowsWhileTheMenusAreUpAndGoesWithTheRouter) {
-  fltest::TestRuntime t;
+  fltest::EngineTestRuntime t;
   fl::Display& d = fl::AddDisplayModule(t.rt(), {.headless = true, .width = 320, .height = 200});
   ASSERT_TRUE(d.CanDraw());
   t.Build(FocusButton());

@@ -7,7 +7,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputTimeline.h"
-#include "support/TestRuntime.h"
+#include "support/EngineTestRuntime.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ class Target : public fl::Behaviour {
 };
 
 // Runs frames of 1/60 s, applying the timeline before each as the game does.
-void Play(fltest::TestRuntime& t, fl::InputTimeline& tl, int frames) {
+void Play(fltest::EngineTestRuntime& t, fl::InputTimeline& tl, int frames) {
   for (int i = 0; i < frames && !t->QuitRequested(); ++i) {
     tl.ApplyDue(t.rt(), t->Time());
     t->Frame(1.0 / 60.0);
@@ -33,7 +33,7 @@ void Play(fltest::TestRuntime& t, fl::InputTimeline& tl, int frames) {
 }
 
 TEST(InputTimelineTest, KeysAreDownForOneFrameHeldUntilReleased) {
-  fltest::TestRuntime t;
+  fltest::EngineTestRuntime t;
   fl::InputTimeline tl;
   std::string err;
   ASSERT_TRUE(
@@ -56,7 +56,7 @@ TEST(InputTimelineTest, KeysAreDownForOneFrameHeldUntilReleased) {
 }
 
 TEST(InputTimelineTest, TouchesPassThroughTheirPhasesFrameByFrame) {
-  fltest::TestRuntime t;
+  fltest::EngineTestRuntime t;
   t->GetInput().SetMultiTouchEnabled(true);
   fl::InputTimeline tl;
   std::string err;
@@ -80,7 +80,7 @@ TEST(InputTimelineTest, TouchesPassThroughTheirPhasesFrameByFrame) {
 }
 
 TEST(InputTimelineTest, WithoutMultiTouchOnlyTheFirstFingerIsSeen) {
-  fltest::TestRuntime t;
+  fltest::EngineTestRuntime t;
   fl::InputTimeline tl;
   std::string err;
   ASSERT_TRUE(
@@ -92,7 +92,7 @@ TEST(InputTimelineTest, WithoutMultiTouchOnlyTheFirstFingerIsSeen) {
 }
 
 TEST(InputTimelineTest, CallsReachObjectsByPathEvenInactiveOnes) {
-  fltest::TestRuntime t;
+  fltest::EngineTestRuntime t;
   t->Registry().Register<Target>();
   t.Build({{"name", "GUI"},
            {"children", {{{"name", "Menu"}, {"active", false}, {"components", {{{"type", "Target"}}}}}}}});

@@ -9,7 +9,7 @@
 #include "platform/input/InputRouter.h"
 #include "platform/input/SdlInputFeed.h"
 #include "platform/render/Display.h"
-#include "support/TestRuntime.h"
+#include "support/EngineTestRuntime.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ class VirtualPadTest : public ::testing::Test {
   }
   bool Held(int button) { return t_->GetInput().GetJoystickButton(button); }
 
-  fltest::TestRuntime t_;
+  fltest::EngineTestRuntime t_;
   fl::InputRouter* router_ = nullptr;
   std::unique_ptr<fl::SdlInputFeed> feed_;
   SDL_Joystick* pad_ = nullptr;

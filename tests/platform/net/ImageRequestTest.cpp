@@ -12,7 +12,7 @@
 #include "platform/render/EncodedImages.h"
 #include "platform/store/LocalFiles.h"
 #include "support/ListenInBackground.h"
-#include "support/TestRuntime.h"
+#include "support/EngineTestRuntime.h"
 
 namespace {
 

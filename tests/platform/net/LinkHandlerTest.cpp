@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/net/LinkHandler.h"
-#include "support/TestRuntime.h"
+#include "support/EngineTestRuntime.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ class LinkOpener : public ::testing::Test {
     return Calls();
   }
 
-  fltest::TestRuntime t_;
+  fltest::EngineTestRuntime t_;
   fl::LinkHandler* handler_ = nullptr;
   fs::path bin_;
   std::string oldPath_;

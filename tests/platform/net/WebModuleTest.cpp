@@ -9,7 +9,7 @@
 
 #include "platform/core/ClassBuilder.h"
 #include "platform/net/WebModule.h"
-#include "support/TestRuntime.h"
+#include "support/EngineTestRuntime.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ class Fetcher : public fl::Behaviour {
 };
 
 TEST(WebModuleTest, TaskResumesOnceItsRequestIsDone) {
-  fltest::TestRuntime t;
+  fltest::EngineTestRuntime t;
   fl::WebModule& web = fl::AddWebModule(t.rt());
   EXPECT_EQ(&fl::AddWebModule(t.rt()), &web);  // added once
 

@@ -8,7 +8,7 @@ namespace fltest {
 namespace {
 
 // Hips hanging 1 m above a kinematic chassis turned by `chassisTurn` degrees about z.
-fl::SceneObject* BuildRider(TestRuntime& t, float chassisTurn, fl::Json driveExtra = fl::Json::object()) {
+fl::SceneObject* BuildRider(EngineTestRuntime& t, float chassisTurn, fl::Json driveExtra = fl::Json::object()) {
   fl::Json drive = {{"type", "DriveJoint"}, {"connectedBody", "Chassis"}, {"spring", 2000}, {"damper", 100}};
   drive.update(driveExtra);
   return t.Build(
@@ -31,7 +31,7 @@ TEST(DriveJoint, PullsTheBodyToAMovedTarget) {
   };
   for (const Case& c : {Case{0, {0.3f, -0.2f, 0}, {0.3f, 1.0f, 0}}, Case{90, {0.3f, 0, 0}, {0, 1.5f, 0}}}) {
     SCOPED_TRACE(c.turn);
-    TestRuntime t;
+    EngineTestRuntime t;
     BuildRider(t, c.turn);
     auto* hips = t->Find("Bike/Hips");
     auto* drive = hips->GetComponent<fl::DriveJoint>();
@@ -49,7 +49,7 @@ TEST(DriveJoint, PullsTheBodyToAMovedTarget) {
 }
 
 TEST(DriveJoint, NeverPullsHarderThanItsMaximum) {
-  TestRuntime t;
+  EngineTestRuntime t;
   BuildRider(t, 0, {{"maxForce", 5}, {"damper", 5}});  // less than the hips' weight of 9.8 N
   auto* hips = t->Find("Bike/Hips");
   Steps(t, 100);

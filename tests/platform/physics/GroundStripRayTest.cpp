@@ -71,7 +71,7 @@ class GroundStripRayTest : public ::testing::Test {
           << ours.normal.x << " " << ours.normal.y << " vs " << bulletNormal.x << " " << bulletNormal.y;
     }
   }
-  TestRuntime t;
+  EngineTestRuntime t;
   fl::SceneObject* strip = nullptr;
 };
 

@@ -14,7 +14,7 @@ float DistanceToPivot(fl::SceneObject* bob) {
 }
 
 TEST(HingeJoint, KeepsItsAnchorWhileSwinging) {
-  TestRuntime t;
+  EngineTestRuntime t;
   fl::SceneObject* bob = t.Build(Pendulum());
   float lowest = 5;
   for (int i = 0; i < 150; ++i) {
@@ -35,7 +35,7 @@ TEST(HingeJoint, StopsAtItsLimits) {
   };
   for (const Case& c : {Case{-20, 45, -20}, Case{-135, 10, -90}}) {
     SCOPED_TRACE(c.min);
-    TestRuntime t;
+    EngineTestRuntime t;
     fl::SceneObject* bob =
         t.Build(Pendulum({{"useLimits", true}, {"limits", {{"min", c.min}, {"max", c.max}}}}, {{"drag", 3}}));
     Steps(t, 250);
@@ -50,7 +50,7 @@ TEST(HingeJoint, StopsAtItsLimits) {
 TEST(HingeJoint, SpringHoldsTheTargetAngle) {
   for (float target : {0.0f, 30.0f}) {
     SCOPED_TRACE(target);
-    TestRuntime t;
+    EngineTestRuntime t;
     fl::SceneObject* bob = t.Build(Pendulum(
         {{"useSpring", true}, {"spring", {{"spring", 500}, {"damper", 20}, {"targetPosition", target}}}}));
     Steps(t, 200);
@@ -60,7 +60,7 @@ TEST(HingeJoint, SpringHoldsTheTargetAngle) {
 }
 
 TEST(HingeJoint, JoinsTwoBodiesAtTheAnchor) {
-  TestRuntime t;
+  EngineTestRuntime t;
   t.Build(Floor());
   t.Build({{"name", "Bike"},
            {"children",

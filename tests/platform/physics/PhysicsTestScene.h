@@ -12,7 +12,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
-#include "support/TestRuntime.h"
+#include "support/EngineTestRuntime.h"
 
 namespace fltest {
 
@@ -72,11 +72,11 @@ inline fl::Json Pendulum(fl::Json hingeExtra = fl::Json::object(), fl::Json body
           {"components", {body, {{"type", "SphereCollider"}, {"radius", 0.25}}, hinge}}};
 }
 
-inline fl::PhysicsWorld& World(TestRuntime& t) { return *t->Module<fl::PhysicsWorld>(); }
+inline fl::PhysicsWorld& World(EngineTestRuntime& t) { return *t->Module<fl::PhysicsWorld>(); }
 
 inline fl::RigidBody& BodyOf(fl::SceneObject* o) { return *o->GetComponent<fl::RigidBody>(); }
 
 // Runs physics steps of 0.02 s, one per frame.
-inline void Steps(TestRuntime& t, int n) { t.Frames(n, 0.02); }
+inline void Steps(EngineTestRuntime& t, int n) { t.Frames(n, 0.02); }
 
 }  // namespace fltest

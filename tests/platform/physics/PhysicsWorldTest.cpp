@@ -19,7 +19,7 @@ class PhysicsWorldTest : public ::testing::Test {
  protected:
   void SetUp() override { t->Registry().Register<TriggerLog>(); }
   int Layer(const char* name) { return t->NameToLayer(name); }
-  TestRuntime t;
+  EngineTestRuntime t;
 };
 
 // --- Collision rules ---------------------------------------------------------------------------
@@ -337,7 +337,7 @@ TEST_F(PhysicsWorldTest, TriggersObeyLayerRulesAndIgnoredPairs) {
   for (const Case& c :
        {Case{"no rule", false, false, 1}, Case{"layers", true, false, 0}, Case{"pair", false, true, 0}}) {
     SCOPED_TRACE(c.name);
-    TestRuntime rt;
+    EngineTestRuntime rt;
     rt->Registry().Register<TriggerLog>();
     fl::SceneObject* gate = rt.Build(
         {{"name", "Gate"},
@@ -432,7 +432,7 @@ TEST_F(PhysicsWorldTest, DestroyingBodiesJointsAndObjectsMidRunLeavesNothingBehi
 // --- Repeatability -----------------------------------------------------------------------------
 
 std::uint64_t RunScene(int steps) {
-  TestRuntime t;
+  EngineTestRuntime t;
   t.Build(
       {{"name", "Hill"},
        {"layer", "Ground"},

@@ -15,7 +15,7 @@ using fl::Vector3;
 const fl::Json kPlaneLock = fl::Json::array({"FreezePositionZ", "FreezeRotationX", "FreezeRotationY"});
 
 TEST(RigidBody, BoxComesToRestOnTheFloor) {
-  TestRuntime t;
+  EngineTestRuntime t;
   t.Build(Floor());
   fl::SceneObject* box = t.Build(Box("Box", {0, 3, 0}));
   Steps(t, 150);
@@ -28,7 +28,7 @@ TEST(RigidBody, BoxComesToRestOnTheFloor) {
 }
 
 TEST(RigidBody, PlaneLockKeepsTheBodyInTheSidePlaneUntilCleared) {
-  TestRuntime t;
+  EngineTestRuntime t;
   t.Build({{"name", "Slope"},
            {"components", {{{"type", "GroundStrip"}, {"points", {{-10, 4}, {0, 0}, {10, 1}}}}}}});
   fl::SceneObject* box = t.Build(Box("Box", {-5, 5, 0}, 1, {{"constraints", kPlaneLock}}));
@@ -71,7 +71,7 @@ TEST(RigidBody, ForceModesChangeVelocityByMassAndStep) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.mode));
-    TestRuntime t;
+    EngineTestRuntime t;
     fl::SceneObject* o = t.Build(Wheel("Ball", {0, 0, 0}, 0.5f, {{"useGravity", false}, {"angularDrag", 0}}));
     fl::RigidBody& rb = BodyOf(o);
     EXPECT_NEAR(rb.InertiaTensor().z, 0.2f, 1e-5f);
@@ -88,7 +88,7 @@ TEST(RigidBody, ForceModesChangeVelocityByMassAndStep) {
 }
 
 TEST(RigidBody, ForceAtAPointAlsoTurnsTheBody) {
-  TestRuntime t;
+  EngineTestRuntime t;
   fl::SceneObject* o = t.Build(Wheel("Ball", {0, 0, 0}, 0.5f, {{"useGravity", false}, {"angularDrag", 0}}));
   fl::RigidBody& rb = BodyOf(o);
   // 2 N·s up, applied 1 m ahead of the centre: 1 m/s up and 2 N·m·s / 0.2 = 10 rad/s, capped at 7.
@@ -101,7 +101,7 @@ TEST(RigidBody, ForceAtAPointAlsoTurnsTheBody) {
 TEST(RigidBody, AngularVelocityNeverExceedsItsMaximum) {
   for (float limit : {7.0f, 60.0f}) {
     SCOPED_TRACE(limit);
-    TestRuntime t;
+    EngineTestRuntime t;
     t.Build(Floor());
     fl::Json extra = {{"constraints", kPlaneLock}};
     if (limit != 7.0f) extra["maxAngularVelocity"] = limit;
@@ -119,7 +119,7 @@ TEST(RigidBody, AngularVelocityNeverExceedsItsMaximum) {
 }
 
 TEST(RigidBody, RotationLockHoldsAWheelStillUnderTorque) {
-  TestRuntime t;
+  EngineTestRuntime t;
   t.Build(Floor());
   fl::SceneObject* o =
       t.Build(Wheel("Rear", {0, 0.5f, 0}, 0.5f, {{"constraints", kPlaneLock}, {"maxAngularVelocity", 60}}));
@@ -149,7 +149,7 @@ TEST(RigidBody, RotationLockHoldsAWheelStillUnderTorque) {
 }
 
 TEST(RigidBody, ContinuousWheelDoesNotPassThroughThinGround) {
-  TestRuntime t;
+  EngineTestRuntime t;
   t.Build(Floor("Floor", 0, "Ground", 0.05f));
   fl::SceneObject* o = t.Build(
       Wheel("Wheel", {0, 3, 0}, 0.1f, {{"collisionDetection", "continuous"}, {"constraints", kPlaneLock}}));
@@ -161,7 +161,7 @@ TEST(RigidBody, ContinuousWheelDoesNotPassThroughThinGround) {
 }
 
 TEST(RigidBody, KinematicBodyFollowsItsObjectAndPushesOthers) {
-  TestRuntime t;
+  EngineTestRuntime t;
   t.Build(Floor());
   fl::SceneObject* pusher = t.Build(Box("Pusher", {-3, 0.5f, 0}, 1, {{"isKinematic", true}}));
   fl::SceneObject* box = t.Build(Box("Box", {0, 0.5f, 0}));
@@ -175,7 +175,7 @@ TEST(RigidBody, KinematicBodyFollowsItsObjectAndPushesOthers) {
 }
 
 TEST(RigidBody, TeleportedBodyKeepsItsNewPose) {
-  TestRuntime t;
+  EngineTestRuntime t;
   t.Build(Floor());
   fl::SceneObject* box = t.Build(Box("Prop", {0, 0.5f, 0}));
   Steps(t, 20);

@@ -7,7 +7,7 @@
 
 #include "platform/render/Camera.h"
 #include "platform/render/CameraProjection.h"
-#include "support/TestRuntime.h"
+#include "support/EngineTestRuntime.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ fl::Json CameraNode(const std::string& name, fl::Vector3 pos, fl::Vector3 euler 
 }
 
 TEST(CameraTest, ProjectsKnownPointsOntoTheScreen) {
-  fltest::TestRuntime t;  // no display: the default 1280 x 720 screen
+  fltest::EngineTestRuntime t;  // no display: the default 1280 x 720 screen
   t.Build(CameraNode("Cam", {0, 0, -10}));
   fl::Camera* cam = fl::Camera::Main(t.rt());
   ASSERT_NE(cam, nullptr);
@@ -63,7 +63,7 @@ TEST(CameraTest, FollowsTheCameraTurnAndTheScreenSize) {
 }
 
 TEST(CameraTest, RaysGoBackThroughTheScreenPoint) {
-  fltest::TestRuntime t;
+  fltest::EngineTestRuntime t;
   t.Build(CameraNode("Cam", {2, 3, -10}, {10, -20, 0}));
   fl::Camera* cam = fl::Camera::Main(t.rt());
   ASSERT_NE(cam, nullptr);
@@ -84,7 +84,7 @@ TEST(CameraTest, RaysGoBackThroughTheScreenPoint) {
 }
 
 TEST(CameraTest, TheMainCameraIsTheActiveTaggedOneElseTheFirstActive) {
-  fltest::TestRuntime t;
+  fltest::EngineTestRuntime t;
   EXPECT_EQ(fl::Camera::Main(t.rt()), nullptr);
   fl::SceneObject* plain = t.Build(CameraNode("Plain", {0, 0, 0}));
   fl::SceneObject* tagged = t.Build(CameraNode("Tagged", {0, 0, 0}, {}, "MainCamera"));

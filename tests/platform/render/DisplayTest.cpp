@@ -14,7 +14,7 @@
 #include "platform/render/TextCache.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/UITexture.h"
-#include "support/TestRuntime.h"
+#include "support/EngineTestRuntime.h"
 
 namespace {
 
@@ -94,7 +94,7 @@ fl::Json GoldenScene() {
 // After a deliberate change of the look, FLIPLINE_UPDATE_GOLDEN=1 stores this run's picture;
 // look at it before keeping it.
 TEST(DisplayTest, RendersASmallSceneLikeTheStoredPicture) {
-  fltest::TestRuntime t(FLIPLINE_TEST_DATA_DIR);
+  fltest::EngineTestRuntime t(FLIPLINE_TEST_DATA_DIR);
   fl::Display& d = fl::AddDisplayModule(t.rt(), {.headless = true, .width = 480, .height = 270});
   ASSERT_TRUE(d.CanDraw());
   t.Build(GoldenScene());
@@ -138,7 +138,7 @@ TEST(DisplayTest, RendersASmallSceneLikeTheStoredPicture) {
 }
 
 TEST(DisplayTest, TextIsRenderedOnceWhileItStaysTheSame) {
-  fltest::TestRuntime t;
+  fltest::EngineTestRuntime t;
   fl::Display& d =
       fl::AddDisplayModule(t.rt(), {.headless = true, .width = 320, .height = 200, .drawEveryFrame = true});
   fl::SceneObject* o =
@@ -169,7 +169,7 @@ TEST(DisplayTest, TextIsRenderedOnceWhileItStaysTheSame) {
 }
 
 TEST(DisplayTest, TimelineScreenshotsWriteAPicture) {
-  fltest::TestRuntime t;
+  fltest::EngineTestRuntime t;
   fl::AddDisplayModule(t.rt(), {.headless = true, .width = 160, .height = 90});
   fl::InputTimeline tl;
   fl::Application::BindAppKeys(t.rt(), &tl);

@@ -11,7 +11,7 @@
 #include "platform/core/Transform.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/PresentationComponents.h"
-#include "support/TestRuntime.h"
+#include "support/EngineTestRuntime.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ class ParticleSystemTest : public ::testing::Test {
     fl::SceneObject* o = t.Build({{"name", name}, {"components", {fields}}});
     return o->GetComponent<ParticleSystem>();
   }
-  fltest::TestRuntime t;
+  fltest::EngineTestRuntime t;
 };
 
 TEST_F(ParticleSystemTest, RateEmitsWhilePlayingAndEmitAddsAtOnce) {

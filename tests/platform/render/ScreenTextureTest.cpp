@@ -5,7 +5,7 @@
 
 #include "platform/render/Display.h"
 #include "platform/render/ScreenTexture.h"
-#include "support/TestRuntime.h"
+#include "support/EngineTestRuntime.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ TEST(ScreenTextureTest, HitTestsUseTheDisplaySizeAndPixelsFromTheBottom) {
       {1280, 720, {1180, 700}, false},  // the same x near the top: y counts from the bottom
   };
   for (const Case& c : cases) {
-    fltest::TestRuntime t;
+    fltest::EngineTestRuntime t;
     fl::AddDisplayModule(t.rt(), {.headless = true, .width = c.w, .height = c.h});
     fl::SceneObject* o = t.Build({{"name", "throttle"},
                                   {"components", fl::Json::array({{{"type", "ScreenTexture"},
@@ -58,7 +58,7 @@ TEST(ScreenTextureTest, HitTestsUseTheDisplaySizeAndPixelsFromTheBottom) {
 }
 
 TEST(ScreenTextureTest, WritingOneMemberOfTheInsetKeepsTheOthers) {
-  fltest::TestRuntime t;
+  fltest::EngineTestRuntime t;
   fl::SceneObject* o =
       t.Build({{"name", "undo"},
                {"components",

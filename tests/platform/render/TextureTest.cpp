@@ -12,7 +12,7 @@
 #include "platform/render/ScreenTexture.h"
 #include "platform/render/Texture.h"
 #include "platform/render/TextureCache.h"
-#include "support/TestRuntime.h"
+#include "support/EngineTestRuntime.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ TEST(TextureTest, PixelsInMemoryMakeATextureOfTheirSize) {
 }
 
 TEST(TextureTest, DataTexturesLoadByNameWithoutAWindow) {
-  fltest::TestRuntime t(FLIPLINE_TEST_DATA_DIR);
+  fltest::EngineTestRuntime t(FLIPLINE_TEST_DATA_DIR);
   fl::SceneObject* o =
       t.Build({{"name", "undo"},
                {"components",
@@ -50,7 +50,7 @@ TEST(TextureTest, DataTexturesLoadByNameWithoutAWindow) {
 }
 
 TEST(TextureTest, BadNamesAreLoadErrors) {
-  fltest::TestRuntime t(FLIPLINE_TEST_DATA_DIR);
+  fltest::EngineTestRuntime t(FLIPLINE_TEST_DATA_DIR);
   for (const char* name : {"textures/missing.png", "../data/textures/display_badge.png", "/etc/passwd", ""}) {
     EXPECT_THROW(t.Build({{"name", "x"},
                           {"components", fl::Json::array({{{"type", "ScreenTexture"}, {"texture", name}}})}}),

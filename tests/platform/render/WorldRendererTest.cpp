@@ -11,13 +11,13 @@
 #include "platform/render/CameraProjection.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/WorldRenderer.h"
-#include "support/TestRuntime.h"
+#include "support/EngineTestRuntime.h"
 
 namespace {
 
 using Rgb = std::tuple<int, int, int>;
 
-fl::MeshRenderer* AddBox(fltest::TestRuntime& t, fl::Vector3 pos, fl::Color color,
+fl::MeshRenderer* AddBox(fltest::EngineTestRuntime& t, fl::Vector3 pos, fl::Color color,
                          fl::Vector3 size = {1, 1, 1}) {
   fl::SceneObject* o = t.Build({{"name", "Box"},
                                 {"position", {pos.x, pos.y, pos.z}},
@@ -43,7 +43,7 @@ std::vector<Rgb> ColourRuns(const std::vector<fl::DrawVertex>& v) {
 }
 
 TEST(WorldRendererTest, DrawsFarMeshesBeforeNearOnes) {
-  fltest::TestRuntime t;
+  fltest::EngineTestRuntime t;
   // Added near, far, middle; each overlaps the others on the screen.
   fl::MeshRenderer* nearBox = AddBox(t, {0.2f, 0, -3}, {1, 0, 0});
   fl::MeshRenderer* farBox = AddBox(t, {0, 0, 6}, {0, 1, 0}, {3, 3, 3});
@@ -56,7 +56,7 @@ TEST(WorldRendererTest, DrawsFarMeshesBeforeNearOnes) {
 }
 
 TEST(WorldRendererTest, SortsTheGroundStripTriangleByTriangle) {
-  fltest::TestRuntime t;
+  fltest::EngineTestRuntime t;
   fl::SceneObject* ground = t.Build({{"name", "Ground"},
                                      {"components", fl::Json::array({{{"type", "MeshRenderer"},
                                                                       {"shape", "groundStrip"},
@@ -79,7 +79,7 @@ TEST(WorldRendererTest, SortsTheGroundStripTriangleByTriangle) {
 }
 
 TEST(WorldRendererTest, DropsFacesTurnedAwayAndMeshesOffTheScreen) {
-  fltest::TestRuntime t;
+  fltest::EngineTestRuntime t;
   fl::MeshRenderer* box = AddBox(t, {0, 0, 0}, {1, 1, 1});
   struct Case {
     fl::Vector3 boxAt;
@@ -111,7 +111,7 @@ TEST(WorldRendererTest, DropsFacesTurnedAwayAndMeshesOffTheScreen) {
 }
 
 TEST(WorldRendererTest, ShadesFacesByTheirTurnToTheLight) {
-  fltest::TestRuntime t;
+  fltest::EngineTestRuntime t;
   fl::MeshRenderer* box = AddBox(t, {0, 0, 0}, {1, 1, 1});
   fl::WorldRenderer w;
   w.Begin(FrontCamera({-4, 4, -10}));  // sees the front, the top and the left faces
@@ -134,7 +134,7 @@ TEST(WorldRendererTest, ShadesFacesByTheirTurnToTheLight) {
 }
 
 TEST(WorldRendererTest, CutsTrianglesAtTheNearPlane) {
-  fltest::TestRuntime t;
+  fltest::EngineTestRuntime t;
   // A long ground strip running under and past the camera.
   fl::SceneObject* ground = t.Build({{"name", "Ground"},
                                      {"components", fl::Json::array({{{"type", "MeshRenderer"},

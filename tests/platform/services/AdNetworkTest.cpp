@@ -63,7 +63,7 @@ TEST(AdNetworkTest, AnInterstitialLoadsAfterALatencyAndSaysSoLater) {
 }
 
 TEST(AdNetworkTest, TheSameSeedGivesTheSameLatencies) {
-  fltest::TestRuntime a, b, c;
+  fltest::EngineTestRuntime a, b, c;
   fl::AdSettings s;
   auto& na = fl::AddAdModule(a.rt(), s);
   auto& nb = fl::AddAdModule(b.rt(), s);

@@ -6,7 +6,7 @@
 #include "platform/services/AndroidBridgeModule.h"
 #include "platform/services/DesktopAndroidBridge.h"
 #include "platform/services/FakeAndroidBridge.h"
-#include "support/TestRuntime.h"
+#include "support/EngineTestRuntime.h"
 
 namespace fl {
 namespace {
@@ -58,7 +58,7 @@ TEST(AndroidBridgeTest, HandlesBelongToTheirBridge) {
 }
 
 TEST(AndroidBridgeTest, ModuleDefaultsToTheDesktopStandIn) {
-  fltest::TestRuntime t;
+  fltest::EngineTestRuntime t;
   AndroidBridgeModule& module = AddAndroidBridgeModule(t.rt());
   EXPECT_EQ(t->Module<AndroidBridgeModule>(), &module);
   EXPECT_LT(module.Bridge().AttachCurrentThread(), 0);

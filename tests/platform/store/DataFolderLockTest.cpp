@@ -8,7 +8,7 @@
 
 #include "e2e/GameRun.h"
 #include "platform/store/DataFolderLock.h"
-#include "support/TestRuntime.h"
+#include "support/EngineTestRuntime.h"
 
 namespace fl {
 namespace {

@@ -10,7 +10,7 @@
 #include <set>
 
 #include "platform/store/LocalFiles.h"
-#include "support/TestRuntime.h"
+#include "support/EngineTestRuntime.h"
 
 namespace {
 

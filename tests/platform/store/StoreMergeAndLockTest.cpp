@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -77,6 +78,13 @@ const char* ModeName(Mode mode) {
   }
   return "?";
 }
+
+}  // namespace
+
+// Cases print as their mode's name, not as raw bytes.
+void PrintTo(KeyValueStore::SaveMode mode, std::ostream* os) { *os << ModeName(mode); }
+
+namespace {
 
 class StoreModeTest : public ::testing::TestWithParam<Mode> {
  protected:

@@ -14,7 +14,7 @@
 #include "platform/render/ScreenshotFolder.h"
 #include "platform/ui/MenuFocus.h"
 #include "platform/ui/UITexture.h"
-#include "support/TestRuntime.h"
+#include "support/EngineTestRuntime.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ struct Grid {
     fl::UITexture* f = input->Focus().Focused();
     return f ? f->Object().Name() : "none";
   }
-  fltest::TestRuntime t;
+  fltest::EngineTestRuntime t;
   fl::Display* display = nullptr;
   fl::InputRouter* input = nullptr;
   Presses* log = nullptr;

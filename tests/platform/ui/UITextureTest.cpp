@@ -14,7 +14,7 @@
 #include "platform/ui/UICanvas.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITexture.h"
-#include "support/TestRuntime.h"
+#include "support/EngineTestRuntime.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ struct Menu {
     };
     return ms(at, x, y, true) + ms(at + 0.05, upX, upY, false);
   }
-  fltest::TestRuntime t;
+  fltest::EngineTestRuntime t;
   fl::InputTimeline timeline;
   fl::Display* display = nullptr;
   fl::InputRouter* input = nullptr;
