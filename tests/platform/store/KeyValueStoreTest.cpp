@@ -17,6 +17,7 @@
 #include "platform/core/DataPaths.h"
 #include "platform/core/DebugLog.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/store/StoreTestFiles.h"
 
 namespace fl {
 namespace {
@@ -60,26 +61,12 @@ std::vector<std::string> LinesWith(const DebugLog& log, LogLevel level, const st
   return out;
 }
 
-std::vector<fs::path> AsideFiles(const fs::path& file) {
-  std::vector<fs::path> out;
-  const std::string prefix = file.filename().string() + ".damaged-";
-  for (const auto& entry : fs::directory_iterator(file.parent_path())) {
-    if (entry.path().filename().string().rfind(prefix, 0) == 0) out.push_back(entry.path());
-  }
-  return out;
-}
+using fltest::AsideFiles;
 
 class KeyValueStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name) {
-      if (c == '/') c = '_';
-    }
-    dir = fs::temp_directory_path() / ("flipline-kv-" + std::to_string(::getpid())) / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = fltest::FreshTestFolder("flipline-kv");
     file = dir / "store.sqlite3";
   }
   void TearDown() override { fs::remove_all(dir.parent_path()); }

@@ -15,6 +15,7 @@
 
 #include "platform/core/DebugLog.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/store/StoreTestFiles.h"
 
 namespace fl {
 namespace {
@@ -89,14 +90,7 @@ namespace {
 class StoreModeTest : public ::testing::TestWithParam<Mode> {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name) {
-      if (c == '/') c = '_';
-    }
-    dir = fs::temp_directory_path() / ("flipline-kvm-" + std::to_string(::getpid())) / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = fltest::FreshTestFolder("flipline-kvm");
     file = dir / "store.sqlite3";
   }
   void TearDown() override { fs::remove_all(dir.parent_path()); }

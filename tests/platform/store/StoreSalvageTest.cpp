@@ -15,6 +15,7 @@
 
 #include "platform/core/DebugLog.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/store/StoreTestFiles.h"
 
 namespace fl {
 namespace {
@@ -61,14 +62,7 @@ std::optional<long long> PlainRead(const fs::path& file, const std::string& key,
   return out;
 }
 
-std::vector<fs::path> AsideFiles(const fs::path& file) {
-  std::vector<fs::path> out;
-  const std::string prefix = file.filename().string() + ".damaged-";
-  for (const auto& entry : fs::directory_iterator(file.parent_path())) {
-    if (entry.path().filename().string().rfind(prefix, 0) == 0) out.push_back(entry.path());
-  }
-  return out;
-}
+using fltest::AsideFiles;
 
 class StoreSalvageTest : public ::testing::Test {
  protected:

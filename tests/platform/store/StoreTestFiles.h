@@ -1,0 +1,39 @@
+#pragma once
+// Files and folders the store's tests share: a fresh folder per test, and the copies a damaged
+// store file is moved aside to.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fltest {
+
+// A fresh, empty folder for the running test: <temp>/<prefix>-<pid>/<suite>_<test>. Remove its
+// parent when the test ends.
+inline std::filesystem::path FreshTestFolder(const std::string& prefix) {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+  for (char& c : name) {
+    if (c == '/') c = '_';
+  }
+  const auto dir =
+      std::filesystem::temp_directory_path() / (prefix + "-" + std::to_string(::getpid())) / name;
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+// The files a damaged store was moved aside to ("<name>.damaged-<stamp>"), beside it.
+inline std::vector<std::filesystem::path> AsideFiles(const std::filesystem::path& file) {
+  std::vector<std::filesystem::path> out;
+  const std::string prefix = file.filename().string() + ".damaged-";
+  for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+    if (entry.path().filename().string().rfind(prefix, 0) == 0) out.push_back(entry.path());
+  }
+  return out;
+}
+
+}  // namespace fltest
