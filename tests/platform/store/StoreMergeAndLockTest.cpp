@@ -212,7 +212,9 @@ TEST_P(StoreLockTest, AFinishWhileTheFileIsLockedNeverWaitsAndIsSavedOnceFree) {
 
   other.Release();
   ASSERT_TRUE(SaveNow(store));
-  if (GetParam() == Mode::Worker) EXPECT_EQ(KeyValueStore::SqliteCallsOnThisThread(), callsBefore);
+  if (GetParam() == Mode::Worker) {
+    EXPECT_EQ(KeyValueStore::SqliteCallsOnThisThread(), callsBefore);
+  }
   EXPECT_FALSE(store.HasUnsavedChanges());
   EXPECT_EQ(OnDisk(file), (std::map<std::string, int>{{"levelMax", 2}}));
   EXPECT_EQ(ChangeCounter(file), writesBefore + 1) << "the finish's twelve saves make one write";
