@@ -11,6 +11,7 @@
 
 #include "platform/core/BuildList.h"
 #include "platform/core/DataPaths.h"
+#include "platform/core/QuitSignals.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/StateDump.h"
@@ -48,6 +49,9 @@ bool Application::ReachedEnd(const Runtime& rt) const {
 }
 
 int Application::Run(const Setup& setup) {
+  // Before the window system starts, which then leaves SIGHUP to us; from here on a hang-up (and,
+  // headless, an interrupt or a terminate) ends the run like the window's close.
+  QuitSignals quitSignals(options_.headless);
   RuntimeOptions ro;
   ro.gameDataDir = options_.gameDataDir.empty() ? FindGameDataDir() : options_.gameDataDir;
   ro.playerDir = options_.playerDir.empty() ? DefaultPlayerDir() : options_.playerDir;
@@ -79,7 +83,13 @@ int Application::Run(const Setup& setup) {
   rt.Store().SetSaveMode(KeyValueStore::BackgroundMode());
 
   InputTimeline timeline;
-  if (setup) setup(rt, timeline, options_);
+  try {
+    if (setup) setup(rt, timeline, options_);
+  } catch (const LoadError& e) {
+    // Something the game cannot start without (its font, for one).
+    std::cerr << "flipline: " << e.what() << "\n";
+    return 2;
+  }
   BindAppKeys(rt, &timeline);
 
   // After the setup, which tells the store about the game's keys (needed to salvage a damaged file).
@@ -119,6 +129,11 @@ int Application::Run(const Setup& setup) {
   std::vector<float> frameMicros;
   if (timeFrames) frameMicros.reserve(1 << 16);  // grown before the ride, not during it
   while (!rt.QuitRequested() && !ReachedEnd(rt)) {
+    if (quitSignals.Raised()) {
+      rt.Log().Info(std::string("quitting on ") + QuitSignals::Name(quitSignals.Signal()));
+      rt.Quit();
+      break;
+    }
     timeline.ApplyDue(rt, rt.Time());
     if (rt.QuitRequested()) break;
     double dt;

@@ -190,6 +190,13 @@ std::shared_ptr<WebRequest> WebClient::Get(const std::string& url, const WebRequ
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.maxBodyBytes));
   }
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+#if LIBCURL_VERSION_NUM >= 0x075700
+  // A transfer stopped while its host name is still being looked up must not hold the game: by
+  // default libcurl waits for the resolver thread, which with a DNS server that never answers
+  // keeps the game's process alive for seconds after its window closed. The thread is left to
+  // finish on its own instead (it frees what it used; nothing of the request is left for it).
+  curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
+#endif
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
   // A development promotion server on this machine must not be sent through a system proxy.

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <unordered_map>
 
+#include "platform/core/LoadContext.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
@@ -95,6 +96,23 @@ struct Display::Impl {
     return tex;
   }
 
+  // Lets go of everything the window system gave, newest first.
+  void Close() {
+    text.reset();
+    sky.reset();
+    for (auto& [key, u] : uploads)
+      if (u.texture) SDL_DestroyTexture(u.texture);
+    uploads.clear();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+    if (window) SDL_DestroyWindow(window);
+    if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    renderer = nullptr;
+    surface = nullptr;
+    window = nullptr;
+    video = false;
+  }
+
   void DropExpiredUploads() {
     for (auto it = uploads.begin(); it != uploads.end();) {
       if (it->second.owner.expired()) {
@@ -153,7 +171,13 @@ Display::Display(Runtime& rt, DisplaySettings settings)
   m.width = settings_.width;
   m.height = settings_.height;
   m.RefreshSize();
-  m.text = std::make_unique<TextCache>(m.renderer);
+  m.text = std::make_unique<TextCache>(m.renderer, &rt.Log());
+  // A game whose menus and numbers cannot be read is not worth starting; a headless run that
+  // draws only for the odd screenshot goes on, its pictures without text.
+  if ((!settings_.headless || settings_.drawEveryFrame) && !m.text->FindFonts()) {
+    m.Close();
+    throw LoadError(TextCache::NoFontMessage());
+  }
   m.sky = std::make_unique<SkyPainter>(m.renderer);
   // The drawing area follows the window as soon as the window system reports a new size, so
   // the input's pointer positions of the same frame are measured against it.
@@ -170,15 +194,7 @@ Display::Display(Runtime& rt, DisplaySettings settings)
 Display::~Display() {
   Impl& m = *impl_;
   if (m.window) SDL_DelEventWatch(&Impl::WatchSize, &m);
-  m.text.reset();
-  m.sky.reset();
-  for (auto& [key, u] : m.uploads)
-    if (u.texture) SDL_DestroyTexture(u.texture);
-  m.uploads.clear();
-  if (m.renderer) SDL_DestroyRenderer(m.renderer);
-  if (m.surface) SDL_FreeSurface(m.surface);
-  if (m.window) SDL_DestroyWindow(m.window);
-  if (m.video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  m.Close();
 }
 
 Display& AddDisplayModule(Runtime& rt, const DisplaySettings& settings) {

@@ -138,6 +138,10 @@ TEST(DisplayTest, RendersASmallSceneLikeTheStoredPicture) {
 }
 
 TEST(DisplayTest, TextIsRenderedOnceWhileItStaysTheSame) {
+  // Before the display, which refuses to start drawing every frame without a font.
+  if (!std::filesystem::exists(fl::TextCache::FontCandidates(false).front())) {
+    GTEST_SKIP() << "no DejaVu font here";
+  }
   fltest::EngineTestRuntime t;
   fl::Display& d =
       fl::AddDisplayModule(t.rt(), {.headless = true, .width = 320, .height = 200, .drawEveryFrame = true});
@@ -146,9 +150,6 @@ TEST(DisplayTest, TextIsRenderedOnceWhileItStaysTheSame) {
                {"components", fl::Json::array({{{"type", "ScreenText"}, {"text", "SCORE : 0"}}})}});
   auto* text = o->GetComponent<fl::ScreenText>();
   ASSERT_TRUE(d.CanDraw());
-  if (!std::filesystem::exists(fl::TextCache::FontPath(false))) {
-    GTEST_SKIP() << "no DejaVu font here";
-  }
   t.Frames(5);
   EXPECT_EQ(d.FramesDrawn(), 5);
   EXPECT_EQ(d.TextLinesRendered(), 1);
