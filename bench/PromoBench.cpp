@@ -14,13 +14,25 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BenchGame.h"
+#include "LoopbackPictureServer.h"
 #include "game/GameSetup.h"
 #include "platform/core/DataPaths.h"
 #include "platform/core/Runtime.h"
+#include "platform/net/ImageRequest.h"
+#include "platform/net/WebModule.h"
 #include "promo/ZPX_Manager.h"
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -156,5 +168,94 @@ void BM_PromoRefreshFromMemory(benchmark::State& state) {
   state.counters["idle_frame_us"] = idleFrame;
 }
 BENCHMARK(BM_PromoRefreshFromMemory)->Unit(benchmark::kMicrosecond)->Iterations(100)->UseManualTime();
+
+// A banner of the largest size the caps allow, 2048 x 2048, as a PNG: smooth colours with rings
+// over them, about 1.2 MB, under the banner byte cap like a real banner of that size.
+std::vector<unsigned char> LargestBannerPng() {
+  constexpr int kSide = 2048;
+  std::vector<unsigned char> px(static_cast<std::size_t>(kSide) * kSide * 4);
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) {
+      unsigned char* p = &px[(static_cast<std::size_t>(y) * kSide + x) * 4];
+      p[0] = static_cast<unsigned char>(x / 8);
+      p[1] = static_cast<unsigned char>(y / 8);
+      p[2] = static_cast<unsigned char>(((x * x + y * y) >> 9) & 0xff);
+      p[3] = 255;
+    }
+  std::vector<unsigned char> png;
+  stbi_write_png_to_func(
+      [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<unsigned char>*>(context);
+        out->insert(out->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
+      },
+      &png, kSide, kSide, 4, px.data(), kSide * 4);
+  return png;
+}
+
+// The longest frame of the game's thread while a 2048 x 2048 banner is fetched from the loopback
+// and decoded: every frame from the request's start until the waiting side holds the texture,
+// with a millisecond between frames as a running game leaves (frames are 16 ms apart on the
+// phones). A decode on the game's thread shows up here as one long frame. Argument 1: the
+// decode worker of a build with threads; 0: the form without threads, which decodes in the
+// frame the transfer is seen done, as the game always did before the worker.
+void BM_PromoLargestBannerFrames(benchmark::State& state) {
+  const auto worker = std::make_shared<fl::ImageDecodeWorker>(
+      state.range(0) ? fl::ImageDecodeWorker::Mode::Worker : fl::ImageDecodeWorker::Mode::Inline);
+  const std::vector<unsigned char> png = LargestBannerPng();
+  if (png.size() > ZPX_Manager::kBannerCaps.maxBytes) {
+    state.SkipWithError("the test banner is over the banner byte cap");
+    return;
+  }
+  flbench::LoopbackPictureServer server(png);
+  if (server.Port() == 0) {
+    state.SkipWithError("no loopback server");
+    return;
+  }
+  flbench::BenchGame g("flipline-banner-bench-");
+  fl::WebModule& web = fl::AddWebModule(*g.rt);
+  std::vector<double> longest;
+  std::vector<double> waits;
+  int frames = 0;
+  for (auto _ : state) {
+    const auto begin = Clock::now();
+    auto request =
+        fl::ImageRequest::Get(web.Client(), server.Url("/banner.png"), ZPX_Manager::kBannerCaps, worker);
+    double worst = 0;
+    frames = 0;
+    for (;;) {
+      const auto start = Clock::now();
+      g.rt->Frame(1.0 / 60.0);
+      // What the waiting task does in the frame it resumes in.
+      const bool done = request->IsDone();
+      const fl::TexturePtr image = done ? request->Image() : nullptr;
+      worst = std::max(worst, Micros(start));
+      ++frames;
+      if (done) {
+        if (!image || image->Width() != 2048) state.SkipWithError(("no banner: " + request->Error()).c_str());
+        break;
+      }
+      if (Clock::now() - begin > std::chrono::seconds(10)) {
+        state.SkipWithError("the banner did not arrive within 10 s");
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    waits.push_back(Micros(begin));
+    longest.push_back(worst);
+    state.SetIterationTime(worst / 1e6);
+  }
+  state.counters["longest_frame_median_ms"] = flbench::Percentile(longest, 0.5) / 1000;
+  state.counters["longest_frame_max_ms"] = flbench::Percentile(longest, 1.0) / 1000;
+  state.counters["banner_wait_median_ms"] = flbench::Percentile(waits, 0.5) / 1000;
+  state.counters["frames"] = frames;
+  state.counters["png_kb"] = static_cast<double>(png.size()) / 1024;
+}
+BENCHMARK(BM_PromoLargestBannerFrames)
+    ->ArgName("worker")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->UseManualTime();
 
 }  // namespace

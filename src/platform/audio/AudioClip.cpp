@@ -6,9 +6,15 @@
 #include <map>
 #include <mutex>
 
+#include "platform/core/DataFile.h"
 #include "platform/core/Runtime.h"
 
 namespace fl {
+
+namespace {
+// Largest sound file read: minutes of sound, far past any of the game's few-second clips.
+constexpr std::size_t kMaxFileBytes = 256 * 1024 * 1024;
+}  // namespace
 
 AudioClip::AudioClip(std::string name, std::vector<float> samples, int sampleRate)
     : name_(std::move(name)), samples_(std::move(samples)), sampleRate_(sampleRate > 0 ? sampleRate : 1) {}
@@ -19,10 +25,16 @@ AudioClipPtr AudioClip::FromWavFile(const std::filesystem::path& file, const std
     if (error) *error = why;
     return nullptr;
   };
+  // Read by the game, not by SDL: only a regular file is opened, so a pipe or a device in place
+  // of a sound is refused instead of hanging the start.
+  std::string bytes, why;
+  if (!DataFile::Read(file, kMaxFileBytes, bytes, why))
+    return fail("cannot read sound \"" + file.string() + "\": " + why);
   SDL_AudioSpec wav;
   Uint8* raw = nullptr;
   Uint32 rawBytes = 0;
-  if (!SDL_LoadWAV(file.string().c_str(), &wav, &raw, &rawBytes)) {
+  if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, &wav, &raw,
+                      &rawBytes)) {
     return fail("cannot read sound \"" + file.string() + "\": " + SDL_GetError());
   }
   const int channels = wav.channels > 0 ? wav.channels : 1;

@@ -6,8 +6,10 @@
 namespace fl {
 
 std::shared_ptr<ImageRequest> ImageRequest::Get(WebClient& client, const std::string& url,
-                                                const ImageCaps& caps) {
+                                                const ImageCaps& caps,
+                                                std::shared_ptr<ImageDecodeWorker> worker) {
   std::shared_ptr<ImageRequest> r(new ImageRequest(url, caps));
+  r->worker_ = worker ? std::move(worker) : ImageDecodeWorker::Shared();
   WebRequestOptions options;
   options.maxBodyBytes = caps.maxBytes;
   r->web_ = client.Get(url, options);
@@ -21,7 +23,16 @@ std::shared_ptr<ImageRequest> ImageRequest::Refused(std::string url, std::string
   return r;
 }
 
-bool ImageRequest::IsDone() const { return settled_ || !web_ || web_->IsDone(); }
+bool ImageRequest::IsDone() const {
+  if (settled_ || !web_) return true;
+  if (!web_->IsDone()) return false;
+  if (web_->Failed()) return true;
+  if (!decode_) {
+    // The worker reads the body where the transfer left it; the job keeps the transfer alive.
+    decode_ = worker_->Submit(std::shared_ptr<const std::vector<unsigned char>>(web_, &web_->Bytes()), caps_);
+  }
+  return decode_->Done();
+}
 
 void ImageRequest::Settle() const {
   if (settled_ || !IsDone()) return;
@@ -34,7 +45,8 @@ void ImageRequest::Settle() const {
     error_ = web_->Error();
     return;
   }
-  DecodedImage decoded = ImageDecoder::Decode(web_->Bytes(), caps_);
+  DecodedImage decoded = ImageDecoder::ToTexture(decode_->Take());
+  decode_.reset();
   image_ = std::move(decoded.texture);
   error_ = std::move(decoded.error);
 }

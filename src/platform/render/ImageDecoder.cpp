@@ -50,8 +50,8 @@ bool PngDeclaredSize(const unsigned char* data, std::size_t size, std::uint64_t&
   return true;
 }
 
-DecodedImage Failure(std::string error) {
-  DecodedImage out;
+DecodedPixels Failure(std::string error) {
+  DecodedPixels out;
   out.error = std::move(error);
   return out;
 }
@@ -62,6 +62,21 @@ DecodedImage ImageDecoder::Decode(const std::vector<unsigned char>& bytes, const
 }
 
 DecodedImage ImageDecoder::Decode(const unsigned char* data, std::size_t size, const ImageCaps& caps) {
+  return ToTexture(DecodePixels(data, size, caps));
+}
+
+DecodedImage ImageDecoder::ToTexture(DecodedPixels pixels) {
+  DecodedImage out;
+  if (!pixels.Ok()) {
+    out.error = std::move(pixels.error);
+    return out;
+  }
+  out.texture = Texture::FromRgba(pixels.width, pixels.height, std::move(pixels.rgba));
+  if (!out.texture) out.error = "image cannot be decoded (size mismatch)";
+  return out;
+}
+
+DecodedPixels ImageDecoder::DecodePixels(const unsigned char* data, std::size_t size, const ImageCaps& caps) {
   if (!data || size == 0) return Failure("empty image");
   if (size > caps.maxBytes || size > static_cast<std::size_t>(INT_MAX))
     return Failure("image larger than " + std::to_string(caps.maxBytes) + " bytes");
@@ -97,14 +112,18 @@ DecodedImage ImageDecoder::Decode(const unsigned char* data, std::size_t size, c
     const char* why = stbi_failure_reason();
     return Failure(std::string("image cannot be decoded") + (why ? std::string(" (") + why + ")" : ""));
   }
-  DecodedImage out;
+  DecodedPixels out;
   // The header and the decoder agree for any file that decodes; checked anyway, since the
   // texture's byte count comes from these two numbers.
   if (static_cast<std::uint64_t>(w) == width && static_cast<std::uint64_t>(h) == height) {
-    out.texture = Texture::FromRgba(w, h, reinterpret_cast<const std::uint8_t*>(pixels));
+    out.width = w;
+    out.height = h;
+    const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+    out.rgba.assign(pixels, pixels + bytes);
+  } else {
+    out.error = "image cannot be decoded (size mismatch)";
   }
   stbi_image_free(pixels);
-  if (!out.texture) out.error = "image cannot be decoded (size mismatch)";
   return out;
 }
 

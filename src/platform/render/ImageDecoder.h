@@ -4,6 +4,7 @@
 // a small file that claims to be 100000 x 100000 pixels is refused instead of eating memory.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,16 @@ struct ImageCaps {
   std::size_t maxBytes = 4 * 1024 * 1024;  // the encoded file
 };
 
+// The pixels of a decoded picture (rows from the top, r g b a), or why there are none. Made on
+// any thread: nothing in it belongs to the renderer.
+struct DecodedPixels {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;
+  std::string error;  // empty on success
+  bool Ok() const { return error.empty(); }
+};
+
 // A decoded picture, or why there is none.
 struct DecodedImage {
   TexturePtr texture;  // null on failure
@@ -27,8 +38,13 @@ struct DecodedImage {
 
 class ImageDecoder {
  public:
+  // Decodes into a texture at once, on the calling thread.
   static DecodedImage Decode(const unsigned char* data, std::size_t size, const ImageCaps& caps = {});
   static DecodedImage Decode(const std::vector<unsigned char>& bytes, const ImageCaps& caps = {});
+  // The same checks and decoding, pixels only: safe on any thread, several at a time.
+  static DecodedPixels DecodePixels(const unsigned char* data, std::size_t size, const ImageCaps& caps = {});
+  // The texture of decoded pixels, or the reason they were refused (the second half of Decode).
+  static DecodedImage ToTexture(DecodedPixels pixels);
 };
 
 }  // namespace fl

@@ -2,11 +2,13 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstring>
-#include <fstream>
 
+#include "platform/core/DataFile.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/Display.h"
 #include "platform/render/TextureCache.h"
@@ -14,6 +16,10 @@
 namespace fl {
 
 namespace {
+// Largest picture file read: the pixels of the largest accepted texture. No picture of the game
+// comes near it; a file past it is no picture worth reading.
+constexpr std::size_t kMaxFileBytes = static_cast<std::size_t>(Texture::kMaxSide) * Texture::kMaxSide * 4;
+
 bool SizeOk(int width, int height, std::size_t bytes) {
   if (width < 0 || height < 0 || width > Texture::kMaxSide || height > Texture::kMaxSide) return false;
   return bytes == static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
@@ -47,7 +53,17 @@ bool Texture::SetPixels(int width, int height, std::vector<std::uint8_t> rgba) {
 }
 
 std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& file, std::string* error) {
-  SDL_Surface* loaded = IMG_Load(file.string().c_str());
+  // Read by the game, not by SDL: only a regular file is opened, so a pipe or a device in place
+  // of a picture is refused instead of hanging the start.
+  std::string bytes, why;
+  if (!DataFile::Read(file, kMaxFileBytes, bytes, why)) {
+    if (error) *error = file.string() + ": " + why;
+    return nullptr;
+  }
+  // The extension is the format hint SDL_image takes from a file name.
+  const std::string ext = file.extension().string();
+  SDL_Surface* loaded = IMG_LoadTyped_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1,
+                                         ext.empty() ? nullptr : ext.c_str() + 1);
   if (!loaded) {
     if (error) *error = file.string() + ": " + IMG_GetError();
     return nullptr;
@@ -81,21 +97,30 @@ enum class PngHeader { NotPng, Picture, Refused };
 // Whether a file is a PNG whose header (signature, then the IHDR chunk first, as the format
 // demands) gives an accepted size. Reading stops there: the pixels are left for later.
 PngHeader ReadPngHeader(const std::filesystem::path& file, std::string* error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    if (error) *error = file.string() + ": cannot be opened";
+  std::string why;
+  const int fd = DataFile::OpenRegular(file, why);
+  if (fd < 0) {
+    // A missing file keeps its old reason; a pipe, a device or a folder says what it is.
+    std::error_code ec;
+    if (error) *error = file.string() + ": " + (std::filesystem::exists(file, ec) ? why : "cannot be opened");
     return PngHeader::Refused;
   }
   std::array<unsigned char, 24> b{};
-  in.read(reinterpret_cast<char*>(b.data()), static_cast<std::streamsize>(b.size()));
+  std::size_t got = 0;
+  while (got < b.size()) {
+    const ssize_t n = ::read(fd, b.data() + got, b.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
   static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (in.gcount() < 8 || std::memcmp(b.data(), kSignature, 8) != 0) return PngHeader::NotPng;
+  if (got < 8 || std::memcmp(b.data(), kSignature, 8) != 0) return PngHeader::NotPng;
   auto word = [&b](int at) {
     return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) | (std::uint32_t{b[at + 2]} << 8) |
            b[at + 3];
   };
-  const bool ihdr = in.gcount() == static_cast<std::streamsize>(b.size()) && word(8) == 13 &&
-                    std::memcmp(&b[12], "IHDR", 4) == 0;
+  const bool ihdr = got == b.size() && word(8) == 13 && std::memcmp(&b[12], "IHDR", 4) == 0;
   const std::uint32_t w = ihdr ? word(16) : 0, h = ihdr ? word(20) : 0;
   if (w == 0 || h == 0 || w > static_cast<std::uint32_t>(Texture::kMaxSide) ||
       h > static_cast<std::uint32_t>(Texture::kMaxSide)) {

@@ -2,6 +2,7 @@
 // rate; names stay inside the game's data; a clip field that names no file is bad data.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <fstream>
@@ -76,6 +77,32 @@ TEST_F(AudioClipTest, NamesOutsideTheDataAndBrokenFilesAreRefused) {
   }
   EXPECT_EQ(AudioClip::ResolveName("engine"), std::filesystem::path("sounds/engine.wav"));
   EXPECT_EQ(AudioClip::ResolveName("music/menu.wav"), std::filesystem::path("music/menu.wav"));
+}
+
+// A named pipe or a folder in place of a sound is refused at once, as a missing file is, naming
+// the file and what is wrong with it; opening the pipe would wait for a writer for ever.
+TEST_F(AudioClipTest, APipeOrAFolderInPlaceOfASoundIsRefused) {
+  ASSERT_EQ(::mkfifo((dir / "sounds" / "pipe.wav").c_str(), 0600), 0);
+  std::filesystem::create_directories(dir / "sounds" / "folder.wav");
+  const struct {
+    const char* name;
+    const char* why;
+  } cases[] = {
+      {"pipe", "is not a regular file"},
+      {"folder", "is a folder, not a file"},
+      {"missing", "cannot be read"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    EXPECT_EQ(AudioClip::Load(dir, c.name, &error), nullptr);
+    const std::string file = (dir / "sounds" / (std::string(c.name) + ".wav")).string();
+    EXPECT_EQ(error, "cannot read sound \"" + file + "\": " + c.why);
+  }
+  fltest::TestRuntime t(dir);
+  EXPECT_THROW(
+      t.Build({{"name", "Piped"}, {"components", {{{"type", "AudioSource"}, {"clip", "sounds/pipe.wav"}}}}}),
+      fl::LoadError);
 }
 
 TEST(AudioClipField, ReadsFromDataAndRejectsUnknownFiles) {

@@ -2,6 +2,7 @@
 // any window, and refused when the size or the name is wrong.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -123,6 +124,45 @@ TEST(TextureTest, OpenedFilesAreRefusedAtOnceOrLeftEmptyByWhatIsWrongWithThem) {
     EXPECT_TRUE(t->Pixels().empty());
   }
   std::filesystem::remove_all(dir);
+}
+
+// A named pipe or a folder in place of a texture is refused at once, whether the texture is read
+// now or opened for later, naming the file and what is wrong with it; opening the pipe would wait
+// for a writer for ever and hang the start.
+TEST(TextureTest, APipeOrAFolderInPlaceOfATextureIsRefused) {
+  const std::filesystem::path data = fltest::MakeTempDir("texture-kinds");
+  std::filesystem::create_directories(data / "textures" / "folder.png");
+  ASSERT_EQ(::mkfifo((data / "textures" / "pipe.png").c_str(), 0600), 0);
+  const struct {
+    const char* name;
+    const char* why;
+  } cases[] = {
+      {"textures/pipe.png", "is not a regular file"},
+      {"textures/folder.png", "is a folder, not a file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = (data / c.name).string();
+    for (bool defer : {false, true}) {
+      SCOPED_TRACE(defer ? "opened" : "loaded");
+      std::string why;
+      EXPECT_FALSE(fl::TextureCache::LoadUncached(data, c.name, &why, defer));
+      EXPECT_EQ(why, "\"" + std::string(c.name) + "\" cannot be read (" + file + ": " + c.why + ")");
+    }
+  }
+  std::string why;
+  EXPECT_FALSE(fl::Texture::LoadFile(data / "textures" / "missing.png", &why));
+  EXPECT_EQ(why, (data / "textures" / "missing.png").string() + ": cannot be read");
+  {
+    fltest::TestRuntime t(data);
+    EXPECT_THROW(
+        t.Build({{"name", "Piped"},
+                 {"components",
+                  fl::Json::array({{{"type", "ScreenTexture"}, {"texture", "textures/pipe.png"}}})}}),
+        fl::LoadError);
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(data, ec);
 }
 
 }  // namespace
