@@ -99,7 +99,7 @@ TEST_F(AudioClipTest, APipeOrAFolderInPlaceOfASoundIsRefused) {
     const std::string file = (dir / "sounds" / (std::string(c.name) + ".wav")).string();
     EXPECT_EQ(error, "cannot read sound \"" + file + "\": " + c.why);
   }
-  fltest::TestRuntime t(dir);
+  fltest::EngineTestRuntime t(dir);
   EXPECT_THROW(
       t.Build({{"name", "Piped"}, {"components", {{{"type", "AudioSource"}, {"clip", "sounds/pipe.wav"}}}}}),
       fl::LoadError);

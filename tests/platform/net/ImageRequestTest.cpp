@@ -174,7 +174,7 @@ TEST_F(ImageRequestTest, RefusedBodiesFailThroughEitherForm) {
 // A task waiting for a picture waits across the frames of its decode and resumes with the
 // texture; a requester destroyed while its decode waits leaves nothing behind.
 TEST_F(ImageRequestTest, AWaitingTaskResumesOnceTheDecodeIsDoneAndAGoneOneIsForgotten) {
-  fltest::TestRuntime t;
+  fltest::EngineTestRuntime t;
   fl::AddWebModule(t.rt());
   auto worker = std::make_shared<fl::ImageDecodeWorker>(fl::ImageDecodeWorker::Mode::Worker);
   worker->Pause();

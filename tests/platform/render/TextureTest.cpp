@@ -154,7 +154,7 @@ TEST(TextureTest, APipeOrAFolderInPlaceOfATextureIsRefused) {
   EXPECT_FALSE(fl::Texture::LoadFile(data / "textures" / "missing.png", &why));
   EXPECT_EQ(why, (data / "textures" / "missing.png").string() + ": cannot be read");
   {
-    fltest::TestRuntime t(data);
+    fltest::EngineTestRuntime t(data);
     EXPECT_THROW(
         t.Build({{"name", "Piped"},
                  {"components",
