@@ -13,8 +13,8 @@
 #include "platform/net/WebModule.h"
 #include "platform/render/EncodedImages.h"
 #include "platform/store/LocalFiles.h"
-#include "support/ListenInBackground.h"
 #include "support/EngineTestRuntime.h"
+#include "support/ListenInBackground.h"
 
 namespace {
 

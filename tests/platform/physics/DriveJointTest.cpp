@@ -8,7 +8,8 @@ namespace fltest {
 namespace {
 
 // Hips hanging 1 m above a kinematic chassis turned by `chassisTurn` degrees about z.
-fl::SceneObject* BuildRider(EngineTestRuntime& t, float chassisTurn, fl::Json driveExtra = fl::Json::object()) {
+fl::SceneObject* BuildRider(EngineTestRuntime& t, float chassisTurn,
+                            fl::Json driveExtra = fl::Json::object()) {
   fl::Json drive = {{"type", "DriveJoint"}, {"connectedBody", "Chassis"}, {"spring", 2000}, {"damper", 100}};
   drive.update(driveExtra);
   return t.Build(
