@@ -17,23 +17,24 @@ void SettingsService::Change(const std::function<void(fl::Settings&)>& edit) {
   if (!file_.empty() && settings_.Save(file_, &rt_.Log())) ++saved_;
 }
 
-void SettingsService::Apply() {
+void SettingsService::Apply(bool windowSize) {
   if (fl::AudioMixer* mixer = rt_.Module<fl::AudioMixer>()) {
     mixer->SetGroupVolume(fl::AudioGroup::Music, settings_.musicVolume);
     mixer->SetGroupVolume(fl::AudioGroup::Effects, settings_.effectsVolume);
   }
   if (fl::Display* display = rt_.Module<fl::Display>()) {
     display->SetFullscreen(settings_.fullscreen);
-    if (!settings_.fullscreen) display->SetWindowSize(settings_.windowWidth, settings_.windowHeight);
+    if (!settings_.fullscreen && windowSize)
+      display->SetWindowSize(settings_.windowWidth, settings_.windowHeight);
   }
   rt_.GetInput().SetTouchSupported(settings_.touchControls);
   rt_.GetInput().SetTiltScale(settings_.tiltSensitivity);
 }
 
 SettingsService& AddSettingsService(fl::Runtime& rt, const fl::Settings& settings,
-                                    const std::filesystem::path& file) {
+                                    const std::filesystem::path& file, bool sizeGiven) {
   SettingsService* s = rt.Module<SettingsService>();
   if (!s) s = rt.AddModule(std::make_unique<SettingsService>(rt, settings, file));
-  s->Apply();
+  s->Apply(/*windowSize=*/!sizeGiven);
   return *s;
 }

@@ -21,8 +21,9 @@ class SettingsService final : public fl::EngineModule {
   const std::filesystem::path& File() const { return file_; }
   // Changes the settings, brings them into range, applies and saves them.
   void Change(const std::function<void(fl::Settings&)>& edit);
-  // Puts every setting into effect on the modules present now.
-  void Apply();
+  // Puts every setting into effect on the modules present now. At start-up a window size given
+  // on the command line wins over the file's, so the window size is left alone then.
+  void Apply(bool windowSize = true);
   int SavedCount() const { return saved_; }
 
  private:
@@ -32,6 +33,7 @@ class SettingsService final : public fl::EngineModule {
   int saved_ = 0;
 };
 
-// Adds the service (once) and applies the settings; returns it.
+// Adds the service (once) and applies the settings; returns it. sizeGiven: the window's size came
+// from the command line, which wins over the settings file's until the player changes it.
 SettingsService& AddSettingsService(fl::Runtime& rt, const fl::Settings& settings,
-                                    const std::filesystem::path& file);
+                                    const std::filesystem::path& file, bool sizeGiven = false);

@@ -123,7 +123,7 @@ void InstallGame(fl::Runtime& rt, fl::InputTimeline* timeline, const GameOptions
   fl::AddAndroidBridgeModule(rt);
   fl::LinkHandler::AddTo(rt, options.headless);
 
-  AddSettingsService(rt, settings, options.settingsFile);
+  AddSettingsService(rt, settings, options.settingsFile, options.sizeGiven);
   // --touch turns the touch controls on for this run whatever the settings say.
   if (options.touch) rt.GetInput().SetTouchSupported(true);
   AddBikeState(rt);
