@@ -9,6 +9,7 @@
 
 #include "support/RunCommand.h"
 #include "support/TestRuntime.h"
+#include "support/WindowedRun.h"
 
 namespace {
 
@@ -20,9 +21,8 @@ TEST(FontRunTest, AMissingOrDamagedFontFallsBackOrStopsTheGame) {
   const std::string damaged = (dir / "damaged.ttf").string();
   std::ofstream(damaged) << "this is not a font";
   // Windowed runs draw into an invisible window and read no settings of the player's.
-  const std::string windowed =
-      "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=" + (dir / "config").string() + " " +
-      FLIPLINE_BINARY + " --frames 3";
+  const std::string windowed = fltest::WindowedRunPrefix() + "XDG_CONFIG_HOME=" + (dir / "config").string() +
+                               " " + FLIPLINE_BINARY + " --frames 3";
   const std::string headless = std::string(FLIPLINE_BINARY) + " --headless --frames 3";
   struct Case {
     std::string fonts;

@@ -12,6 +12,7 @@
 
 #include "support/RunCommand.h"
 #include "support/TestRuntime.h"
+#include "support/WindowedRun.h"
 
 namespace {
 
@@ -41,10 +42,10 @@ TEST(WindowSizeRunTest, TheCommandLineSizeWinsOverTheSettingsFile) {
   for (const Case& c : std::vector<Case>{{"800x600", 800, 600}, {"", 1024, 640}}) {
     SCOPED_TRACE(c.size.empty() ? "no --size" : "--size " + c.size);
     std::filesystem::remove(dir / "shot.png");
-    const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
-                                std::string(FLIPLINE_BINARY) + " --data-dir " + (dir / "player").string() +
-                                " --settings " + settings.string() + " --input " + timeline.string() +
-                                (c.size.empty() ? "" : " --size " + c.size) + " --seconds 5 2>&1";
+    const std::string command = fltest::WindowedRunPrefix() + std::string(FLIPLINE_BINARY) + " --data-dir " +
+                                (dir / "player").string() + " --settings " + settings.string() + " --input " +
+                                timeline.string() + (c.size.empty() ? "" : " --size " + c.size) +
+                                " --seconds 5 2>&1";
     const fltest::CommandResult r = fltest::RunCommand(command);
     ASSERT_EQ(r.exitCode, 0) << r.out;
     EXPECT_EQ(PngSize(dir / "shot.png"), std::make_pair(c.width, c.height)) << r.out;
