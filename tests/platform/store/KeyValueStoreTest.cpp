@@ -24,15 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using fltest::ReadBytes;
+using fltest::WriteBytes;
 
 // Runs SQL on a file through SQLite directly, bypassing the store, to set up or inspect the disk.
 void RawExec(const fs::path& file, const std::string& sql) {

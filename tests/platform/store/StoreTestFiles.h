@@ -1,11 +1,13 @@
 #pragma once
-// Files and folders the store's tests share: a fresh folder per test, and the copies a damaged
-// store file is moved aside to.
+// Files and folders the store's tests share: a fresh folder per test, a file's bytes read and
+// written whole, and the copies a damaged store file is moved aside to.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,18 @@ inline std::filesystem::path FreshTestFolder(const std::string& prefix) {
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;
+}
+
+// A file's bytes, read whole ("" when it cannot be read).
+inline std::string ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Writes bytes over a file (a damaged store, a flipped bit).
+inline void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // The files a damaged store was moved aside to ("<name>.damaged-<stamp>"), beside it.
