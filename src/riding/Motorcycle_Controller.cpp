@@ -206,7 +206,7 @@ void Motorcycle_Controller::Update() {
   if (in.GetKeyDown(fl::KeyCode::R) || (in.TouchCount() >= 2 && firstTouchBegan)) {
     if (crashed) {
       score = 0;
-      rt.LoadScene(rt.ActiveSceneIndex());
+      if (!RestartPlacedLevel()) rt.LoadScene(rt.ActiveSceneIndex());
     }
   }
   if (Checkpoint::lastPoint) {
@@ -217,6 +217,19 @@ void Motorcycle_Controller::Update() {
       }
     }
   }
+}
+
+bool Motorcycle_Controller::RestartPlacedLevel() {
+  // The single-scene menu places the level into its own scene (its object is named
+  // "LevelN(Clone)"): loading the scene again would drop the player at the main menu, so the
+  // menu manager restarts the level, as its RESTART button does. It is called by name: the
+  // menu lives above the bike.
+  fl::Runtime& rt = Rt();
+  fl::SceneObject* level = rt.FindWithTag("Level");
+  if (!level || level->Name().find('(') == std::string::npos) return false;
+  for (fl::Behaviour* b : rt.FindObjectsOfType<fl::Behaviour>())
+    if (b->Class().name == "MenuManager") return rt.CallByName(*b, "Restart");
+  return false;
 }
 
 void Motorcycle_Controller::CrashReaction() {

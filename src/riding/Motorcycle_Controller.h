@@ -94,6 +94,9 @@ class Motorcycle_Controller : public fl::Behaviour, public CourseRider {
  private:
   void ShowAdFunction();
   void CrashReaction();
+  // R after a crash with a level placed by the single-scene menu: restarts that level; false
+  // when no such level is placed.
+  bool RestartPlacedLevel();
   void RewriteScore();
   fl::Behaviour* CameraFollower() const;
   void SetFollowerTarget(fl::Transform* target) const;

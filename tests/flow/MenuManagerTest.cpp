@@ -178,6 +178,34 @@ TEST_F(MenuFlow, RestartPlacesTheSameLevelAnewAndKeepsTheNumber) {
   EXPECT_EQ(m->PlacedLevelName(), "Handmade");
 }
 
+// "PRESS 'R' TO RESTART" after a crash in a placed level restarts that level, as the RESTART
+// button does, with the score back to 0: reloading the scene would drop the player at the menu.
+TEST_F(MenuFlow, RAfterACrashRestartsThePlacedLevel) {
+  t->Templates().Put(
+      "Level5", {{"name", "Level5"},
+                 {"tag", "Level"},
+                 {"children", {{{"name", "Bike"}, {"components", {{{"type", "Motorcycle_Controller"}}}}}}}});
+  MenuManager* m = Build();
+  fl::Ref<fl::SceneObject> gui(t->Find("GUI"));
+  m->LoadLevel(5);
+  t.Frames(1);
+  fl::Ref<fl::SceneObject> first(t->FindWithTag("Level"));
+  Motorcycle_Controller::score = 250;
+  Motorcycle_Controller::crash = true;
+  t.Frames(1);
+  ASSERT_TRUE(Motorcycle_Controller::crashed);
+  m->Crashed();
+  ASSERT_TRUE(Active("GUI/GameOver"));
+  t->GetInput().QueueKey(fl::KeyCode::R, true);
+  t.Frames(2);
+  EXPECT_TRUE(gui) << "the menu scene was not loaded again";
+  EXPECT_FALSE(first) << "the crashed copy is gone";
+  EXPECT_EQ(m->PlacedLevelName(), "Level5(Clone)");
+  EXPECT_EQ(m->_LevelNumber, 5);
+  EXPECT_FALSE(Active("GUI/GameOver"));
+  EXPECT_EQ(Motorcycle_Controller::score, 0);
+}
+
 TEST_F(MenuFlow, NextLevelAfterTwentyShowsTheMainMenu) {
   MenuManager* m = Build();
   m->LoadLevel(19);
