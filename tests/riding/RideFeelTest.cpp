@@ -173,6 +173,7 @@ TEST_F(RideFeel, CoastingOverBumpsStaysOnTheWheels) {
     EXPECT_FALSE(r.sample_.crashed);
     EXPECT_GT(r.sample_.x, 107) << "carried across all of them";
     EXPECT_LT(r.sample_.maxBack, 45) << "nose up by " << r.sample_.maxBack << " degrees";
+    EXPECT_LT(r.sample_.maxForward, 75) << "nose down by " << r.sample_.maxForward << " degrees";
     std::printf("coast %s %.0f: crashed %d at %.1f, max back %.1f, forward %.1f deg, x %.1f\n", c.name,
                 c.speed, r.sample_.crashed, r.sample_.crashX, r.sample_.maxBack, r.sample_.maxForward,
                 r.sample_.x);
@@ -192,6 +193,7 @@ TEST_F(RideFeel, FullThrottleOverATableTopDoesNotLoop) {
     EXPECT_FALSE(r.sample_.crashed);
     EXPECT_GT(r.sample_.x, 60);
     EXPECT_LT(r.sample_.maxBack, 60) << "nose up by " << r.sample_.maxBack << " degrees";
+    EXPECT_LT(r.sample_.maxForward, 75) << "nose down by " << r.sample_.maxForward << " degrees";
     std::printf("table %.0f m/s: crashed %d at %.1f, max back %.1f, forward %.1f deg, x %.1f\n", speed,
                 r.sample_.crashed, r.sample_.crashX, r.sample_.maxBack, r.sample_.maxForward, r.sample_.x);
   }
