@@ -431,12 +431,15 @@ void Autopilot::Ride(Motorcycle_Controller& bike) {
   const AutopilotHint* hint = HintAt(pos.x);
   float maxSpeed = hint && hint->maxSpeed > 0 ? hint->maxSpeed : 1e9f;
   if (Novice()) {
-    // A novice rides slower than it could, and slows for what it sees coming.
-    maxSpeed = std::min(maxSpeed, NoviceLimits::kTopSpeed);
+    // A novice slows for what it sees coming, with a margin.
     if (const AutopilotHint* next = HintAt(pos.x + NoviceLimits::kSight); next && next->maxSpeed > 0)
       maxSpeed = std::min(maxSpeed, next->maxSpeed);
     if (maxSpeed < 1e8f) maxSpeed *= NoviceLimits::kSpeedMargin;
   }
+  // The speed a stretch asks for is braked down to; the novice's own top speed only closes the
+  // throttle.
+  const float brakeAbove = maxSpeed;
+  if (Novice()) maxSpeed = std::min(maxSpeed, NoviceLimits::kTopSpeed * NoviceLimits::kSpeedMargin);
   const float minSpeed = hint ? hint->minSpeed : 0;
 
   bool throttle = speed < maxSpeed;
@@ -461,12 +464,15 @@ void Autopilot::Ride(Motorcycle_Controller& bike) {
       if (u < -5) lean = Lean::Forward;
     } else if (relThen < -NoviceLimits::kNoseDown) {
       // The novice only leans back when the nose dips under the ground ahead (off a lip, into
-      // a dip); a wheelie it answers with the throttle alone.
+      // a dip); a wheelie it answers with the throttle and the brake.
       lean = Lean::Back;
     }
-    if (maxSpeed < 1e8f && speed > maxSpeed + 1.5f && speed > minSpeed) brake = true;
-    if (relThen > (Novice() ? NoviceLimits::kWheelie : 25))
-      throttle = false;  // a wheelie that grows: let the nose come down
+    if (brakeAbove < 1e8f && speed > brakeAbove + 1.5f && speed > minSpeed) brake = true;
+    // A wheelie that grows: let the nose come down. (A bike standing nose-up on an edge is no
+    // wheelie; the novice rides on from there.)
+    if (!Novice() && rel > 25) throttle = false;
+    if (Novice() && relThen > NoviceLimits::kWheelie && (speed > 2 || omega > 10)) throttle = false;
+    if (Novice() && relThen > NoviceLimits::kWheelieBrake && speed > 1) brake = true;
     // Stalled against an edge with the throttle open: pop the front wheel up onto it.
     if (throttle && !blocked && speed < 0.5f) {
       if (stallSince_ < 0) stallSince_ = now;

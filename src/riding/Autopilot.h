@@ -60,9 +60,10 @@ struct NoviceLimits {
   static constexpr double kLeanHold = 0.25;  // seconds a lean is kept at least
   static constexpr float kSight = 10;        // metres ahead it reads the ground
   // How it rides within those limits.
-  static constexpr float kTopSpeed = 13;        // metres per second it never goes beyond
+  static constexpr float kTopSpeed = 14;        // metres per second it never goes beyond
   static constexpr float kSpeedMargin = 0.85f;  // of a stretch's speed limit, and of its top speed
   static constexpr float kWheelie = 8;          // degrees nose-up over the ground that close the throttle
+  static constexpr float kWheelieBrake = 25;    // degrees nose-up over the ground that put the brake on
   static constexpr float kNoseDown = 15;        // degrees nose-down under the ground that make it lean back
 };
 
