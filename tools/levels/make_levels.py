@@ -52,7 +52,9 @@ def level4():
     c.steps(3, 0.25, 4, max_speed=9).flat(20).slope(30, -0.75).flat(20)
     c.checkpoint()
     c.table(9, 1.8, 10).flat(30).plank_ramp(6, 16, 14, drop_length=10).flat(25)
-    c.crate_stack(8).flat(40).kicker(9, 2.2, gap=8).flat(30)
+    # Past the crates (ridden slowly) the bike needs a longer run-up for the gap, and the gap
+    # is one a first-week rider clears.
+    c.crate_stack(8).flat(55).kicker(9, 2.2, gap=7, land_drop=1.0).flat(30)
     c.checkpoint()
     c.hill(40, 3.5, top=8).flat(20).steps(4, 0.25, 4, max_speed=9).flat(25).slope(35, -1.0).flat(20)
     return c.finish()
@@ -255,7 +257,8 @@ def level19():
     c.flat(60).kicker(11, 3.4, gap=16, land_drop=3.0, land_length=20).flat(25)
     c.steps(5, 0.3, 4, max_speed=8).flat(20).drop(1.5).flat(25)
     c.checkpoint()
-    c.wall(6.0, run=14).flat(15).kicker(10, 3.0, gap=14, land_drop=6.0, land_length=22).flat(30)
+    # The bank slows the bike to a crawl: the run-up on top gives it the speed for the gap.
+    c.wall(6.0, run=14).flat(35).kicker(10, 3.0, gap=14, land_drop=6.0, land_length=22).flat(30)
     c.gate(20, 4, 0.4).flat(20).sweeper(20, 0.35).flat(30)
     c.checkpoint()
     c.kicker(11, 3.6, land_drop=6.0, land_length=24, flip="back").flat(25)
