@@ -30,13 +30,20 @@ RED, DARK, GREY, BLACK, WHITE = "#d8262b", "#222428", "#9aa0a8", "#111111", "#f2
 JERSEY, PANTS, HELMET, VISOR, BOOT = "#1f6fd1", "#2b2f3a", "#ffd21f", "#1b2a3a", "#3a3a3a"
 R = 0.34
 
-def wheel(name, x):
+# The wheels are heavy for their size: their weight sits low, which keeps the front down when the
+# throttle pulls hard on a grippy rear tyre. The rear tyre grips hard enough to stop the bike on
+# its own (about 5.5 m/s2 from 17 m/s on dirt) and drags on the engine when the throttle is shut
+# (angular drag: a closed throttle slows the bike by about 1.3 m/s2).
+WHEEL_MASS = 1.5
+
+def wheel(name, x, friction, angular_drag):
     spokes = [box(f"Spoke{i}", (0, 0), [0.5, 0.025, 0.03], GREY, rot=i * 60) for i in range(3)]
     return {
         "name": name, "tag": "Player", "layer": MOTO, "position": [x, R, 0],
         "components": [
-            {"type": "RigidBody", "mass": 0.8, "angularDrag": 0.05, "constraints": PLANE, "collisionDetection": 1},
-            {"type": "SphereCollider", "radius": R, "friction": 1.4},
+            {"type": "RigidBody", "mass": WHEEL_MASS, "angularDrag": angular_drag, "constraints": PLANE,
+             "collisionDetection": 1},
+            {"type": "SphereCollider", "radius": R, "friction": friction},
         ],
         "children": [cyl_z("Tyre", (0, 0), 2 * R, 0.15, "#1a1a1a", segments=24),
                      cyl_z("Rim", (0, 0), 2 * R - 0.1, 0.17, "#c9ccd1", segments=24),
@@ -91,7 +98,7 @@ def leg(name, z):
 chassis = {
     "name": "Chassis", "tag": "Player", "layer": MOTO, "position": [0, 0.72, 0],
     "components": [
-        {"type": "RigidBody", "mass": 4, "angularDrag": 1.2, "constraints": PLANE},
+        {"type": "RigidBody", "mass": 4.6, "angularDrag": 1.6, "constraints": PLANE},
         {"type": "BoxCollider", "size": [1.0, 0.28, 0.3], "friction": 0.6},
         {"type": "AudioSource", "clip": "sounds/engine.wav", "loop": True, "playOnAwake": True, "volume": 0.55,
          "spatial": True, "minDistance": 20, "maxDistance": 80},
@@ -121,14 +128,15 @@ chassis = {
 # The front end: the fork's upper tubes, the steering head and the handlebar sit on the chassis;
 # the front "fork" body is a short leading link from a pivot under the steering head to the
 # axle, sprung, with the lower fork legs on it, so the wheel travels up and down like a
-# telescopic fork would.
+# telescopic fork would: about 10 cm each way, soft enough to sag under the bike's weight and
+# damped so a landing does not bounce the front back up.
 front_fork = {
     "name": "FrontFork", "tag": "Player", "layer": MOTO, "position": [0.57, 0.40, 0], "rotation": [0, 0, -21.8],
     "components": [
         {"type": "RigidBody", "mass": 0.5, "angularDrag": 0.1, "constraints": PLANE},
         {"type": "BoxCollider", "size": [0.32, 0.07, 0.2], "friction": 0.5},
-        hinge("Chassis", [-0.16, 0, 0], useLimits=True, limits={"min": -14, "max": 14}, useSpring=True,
-              spring={"spring": 320, "damper": 14, "targetPosition": 0}),
+        hinge("Chassis", [-0.16, 0, 0], useLimits=True, limits={"min": -20, "max": 20}, useSpring=True,
+              spring={"spring": 150, "damper": 12, "targetPosition": 0}),
     ],
     "children": [
         box("LegNear", (0.12, 0.22), [0.06, 0.42, 0.05], "#3d4046", rot=43.8, z=-0.1),
@@ -137,13 +145,15 @@ front_fork = {
     ],
 }
 
+# The swingarm: about 25 cm of travel up, 8 cm down, a soft spring and a stiff damper, so the
+# rear soaks up a landing and does not spring back and kick the tail up off a lip.
 rear_fork = {
     "name": "RearFork", "tag": "Player", "layer": MOTO, "position": [-0.435, 0.445, 0], "rotation": [0, 0, 20.2],
     "components": [
         {"type": "RigidBody", "mass": 0.5, "angularDrag": 0.1, "constraints": PLANE},
         {"type": "BoxCollider", "size": [0.62, 0.08, 0.2], "friction": 0.5},
-        hinge("Chassis", [0.305, 0, 0], useLimits=True, limits={"min": -16, "max": 8}, useSpring=True,
-              spring={"spring": 260, "damper": 14, "targetPosition": 0}),
+        hinge("Chassis", [0.305, 0, 0], useLimits=True, limits={"min": -25, "max": 8}, useSpring=True,
+              spring={"spring": 160, "damper": 30, "targetPosition": 0}),
     ],
     "children": [box("Arm", (0, 0), [0.62, 0.07, 0.05], "#c9ccd1", z=-0.1),
                  box("ArmFar", (0, 0), [0.62, 0.07, 0.05], "#c9ccd1", z=0.1)],
@@ -152,7 +162,7 @@ rear_fork = {
 torso = {
     "name": "Torso", "tag": "Player", "layer": RAG, "position": [torso_c[0], torso_c[1], 0], "rotation": [0, 0, torso_rot],
     "components": [
-        {"type": "RigidBody", "mass": 1.6, "angularDrag": 0.2, "constraints": PLANE},
+        {"type": "RigidBody", "mass": 1.1, "angularDrag": 0.2, "constraints": PLANE},
         {"type": "CapsuleCollider", "radius": 0.14, "height": 0.62, "direction": 1, "friction": 0.8},
         {"type": "DriveJoint", "connectedBody": "Chassis", "anchor": [0, -0.3, 0], "spring": 700, "damper": 30,
          "angularSpring": 140, "angularDamper": 7},
@@ -179,7 +189,7 @@ torso = {
     ],
 }
 
-children = [torso, front_fork, rear_fork, wheel("FrontWheel", 0.72), wheel("RearWheel", -0.72), chassis,
+children = [torso, front_fork, rear_fork, wheel("FrontWheel", 0.72, 1.4, 0.05), wheel("RearWheel", -0.72, 2.0, 1.8), chassis,
             arm("LeftArm", 0.2), arm("RightArm", -0.2), leg("LeftLeg", 0.16), leg("RightLeg", -0.16)]
 # Rear wheel hinges on the swingarm, front wheel on the fork.
 children[3]["components"].append(hinge("FrontFork", [0, 0, 0]))
