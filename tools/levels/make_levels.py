@@ -139,7 +139,8 @@ def level10():
     c.gate(20, 4, 0.35).flat(20).gate(22, 4, 0.4, offset=0.5).flat(40)
     c.kicker(10, 3.2, gap=16, land_drop=2.0, land_length=18).flat(30)
     c.checkpoint()
-    c.steps(5, 0.3, 4, max_speed=8).flat(20).drop(1.5).flat(30)
+    # Steps taken slowly: faster, the bike hops off one onto the next one's edge nose first.
+    c.steps(5, 0.3, 4, max_speed=6).flat(20).drop(1.5).flat(30)
     c.sweeper(20, 0.3).flat(40).kicker(11, 3.4, land_drop=5.0, land_length=22, flip="back").flat(30)
     c.checkpoint()
     c.kicker(10, 3.0, gap=15, land_drop=2.0, land_length=18).flat(30).crates(4).flat(40)
@@ -205,7 +206,8 @@ def level15():
     c.steps(5, 0.32, 3.5, max_speed=8).flat(15).drop(1.6).flat(25)
     c.kicker(10, 3.0, land_drop=5.0, land_length=22, flip="front").flat(30)
     c.checkpoint()
-    c.wall(6.0, run=13).flat(15).kicker(10, 3.0, gap=14, land_drop=6.0, land_length=22).flat(30)
+    # As on level 19: the run-up on top of the bank gives the bike the speed for the gap.
+    c.wall(6.0, run=13).flat(35).kicker(10, 3.0, gap=14, land_drop=6.0, land_length=22).flat(30)
     c.gate(20, 2, 0.4).flat(20).sweeper(20, 0.35, offset=0.6).flat(30)
     c.checkpoint()
     c.kicker(11, 3.4, gap=10, land_drop=4.0, land_length=20, flip="back").flat(40)
