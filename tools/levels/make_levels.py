@@ -14,13 +14,14 @@ from kit import camera, screen_text, write_json
 # --- Meadow --------------------------------------------------------------------------------------
 
 def level1():
-    # First ride: throttle on the flat, brake before a steep dip, lean over gentle rollers.
+    # First ride: throttle on the flat, brake before a steep dip, lean over gentle rollers. The
+    # shortest of the meadow: each level after it takes a little longer.
     c = Course(1, "meadow")
-    c.sign(8).flat(70).hill(36, 2.0).flat(30)
+    c.sign(8).flat(50).hill(36, 2.0).flat(30)
     c.sign(-4).hint(c.x, 60, max_speed=11).slope(34, -5).flat(20).slope(30, 5)
     c.flat(30).sign(-6).rollers(4, 12, 0.7).flat(30)
     c.hill(40, 3.0, top=10).flat(25).dip(30, 2.0).flat(30)
-    c.sign(-6).rollers(3, 14, 0.9).flat(40).hill(44, 2.5).flat(20)
+    c.sign(-6).rollers(3, 14, 0.9).flat(20)
     return c.finish()
 
 
@@ -40,7 +41,10 @@ def level3():
     c.flat(60).table(8, 1.5, 8).flat(40)
     c.kicker(8, 1.8, gap=6).flat(40).crates(3, spacing=1.6).flat(30)
     c.checkpoint()
-    c.hill(40, 3.0).flat(30).kicker(9, 2.2, gap=9).flat(40)
+    # The gaps widen slowly, each landing a little lower than its lip, so a rider who is slow on
+    # the throttle still makes the far side.
+    c.hill(40, 3.0).flat(30).kicker(9, 2.2, gap=7, land_drop=1.0).flat(40)
+    c.table(9, 1.8, 10).flat(30)
     c.rollers(3, 12, 1.0).flat(30).kicker(9, 2.0, gap=8, land_drop=1.5).flat(40)
     return c.finish()
 
@@ -70,6 +74,7 @@ def level5():
     c.rollers(3, 12, 1.0).flat(30).table(9, 2.0, 10).flat(30)
     c.checkpoint()
     c.gate(25, 4, 0.3, offset=0.5).flat(50).kicker(10, 3.2, land_drop=4.0, land_length=20, flip="back").flat(40)
+    c.hill(50, 4.0, top=6).flat(30).rollers(3, 12, 0.8).flat(30)
     return c.finish()
 
 
