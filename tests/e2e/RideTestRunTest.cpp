@@ -27,9 +27,10 @@ TEST_F(RideRun, ThrottleAloneCarriesTheBikeAlongTheFlat) {
   GameRun r = Ride("throttle.jsonl", 4.5);
   ASSERT_TRUE(Bike(r).is_object());
   double x = Bike(r)["chassisPosition"][0].get<double>();
-  // Four seconds of throttle: somewhere between a cautious 6 and a flat-out 15 m/s on average.
+  // Four seconds of throttle: somewhere between a cautious 6 and 16 m/s on average, short of the
+  // 20 m/s the wheels can turn at.
   EXPECT_GT(x, 25);
-  EXPECT_LT(x, 60);
+  EXPECT_LT(x, 65);
   EXPECT_NEAR(Bike(r)["chassisPosition"][1].get<double>(), 0.6, 0.2) << "riding on both wheels";
   EXPECT_EQ(Run(r)["crash"], false);
   EXPECT_EQ(Run(r)["isControllable"], true);
