@@ -100,7 +100,7 @@ def level7():
     c.steps(4, 0.3, 4.5, max_speed=9).flat(25).drop(1.2).flat(30)
     c.checkpoint()
     c.wall(6.0, run=14).flat(25).steps(3, 0.3, 5, max_speed=9).flat(20).drop(6.9, land_length=16).flat(30)
-    c.kicker(9, 2.4, gap=8).flat(30)
+    c.kicker(9, 2.4, gap=8, land_drop=1.0).flat(30)
     c.checkpoint()
     c.wall(5.0, run=11).flat(20).plank_ramp(5, 14, 10).flat(15).drop(5.0, land_length=14).flat(30)
     return c.finish()
@@ -109,7 +109,8 @@ def level7():
 def level8():
     # Canyon: wide gaps and a block circling over the way.
     c = Course(8, "desert")
-    c.flat(70).kicker(9, 2.4, gap=10).flat(40)
+    # The first gap lands lower than its lip: wide, but within a beginner's reach.
+    c.flat(70).kicker(9, 2.4, gap=10, land_drop=1.5).flat(40)
     c.sweeper(20, 0.22).flat(50)
     c.checkpoint()
     c.kicker(10, 2.8, gap=13, land_drop=1.0, land_length=16).flat(40)
