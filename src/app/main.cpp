@@ -57,6 +57,15 @@ int main(int argc, char** argv) {
                "Print what the autopilot sees and does, every frame");
   cli.add_flag("--autopilot-stay", game.autopilotStay,
                "Keep running when the autopilot is done (the input timeline goes on)");
+  cli.add_option("--autopilot-driver", game.autopilotDriver,
+                 "Who the autopilot rides as: expert (sees all, answers at once) or novice (a player's "
+                 "reaction time, sight and lean)")
+      ->check(CLI::IsMember({"expert", "novice"}))
+      ->capture_default_str();
+  cli.add_option("--autopilot-start-delay", game.autopilotStartDelay,
+                 "Seconds the autopilot waits, keys up, before its first throttle")
+      ->check(CLI::Range(0.0, 60.0))
+      ->capture_default_str();
   cli.add_flag("--version", version, "Print the version and stop");
   try {
     cli.parse(argc, argv);

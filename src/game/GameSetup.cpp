@@ -135,6 +135,8 @@ void InstallGame(fl::Runtime& rt, fl::InputTimeline* timeline, const GameOptions
     ao.shotsDir = options.autopilotShots;
     ao.trace = options.autopilotTrace;
     ao.quitWhenDone = !options.autopilotStay;
+    ParseAutopilotDriver(options.autopilotDriver, ao.driver);
+    ao.startDelay = options.autopilotStartDelay;
     Autopilot& pilot = AddAutopilot(rt, ao);
     std::FILE* out = options.reportOnStderr ? stderr : stdout;
     pilot.onDone = [out](const Autopilot& a) {

@@ -19,11 +19,13 @@ struct GameOptions {
   std::string ads = "fill";     // fill, nofill or offline
   bool touch = false;           // play with the on-screen controls
   bool audio = true;
-  int level = 0;                // a level to put in play once the first scene is up (0: none)
-  bool autopilot = false;       // ride with the autopilot and print how it went
-  std::string autopilotShots;   // folder for the autopilot's screenshots (empty: none)
-  bool autopilotTrace = false;  // the autopilot's per-frame lines on stderr
-  bool autopilotStay = false;   // keep running once the autopilot is done (a timeline goes on)
+  int level = 0;                           // a level to put in play once the first scene is up (0: none)
+  bool autopilot = false;                  // ride with the autopilot and print how it went
+  std::string autopilotShots;              // folder for the autopilot's screenshots (empty: none)
+  bool autopilotTrace = false;             // the autopilot's per-frame lines on stderr
+  bool autopilotStay = false;              // keep running once the autopilot is done (a timeline goes on)
+  std::string autopilotDriver = "expert";  // "expert" or "novice"
+  double autopilotStartDelay = 0;          // seconds the autopilot waits before its first throttle
   bool reportOnStderr = false;  // the autopilot's report line goes to stderr (stdout carries the dump)
   std::string settingsFile;     // the player's settings file (empty: defaults, changes kept for this run)
   bool sizeGiven = false;       // width and height came from the command line, over the settings

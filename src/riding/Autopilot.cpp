@@ -46,6 +46,17 @@ const fl::KeyCode kKeys[4] = {fl::KeyCode::UpArrow, fl::KeyCode::DownArrow, fl::
 
 }  // namespace
 
+bool ParseAutopilotDriver(const std::string& name, AutopilotDriver& driver) {
+  if (name == "expert") {
+    driver = AutopilotDriver::Expert;
+  } else if (name == "novice") {
+    driver = AutopilotDriver::Novice;
+  } else {
+    return false;
+  }
+  return true;
+}
+
 Autopilot::Autopilot(fl::Runtime& rt, AutopilotOptions options) : rt_(rt), options_(std::move(options)) {}
 
 Autopilot::~Autopilot() {
@@ -110,6 +121,32 @@ void Autopilot::SetKeys(bool throttle, bool brake, Lean lean) {
 
 void Autopilot::ReleaseAll() {
   for (fl::KeyCode k : kKeys) SetKey(k, false);
+  decided_.clear();
+  pressedLean_ = Lean::None;
+}
+
+void Autopilot::Press(const Keys& decided) {
+  if (!Novice()) {
+    SetKeys(decided.throttle, decided.brake, decided.lean);
+    return;
+  }
+  // What it decided a reaction time ago reaches its fingers now; until the first decision
+  // gets there, the keys stay as they are.
+  decided_.push_back(decided);
+  const double due = decided.at - NoviceLimits::kReaction + 1e-6;
+  bool any = false;
+  Keys now;
+  while (!decided_.empty() && decided_.front().at <= due) {
+    now = decided_.front();
+    decided_.pop_front();
+    any = true;
+  }
+  if (!any) return;
+  if (now.lean != pressedLean_ && decided.at - leanSince_ >= NoviceLimits::kLeanHold - 1e-6) {
+    pressedLean_ = now.lean;
+    leanSince_ = decided.at;
+  }
+  SetKeys(now.throttle, now.brake, pressedLean_);
 }
 
 void Autopilot::Shot(const std::string& name) {
@@ -198,6 +235,9 @@ void Autopilot::BeginFrame(fl::Runtime& rt) {
     progressX_ = pos.x;
     progressTime_ = now;
     lastScore_ = Motorcycle_Controller::score;
+    // The keys went up at the crash; what the novice saw of the last bike is forgotten.
+    decided_.clear();
+    leanSince_ = -1e9;
   }
   outcome_.gameTime = now - startTime_;
   outcome_.bestX = std::max(outcome_.bestX, pos.x);
@@ -206,6 +246,7 @@ void Autopilot::BeginFrame(fl::Runtime& rt) {
   const bool crashFlags = Motorcycle_Controller::crash || Motorcycle_Controller::crashed;
   if (!crashFlags && Motorcycle_Controller::isControllable) bikeRode_ = true;
   if (!bikeRode_) return;
+  if (firstRideAt_ < 0) firstRideAt_ = now;
 
   if (Motorcycle_Controller::isControllable) CountFlips();
   if (BodyTrigger::finish && !crashFlags) {
@@ -227,6 +268,11 @@ void Autopilot::BeginFrame(fl::Runtime& rt) {
     char why[64];
     std::snprintf(why, sizeof why, "no headway for %.0f s", options_.stuckSeconds);
     Conclude(false, why, pos);
+    return;
+  }
+  // A late start: the first bike stands, keys up, for a moment before it rides off.
+  if (now - firstRideAt_ < options_.startDelay) {
+    ReleaseAll();
     return;
   }
   Ride(*bike);
@@ -287,6 +333,21 @@ Autopilot::Sight Autopilot::Look(Motorcycle_Controller& bike) const {
   } else if (gapFront < kTouch) {
     s.slope = SlopeOf(front.normal);
   }
+  s.slopeThen = s.slope;
+  // The novice's keys act a reaction time from now: it reads the ground the wheels will be on
+  // by then (within its sight), so it closes the throttle before a crest, not after.
+  const float ahead = Novice()
+                          ? std::clamp(chassis->Velocity().x * static_cast<float>(NoviceLimits::kReaction),
+                                       0.0f, NoviceLimits::kSight)
+                          : 0.0f;
+  if (ahead > 0.05f && hasRear && hasFront) {
+    const fl::Vector3 lift{ahead, 2, 0};
+    fl::RaycastHit a, b;
+    if (physics->Raycast(bike.rearWheel->Position() + lift, down, 6, a, mask) &&
+        physics->Raycast(bike.frontWheel->Position() + lift, down, 6, b, mask) &&
+        b.point.x > a.point.x + 0.3f)
+      s.slopeThen = std::atan2(b.point.y - a.point.y, b.point.x - a.point.x) * kRadToDeg;
+  }
   // The landing is only read in the air (and by the trace lines). On the ground the path mostly
   // starts inside the course, where every ray is left out, so tracing it there cost up to 125
   // ray casts a frame for nothing: about a third of a ride's frame.
@@ -303,6 +364,8 @@ Autopilot::Sight Autopilot::Look(Motorcycle_Controller& bike) const {
     float len = d.Magnitude();
     fl::RaycastHit hit;
     if (len > 1e-5f && physics->Raycast(p, d / len, len, hit, mask)) {
+      // Beyond what the driver can see, the landing is unknown.
+      if (Novice() && hit.point.x - chassis->GetTransform().Position().x > NoviceLimits::kSight) break;
       s.landingKnown = true;
       s.landingTime = t + kStep * hit.distance / len;
       s.landingSlope = SlopeOf(hit.normal);
@@ -321,7 +384,7 @@ bool Autopilot::MoverAhead(Motorcycle_Controller& bike, float speed, float maxSp
   // rider. A player learns the obstacles' rhythm by watching; this reads it off their paths.
   const fl::Vector3 pos = bike.body->GetTransform().Position();
   const float groundY = pos.y - 0.6f;
-  constexpr float kLook = 30;        // metres ahead worth a look
+  const float look = Novice() ? NoviceLimits::kSight : 30.0f;  // metres ahead worth a look
   constexpr float kRiderTop = 2.3f;  // above the ground, with a margin over the helmet
   constexpr float kAccel = 3.5f;     // metres per second squared at full throttle, low speed
   constexpr float kHorizon = 3.0f;
@@ -330,7 +393,7 @@ bool Autopilot::MoverAhead(Motorcycle_Controller& bike, float speed, float maxSp
     const fl::Spline* spline = mover->spline.Get();
     if (!spline || mover->paused) continue;
     const fl::Vector3 now = mover->GetTransform().Position();
-    if (now.x < pos.x - 6 || now.x > pos.x + kLook) continue;
+    if (now.x < pos.x - 6 || now.x > pos.x + look) continue;
     fl::Vector3 half{0.5f, 0.5f, 0.5f};
     if (auto* box = mover->Object().GetComponent<fl::BoxCollider>()) half = box->size * 0.5f;
     float x = pos.x, v = std::max(speed, 0.0f);
@@ -361,9 +424,22 @@ void Autopilot::Ride(Motorcycle_Controller& bike) {
   const float omegaMax =
       chassis->maxAngularVelocity > 0 ? chassis->maxAngularVelocity * kRadToDeg : kOmegaMaxDefault;
   const float speed = chassis->Velocity().x;
+  // The novice's keys go down a reaction time after it looks, so it judges where the chassis
+  // will be turned by then, as a player learns to.
+  const float lead = Novice() ? static_cast<float>(NoviceLimits::kReaction) : 0.0f;
 
   const AutopilotHint* hint = HintAt(pos.x);
-  const float maxSpeed = hint && hint->maxSpeed > 0 ? hint->maxSpeed : 1e9f;
+  float maxSpeed = hint && hint->maxSpeed > 0 ? hint->maxSpeed : 1e9f;
+  if (Novice()) {
+    // A novice slows for what it sees coming, with a margin.
+    if (const AutopilotHint* next = HintAt(pos.x + NoviceLimits::kSight); next && next->maxSpeed > 0)
+      maxSpeed = std::min(maxSpeed, next->maxSpeed);
+    if (maxSpeed < 1e8f) maxSpeed *= NoviceLimits::kSpeedMargin;
+  }
+  // The speed a stretch asks for is braked down to; the novice's own top speed only closes the
+  // throttle.
+  const float brakeAbove = maxSpeed;
+  if (Novice()) maxSpeed = std::min(maxSpeed, NoviceLimits::kTopSpeed * NoviceLimits::kSpeedMargin);
   const float minSpeed = hint ? hint->minSpeed : 0;
 
   bool throttle = speed < maxSpeed;
@@ -381,11 +457,22 @@ void Autopilot::Ride(Motorcycle_Controller& bike) {
     // ground torque before it overshoots into a loop.
     const float rel = WrapDeg(angle - s.slope);
     target = s.slope + 2;
-    const float u = -(rel - 2) - 0.12f * omega;
-    if (u > 5) lean = Lean::Back;
-    if (u < -5) lean = Lean::Forward;
-    if (maxSpeed < 1e8f && speed > maxSpeed + 1.5f && speed > minSpeed) brake = true;
-    if (rel > 25) throttle = false;  // a wheelie that grows: let the nose come down
+    const float relThen = WrapDeg(angle + omega * lead - s.slopeThen);
+    const float u = -(relThen - 2) - 0.12f * omega;
+    if (!Novice()) {
+      if (u > 5) lean = Lean::Back;
+      if (u < -5) lean = Lean::Forward;
+    } else if (relThen < -NoviceLimits::kNoseDown) {
+      // The novice only leans back when the nose dips under the ground ahead (off a lip, into
+      // a dip); a wheelie it answers with the throttle and the brake.
+      lean = Lean::Back;
+    }
+    if (brakeAbove < 1e8f && speed > brakeAbove + 1.5f && speed > minSpeed) brake = true;
+    // A wheelie that grows: let the nose come down. (A bike standing nose-up on an edge is no
+    // wheelie; the novice rides on from there.)
+    if (!Novice() && rel > 25) throttle = false;
+    if (Novice() && relThen > NoviceLimits::kWheelie && (speed > 2 || omega > 10)) throttle = false;
+    if (Novice() && relThen > NoviceLimits::kWheelieBrake && speed > 1) brake = true;
     // Stalled against an edge with the throttle open: pop the front wheel up onto it.
     if (throttle && !blocked && speed < 0.5f) {
       if (stallSince_ < 0) stallSince_ = now;
@@ -405,7 +492,8 @@ void Autopilot::Ride(Motorcycle_Controller& bike) {
     const float base = landing + 4;  // rear wheel first
     const float k = std::round((unwrapped_ - base) / 360);
     const float nearest = base + 360 * k;
-    const std::string want = hint ? hint->flip : std::string();
+    // The novice keeps the bike level in the air: it never asks for a flip.
+    const std::string want = Novice() ? std::string("none") : hint ? hint->flip : std::string();
     if (flipCommitted_) {
       // Follow the landing slope as the prediction sharpens, keeping the turn count.
       flipTarget_ = base + 360 * std::round((flipTarget_ - base) / 360);
@@ -429,13 +517,13 @@ void Autopilot::Ride(Motorcycle_Controller& bike) {
     }
     target = flipCommitted_ ? flipTarget_ : nearest;
     // Time-optimal turning: push toward the target until the counter-push just stops it there.
-    const float error = target - unwrapped_;
+    const float error = target - (unwrapped_ + omega * lead);
     const float stop = omega * std::fabs(omega) / (2 * kAirAlpha);
     const float sw = error - stop;
     if (sw > 3) lean = Lean::Back;
     if (sw < -3) lean = Lean::Forward;
   }
-  SetKeys(throttle, brake, lean);
+  Press({now, throttle, brake, lean});
 
   if (options_.trace)
     std::fprintf(

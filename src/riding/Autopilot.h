@@ -9,9 +9,16 @@
 // traced against the course), and turns a back flip when the air time leaves room for one.
 // Levels steer it with AutopilotHint stretches (speed limits, flips asked for or forbidden).
 //
+// It rides as one of two drivers. The expert sees everything at once and answers every frame. The
+// novice has a player's limits: it acts on what it saw a reaction time ago, leans full back,
+// not at all or full forward and changes its lean at most every reaction time, sees the ground
+// only a few metres ahead (a landing or a moving obstacle farther away is unknown to it) and
+// never asks for a flip.
+//
 // The run ends on the finish, after too many crashes, when the bike makes no headway, or at the
 // time limit; the outcome says which and where.
 
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -30,6 +37,8 @@ class Motorcycle_Controller;
 class AutopilotHint;
 class SplineAnimator;
 
+enum class AutopilotDriver { Expert, Novice };
+
 struct AutopilotOptions {
   int level = 0;           // for the report only
   double timeLimit = 240;  // game seconds from the first sight of the bike
@@ -38,6 +47,24 @@ struct AutopilotOptions {
   bool quitWhenDone = true;        // ask the runtime to quit once the outcome is known
   std::filesystem::path shotsDir;  // screenshots at the start, at each crash and at the end
   bool trace = false;              // one debug-log line per frame about what it sees and does
+  AutopilotDriver driver = AutopilotDriver::Expert;
+  double startDelay = 0;  // game seconds the first bike waits, keys up, before it rides off
+};
+
+// "expert" or "novice"; false for anything else.
+bool ParseAutopilotDriver(const std::string& name, AutopilotDriver& driver);
+
+// The novice's limits.
+struct NoviceLimits {
+  static constexpr double kReaction = 0.25;  // seconds from seeing to pressing
+  static constexpr double kLeanHold = 0.25;  // seconds a lean is kept at least
+  static constexpr float kSight = 10;        // metres ahead it reads the ground
+  // How it rides within those limits.
+  static constexpr float kTopSpeed = 14;        // metres per second it never goes beyond
+  static constexpr float kSpeedMargin = 0.85f;  // of a stretch's speed limit, and of its top speed
+  static constexpr float kWheelie = 8;          // degrees nose-up over the ground that close the throttle
+  static constexpr float kWheelieBrake = 25;    // degrees nose-up over the ground that put the brake on
+  static constexpr float kNoseDown = 15;        // degrees nose-down under the ground that make it lean back
 };
 
 struct AutopilotOutcome {
@@ -82,12 +109,18 @@ class Autopilot final : public fl::EngineModule {
   struct Sight {
     bool contact = false;  // a wheel touches (or nearly touches) something solid
     float slope = 0;       // degrees, of the ground under the wheels
+    float slopeThen = 0;   // degrees, of the ground the wheels reach a reaction time on (novice)
     bool landingKnown = false;
     float landingTime = 0;   // seconds until the chassis path meets the course
     float landingSlope = 0;  // degrees, of the surface there
     fl::Vector3 landingPoint;
   };
   enum class Lean { None, Back, Forward };
+  struct Keys {
+    double at = 0;  // when the decision was made
+    bool throttle = false, brake = false;
+    Lean lean = Lean::None;
+  };
 
   void Conclude(bool finished, const std::string& reason, const fl::Vector3& where);
   void Ride(Motorcycle_Controller& bike);
@@ -96,6 +129,10 @@ class Autopilot final : public fl::EngineModule {
   bool MoverAhead(Motorcycle_Controller& bike, float speed, float maxSpeed) const;
   const AutopilotHint* HintAt(float x) const;
   void SetKeys(bool throttle, bool brake, Lean lean);
+  // The keys go down as decided (the expert) or a reaction time later, with the lean held
+  // (the novice).
+  void Press(const Keys& decided);
+  bool Novice() const { return options_.driver == AutopilotDriver::Novice; }
   void SetKey(fl::KeyCode key, bool down);
   void ReleaseAll();
   void CountFlips();
@@ -116,9 +153,8 @@ class Autopilot final : public fl::EngineModule {
   double noBikeSince_ = -1;
   double crashTime_ = -1;  // when the current bike crashed; < 0 while it rides
   double respawnPressedAt_ = -1;
-  bool bikeRode_ = false;
-  double stallSince_ = -1;  // the bike stands still with the throttle open since then  // the current bike
-                            // has been seen riding (its start step ran)
+  bool bikeRode_ = false;   // the current bike has been seen riding (its start step ran)
+  double stallSince_ = -1;  // the bike stands still with the throttle open since then
   float unwrapped_ = 0;     // chassis angle without wrapping, degrees
   float lastAngle_ = 0;
   double airSince_ = -1;
@@ -128,6 +164,10 @@ class Autopilot final : public fl::EngineModule {
   double progressTime_ = 0;
   int lastScore_ = 0;
   int shots_ = 0;
+  double firstRideAt_ = -1;   // when the run's first bike could first be ridden
+  std::deque<Keys> decided_;  // the novice's decisions not yet acted on, oldest first
+  Lean pressedLean_ = Lean::None;
+  double leanSince_ = -1e9;  // when the novice last changed its lean
   // The level's hints and moving obstacles, looked at every frame.
   mutable fl::TypeListCache<AutopilotHint> hints_;
   mutable fl::TypeListCache<SplineAnimator> movers_;

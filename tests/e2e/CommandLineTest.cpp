@@ -32,6 +32,8 @@ TEST(CommandLineTest, UnusableArgumentsStopWithTheirMessage) {
             "pipe.jsonl: is not a regular file"},
            {"--frames 1 --input /dev/zero" + player, 2, "/dev/zero: is not a regular file"},
            {"--frames 1 --bogus" + player, 2, "--bogus"},
+           {"--frames 1 --autopilot --autopilot-driver pro" + player, 2, "--autopilot-driver: pro not in"},
+           {"--frames 1 --autopilot --autopilot-start-delay -1" + player, 2, "--autopilot-start-delay"},
            {"--frames 1 --frame-times /dev/full" + player, 1, "cannot write the frame times to"},
            {"--frames 1 --dump /dev/full" + player, 1, "cannot write the dump to"},
        }) {

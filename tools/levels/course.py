@@ -161,7 +161,7 @@ class Course:
         return self
 
     # --- things on the ground ----------------------------------------------------------------
-    def crates(self, count, spacing=1.2, size=0.5, dx=0.0, mass=0.3, max_speed=10.0):
+    def crates(self, count, spacing=1.2, size=0.5, dx=0.0, mass=0.3, max_speed=7.0):
         """Light loose crates lying in the way: ridden into, they fly off and come back later."""
         x = self.x + dx
         for i in range(count):
@@ -170,7 +170,7 @@ class Course:
             self.hint(x - 25, 27 + count * spacing, max_speed)
         return self
 
-    def crate_stack(self, dx=0.0, size=0.5, mass=0.3, max_speed=10.0):
+    def crate_stack(self, dx=0.0, size=0.5, mass=0.3, max_speed=7.0):
         x, y = self.x + dx, self.y
         for i, (cx, cy) in enumerate([(0, 0), (size * 1.05, 0), (size * 0.52, size)]):
             self.add(crate(self.name("Crate"), x + cx, y + cy, size=size, mass=mass, color=self.pal["prop"]))

@@ -14,13 +14,14 @@ from kit import camera, screen_text, write_json
 # --- Meadow --------------------------------------------------------------------------------------
 
 def level1():
-    # First ride: throttle on the flat, brake before a steep dip, lean over gentle rollers.
+    # First ride: throttle on the flat, brake before a steep dip, lean over gentle rollers. The
+    # shortest of the meadow: each level after it takes a little longer.
     c = Course(1, "meadow")
-    c.sign(8).flat(70).hill(36, 2.0).flat(30)
+    c.sign(8).flat(50).hill(36, 2.0).flat(30)
     c.sign(-4).hint(c.x, 60, max_speed=11).slope(34, -5).flat(20).slope(30, 5)
     c.flat(30).sign(-6).rollers(4, 12, 0.7).flat(30)
     c.hill(40, 3.0, top=10).flat(25).dip(30, 2.0).flat(30)
-    c.sign(-6).rollers(3, 14, 0.9).flat(40).hill(44, 2.5).flat(20)
+    c.sign(-6).rollers(3, 14, 0.9).flat(20)
     return c.finish()
 
 
@@ -40,7 +41,10 @@ def level3():
     c.flat(60).table(8, 1.5, 8).flat(40)
     c.kicker(8, 1.8, gap=6).flat(40).crates(3, spacing=1.6).flat(30)
     c.checkpoint()
-    c.hill(40, 3.0).flat(30).kicker(9, 2.2, gap=9).flat(40)
+    # The gaps widen slowly, each landing a little lower than its lip, so a rider who is slow on
+    # the throttle still makes the far side.
+    c.hill(40, 3.0).flat(30).kicker(9, 2.2, gap=7, land_drop=1.0).flat(40)
+    c.table(9, 1.8, 10).flat(30)
     c.rollers(3, 12, 1.0).flat(30).kicker(9, 2.0, gap=8, land_drop=1.5).flat(40)
     return c.finish()
 
@@ -52,7 +56,9 @@ def level4():
     c.steps(3, 0.25, 4, max_speed=9).flat(20).slope(30, -0.75).flat(20)
     c.checkpoint()
     c.table(9, 1.8, 10).flat(30).plank_ramp(6, 16, 14, drop_length=10).flat(25)
-    c.crate_stack(8).flat(40).kicker(9, 2.2, gap=8).flat(30)
+    # Past the crates (ridden slowly) the bike needs a longer run-up for the gap, and the gap
+    # is one a first-week rider clears.
+    c.crate_stack(8).flat(55).kicker(9, 2.2, gap=7, land_drop=1.0).flat(30)
     c.checkpoint()
     c.hill(40, 3.5, top=8).flat(20).steps(4, 0.25, 4, max_speed=9).flat(25).slope(35, -1.0).flat(20)
     return c.finish()
@@ -68,6 +74,7 @@ def level5():
     c.rollers(3, 12, 1.0).flat(30).table(9, 2.0, 10).flat(30)
     c.checkpoint()
     c.gate(25, 4, 0.3, offset=0.5).flat(50).kicker(10, 3.2, land_drop=4.0, land_length=20, flip="back").flat(40)
+    c.hill(50, 4.0, top=6).flat(30).rollers(3, 12, 0.8).flat(30)
     return c.finish()
 
 
@@ -93,7 +100,7 @@ def level7():
     c.steps(4, 0.3, 4.5, max_speed=9).flat(25).drop(1.2).flat(30)
     c.checkpoint()
     c.wall(6.0, run=14).flat(25).steps(3, 0.3, 5, max_speed=9).flat(20).drop(6.9, land_length=16).flat(30)
-    c.kicker(9, 2.4, gap=8).flat(30)
+    c.kicker(9, 2.4, gap=8, land_drop=1.0).flat(30)
     c.checkpoint()
     c.wall(5.0, run=11).flat(20).plank_ramp(5, 14, 10).flat(15).drop(5.0, land_length=14).flat(30)
     return c.finish()
@@ -102,7 +109,8 @@ def level7():
 def level8():
     # Canyon: wide gaps and a block circling over the way.
     c = Course(8, "desert")
-    c.flat(70).kicker(9, 2.4, gap=10).flat(40)
+    # The first gap lands lower than its lip: wide, but within a beginner's reach.
+    c.flat(70).kicker(9, 2.4, gap=10, land_drop=1.5).flat(40)
     c.sweeper(20, 0.22).flat(50)
     c.checkpoint()
     c.kicker(10, 2.8, gap=13, land_drop=1.0, land_length=16).flat(40)
@@ -137,7 +145,8 @@ def level10():
     c.gate(20, 4, 0.35).flat(20).gate(22, 4, 0.4, offset=0.5).flat(40)
     c.kicker(10, 3.2, gap=16, land_drop=2.0, land_length=18).flat(30)
     c.checkpoint()
-    c.steps(5, 0.3, 4, max_speed=8).flat(20).drop(1.5).flat(30)
+    # Steps taken slowly: faster, the bike hops off one onto the next one's edge nose first.
+    c.steps(5, 0.3, 4, max_speed=6).flat(20).drop(1.5).flat(30)
     c.sweeper(20, 0.3).flat(40).kicker(11, 3.4, land_drop=5.0, land_length=22, flip="back").flat(30)
     c.checkpoint()
     c.kicker(10, 3.0, gap=15, land_drop=2.0, land_length=18).flat(30).crates(4).flat(40)
@@ -203,7 +212,8 @@ def level15():
     c.steps(5, 0.32, 3.5, max_speed=8).flat(15).drop(1.6).flat(25)
     c.kicker(10, 3.0, land_drop=5.0, land_length=22, flip="front").flat(30)
     c.checkpoint()
-    c.wall(6.0, run=13).flat(15).kicker(10, 3.0, gap=14, land_drop=6.0, land_length=22).flat(30)
+    # As on level 19: the run-up on top of the bank gives the bike the speed for the gap.
+    c.wall(6.0, run=13).flat(35).kicker(10, 3.0, gap=14, land_drop=6.0, land_length=22).flat(30)
     c.gate(20, 2, 0.4).flat(20).sweeper(20, 0.35, offset=0.6).flat(30)
     c.checkpoint()
     c.kicker(11, 3.4, gap=10, land_drop=4.0, land_length=20, flip="back").flat(40)
@@ -255,7 +265,8 @@ def level19():
     c.flat(60).kicker(11, 3.4, gap=16, land_drop=3.0, land_length=20).flat(25)
     c.steps(5, 0.3, 4, max_speed=8).flat(20).drop(1.5).flat(25)
     c.checkpoint()
-    c.wall(6.0, run=14).flat(15).kicker(10, 3.0, gap=14, land_drop=6.0, land_length=22).flat(30)
+    # The bank slows the bike to a crawl: the run-up on top gives it the speed for the gap.
+    c.wall(6.0, run=14).flat(35).kicker(10, 3.0, gap=14, land_drop=6.0, land_length=22).flat(30)
     c.gate(20, 4, 0.4).flat(20).sweeper(20, 0.35).flat(30)
     c.checkpoint()
     c.kicker(11, 3.6, land_drop=6.0, land_length=24, flip="back").flat(25)
