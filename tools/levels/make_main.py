@@ -248,7 +248,7 @@ def portrait_level_places():
             col, row = i % 3, i // 3
             in_row = min(3, count - row * 3)
             x = (col - (in_row - 1) / 2) * 190
-            places[f"GUI/LevelSelect/Page{p}/Level{n}"] = ((0.5, 0.5), (x, 290 - row * 175), (150, 138))
+            places[f"GUI/LevelSelect/Page{p}/Level{n}"] = ((0.5, 0.5), (x, 300 - row * 170), (150, 138))
     return places
 
 
@@ -265,11 +265,11 @@ PORTRAIT = {
     "GUI/LevelSelect/Panel": ((0.5, 0.5), (0, 0), (680, 1060)),
     "GUI/LevelSelect/Heading": ((0.5, 0.5), (0, 450), (660, 60)),
     **portrait_level_places(),
-    **{f"GUI/LevelSelect/Page{p}/PageNumber": ((0.5, 0.5), (0, -150), (300, 40)) for p in range(1, 4)},
-    "GUI/LevelSelect/Previous": ((0.5, 0.5), (-220, -150), (100, 100)),
-    "GUI/LevelSelect/Next": ((0.5, 0.5), (220, -150), (100, 100)),
-    **{f"GUI/LevelSelect/Tile{n}": ((0.5, 0.5), ((n - 2) * 150, -310), (120, 120)) for n in range(1, 4)},
-    "GUI/LevelSelect/Back": ((0.5, 0.5), (0, -460), (240, 66)),
+    **{f"GUI/LevelSelect/Page{p}/PageNumber": ((0.5, 0.5), (0, -200), (300, 40)) for p in range(1, 4)},
+    "GUI/LevelSelect/Previous": ((0.5, 0.5), (-220, -200), (100, 100)),
+    "GUI/LevelSelect/Next": ((0.5, 0.5), (220, -200), (100, 100)),
+    **{f"GUI/LevelSelect/Tile{n}": ((0.5, 0.5), ((n - 2) * 150, -340), (120, 120)) for n in range(1, 4)},
+    "GUI/LevelSelect/Back": ((0.5, 0.5), (0, -470), (240, 66)),
     # The game-over panel stands lower than on a landscape screen, clear of the crash text.
     "GUI/GameOverScreen/Panel": ((0.5, 0.5), (0, -170), (600, 400)),
     "GUI/GameOverScreen/Heading": ((0.5, 0.5), (0, -20), (600, 70)),
