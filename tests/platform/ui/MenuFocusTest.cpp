@@ -2,6 +2,7 @@
 // the focused one, B works as Escape, and none of it reaches the game while a ride is under way.
 // Also the app's F3 key for the debug overlay and where F12's screenshots go.
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include "platform/core/Application.h"
@@ -9,6 +10,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputRouter.h"
+#include "platform/input/SdlInputFeed.h"
 #include "platform/render/DebugOverlay.h"
 #include "platform/render/Display.h"
 #include "platform/render/ScreenshotFolder.h"
@@ -185,6 +187,37 @@ TEST(MenuFocusTest, TheKeyboardWalksTheFocusAndEnterPressesIt) {
     EXPECT_FALSE(g.t->GetInput().GetKeyUp(k)) << fl::KeyName(k);
   }
   EXPECT_TRUE(g.t->GetInput().GetKeyUp(K::LeftShift));
+}
+
+// The real keyboard's keys come the same way: the keypad's Enter is Enter, and a key held down
+// long enough to repeat moves the focus once.
+TEST(MenuFocusTest, TheWindowsKeysReachTheMenus) {
+  Grid g;
+  fl::SdlInputFeed feed(*g.input, g.t->GetInput(), /*openDevices=*/false);
+  auto key = [&](SDL_Keycode k, bool down, bool repeat = false) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = k;
+    e.key.repeat = repeat ? 1 : 0;
+    feed.Handle(e);
+  };
+  key(SDLK_KP_ENTER, true);
+  key(SDLK_KP_ENTER, false);
+  EXPECT_EQ(g.Focused(), "A");
+  key(SDLK_TAB, true);
+  key(SDLK_TAB, true, /*repeat=*/true);
+  key(SDLK_TAB, false);
+  EXPECT_EQ(g.Focused(), "B");
+  key(SDLK_DOWN, true);
+  key(SDLK_DOWN, false);
+  EXPECT_EQ(g.Focused(), "D");
+  key(SDLK_KP_ENTER, true);
+  key(SDLK_KP_ENTER, false);
+  key(SDLK_UP, true);
+  key(SDLK_UP, false);
+  key(SDLK_RETURN, true);
+  key(SDLK_RETURN, false);
+  EXPECT_EQ(g.log->hits, (std::vector<int>{4, 2}));
 }
 
 TEST(MenuFocusTest, EnterFirstShowsTheFocusAndSpaceWaitsForIt) {
