@@ -233,10 +233,11 @@ settings_screen["components"] = [{
 # On a screen taller than wide the menus stand in a column, in pixels of a 720 x 1280 reference.
 # Each widget of these screens gets a portrait place: its own from the table below (anchor,
 # offset, size; the pieces on a button, its label and lock, follow it), or else the one it has
-# on a landscape screen, which fits 720 across. The settings screen keeps its landscape layout,
-# fitted to the width.
+# on a landscape screen, which fits 720 across.
 PORTRAIT_REFERENCE = (720, 1280)
-PORTRAIT_SCREENS = ("MainMenu", "LevelSelect", "LoadScreen", "WinScreen", "GameOverScreen")
+PORTRAIT_SCREENS = ("MainMenu", "LevelSelect", "LoadScreen", "WinScreen", "GameOverScreen", "Settings")
+# The list of controls is too wide for an upright screen: it keeps its landscape layout, fitted.
+PORTRAIT_KEEP_LANDSCAPE = ("GUI/Settings/Controls",)
 PORTRAIT_FONTS = {"GUI/MainMenu/Keys": 13}
 
 
@@ -249,6 +250,29 @@ def portrait_level_places():
             in_row = min(3, count - row * 3)
             x = (col - (in_row - 1) / 2) * 190
             places[f"GUI/LevelSelect/Page{p}/Level{n}"] = ((0.5, 0.5), (x, 300 - row * 170), (150, 138))
+    return places
+
+
+def portrait_settings_places():
+    # Each setting's name above its buttons; the page's buttons two and one to a row.
+    places = {
+        "GUI/Settings/Panel": ((0.5, 0.5), (0, 0), (700, 1160)),
+        "GUI/Settings/Page/Heading": ((0.5, 0.5), (0, 500), (660, 60)),
+        "GUI/Settings/Page/Controls": ((0.5, 0.5), (-170, -320), (300, 66)),
+        "GUI/Settings/Page/Defaults": ((0.5, 0.5), (170, -320), (300, 66)),
+        "GUI/Settings/Page/Back": ((0.5, 0.5), (0, -420), (300, 66)),
+    }
+    steppers, toggles = ("Music", "Effects", "Tilt"), ("Fullscreen", "WindowSize", "Touch")
+    for i, row in enumerate(("Music", "Effects", "Fullscreen", "WindowSize", "Touch", "Tilt")):
+        y = 380 - i * 110
+        at = f"{S}/Page/{row}"
+        places[f"{at}/Name"] = ((0.5, 0.5), (0, y + 25), (600, 44))
+        if row in steppers:
+            places[f"{at}/Down"] = ((0.5, 0.5), (-130, y - 25), (70, 56))
+            places[f"{at}/Value"] = ((0.5, 0.5), (0, y - 25), (170, 50))
+            places[f"{at}/Up"] = ((0.5, 0.5), (130, y - 25), (70, 56))
+        if row in toggles:
+            places[f"{at}/Button"] = ((0.5, 0.5), (0, y - 25), (300, 56))
     return places
 
 
@@ -276,6 +300,7 @@ PORTRAIT = {
     "GUI/GameOverScreen/Restart": ((0.5, 0.5), (0, -110), (320, 78)),
     "GUI/GameOverScreen/Levels": ((0.5, 0.5), (0, -205), (260, 64)),
     **{f"GUI/GameOverScreen/Tile{n}": ((0.5, 0.5), ((n - 2) * 130, -300), (100, 100)) for n in range(1, 4)},
+    **portrait_settings_places(),
 }
 
 
@@ -299,6 +324,8 @@ def set_portrait(w, anchor, offset, size):
 def place_portrait(node, path, parent=None):
     """Gives the widget at node (and below it) its portrait place; parent is the landscape and
     portrait place of the widget it hangs on, which a piece without its own place follows."""
+    if path in PORTRAIT_KEEP_LANDSCAPE:
+        return
     w = widget_of(node)
     mine = None
     if w is not None:
