@@ -1,4 +1,4 @@
-// A real window (the offscreen video driver, the software renderer): the drawing follows the
+// A real window (the offscreen video driver, the software renderer, no GL): the drawing follows the
 // window's size even when the window system never tells the renderer that it changed, as after
 // full screen on and off back at the window's old size. The size changes here are hidden from
 // the renderer by dropping them on the way in.
@@ -39,6 +39,8 @@ struct WindowedDisplay {
   WindowedDisplay() {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    // The window's own pixels in memory, not a GL texture: no GL library is loaded.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     display = &fl::AddDisplayModule(t.rt(), {.headless = false, .width = 640, .height = 360, .vsync = false});
     // A widget over the whole window, drawn in one colour: a drawing area that lags behind the
     // window leaves the window's far corner undrawn.
@@ -56,6 +58,7 @@ struct WindowedDisplay {
   ~WindowedDisplay() {
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
   }
   // The picture's size and whether its bottom-right pixel is the widget's colour.
   bool DrawnToTheCorner(int& w, int& h) {
