@@ -185,9 +185,12 @@ def sign(name, x, y, color="#ffcc33", h=1.4):
 
 # --- The pieces every level carries -----------------------------------------------------------
 
-def screen_text(name, text, anchor, pivot, offset, size, color="#ffffff", bold=True, align=None, enabled=True):
+def screen_text(name, text, anchor, pivot, offset, size, color="#ffffff", bold=True, align=None, enabled=True,
+                scaled=False):
     c = {"type": "ScreenText", "text": text, "fontSize": size, "bold": bold, "color": color, "anchor": anchor,
          "pivot": pivot, "pixelOffset": offset, "depth": 10}
+    if scaled:
+        c["scaleWithCanvas"] = True
     if align is not None:
         c["alignment"] = align
     if not enabled:
@@ -211,14 +214,19 @@ def ui_button(name, texture, anchor, pivot, offset, size, label, on_press, tint=
 
 def level_kit():
     """The bike, its head-up display, its touch controls and the flip particles."""
+    # The texts grow with the window as the buttons do. The canvas follows the height and fits
+    # 840 reference pixels across, the widest crash text's: on a screen held upright the score,
+    # RESTART and MENU still share the top row side by side.
     hud = {"name": "InGameGUI",
-           "components": [{"type": "UICanvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 1},
+           "components": [{"type": "UICanvas", "referenceResolution": [840, 720], "matchWidthOrHeight": 1,
+                           "fitInside": True},
                           {"type": "LevelSelectButtonPress"}],
            "children": [
-               screen_text("score text", "SCORE : 0", [0, 1], [0, 1], [24, -18], 34),
+               screen_text("score text", "SCORE : 0", [0, 1], [0, 1], [24, -18], 34, scaled=True),
                screen_text("win text", "LEVEL COMPLETE", [0.5, 0.5], [0.5, 0.5], [0, 150], 54, color="#ffe14d",
-                           enabled=False),
-               screen_text("crash text", "", [0.5, 0.5], [0.5, 0.5], [0, 150], 30, color="#ff5a4d", enabled=False),
+                           enabled=False, scaled=True),
+               screen_text("crash text", "", [0.5, 0.5], [0.5, 0.5], [0, 150], 30, color="#ff5a4d", enabled=False,
+                           scaled=True),
                ui_button("MenuButton", "textures/button.png", [1, 1], [1, 1], [-20, -16], [150, 56], "MENU",
                          [{"object": "InGameGUI", "method": "ButtonPress"}], tint=(40, 48, 64, 220), font=24),
                ui_button("RestartButton", "textures/button.png", [1, 1], [1, 1], [-180, -16], [150, 56], "RESTART",

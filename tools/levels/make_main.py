@@ -202,7 +202,7 @@ CONTROLS = [
     ("Restart", "R", "-"),
     ("Last checkpoint", "C", "-"),
     ("Back, in-game menu", "Esc", "B (in menus)"),
-    ("Menu buttons", "Mouse, touch", "D-pad to choose, A to press"),
+    ("Menu buttons", "Arrows/Tab, Enter", "D-pad to choose, A to press"),
     ("Full screen", "F11", "-"),
     ("Debug overlay, screenshot", "F3, F12", "-"),
 ]
@@ -229,15 +229,143 @@ settings_screen["components"] = [{
     "fullscreenValue": S + "/Page/Fullscreen/Button/Label", "windowSizeValue": S + "/Page/WindowSize/Button/Label",
     "touchValue": S + "/Page/Touch/Button/Label", "tiltValue": S + "/Page/Tilt/Value"}]
 
+# --- The layout for screens held upright ---------------------------------------------------------
+# On a screen taller than wide the menus stand in a column, in pixels of a 720 x 1280 reference.
+# Each widget of these screens gets a portrait place: its own from the table below (anchor,
+# offset, size; the pieces on a button, its label and lock, follow it), or else the one it has
+# on a landscape screen, which fits 720 across.
+PORTRAIT_REFERENCE = (720, 1280)
+PORTRAIT_SCREENS = ("MainMenu", "LevelSelect", "LoadScreen", "WinScreen", "GameOverScreen", "Settings")
+# The list of controls is too wide for an upright screen: it keeps its landscape layout, fitted.
+PORTRAIT_KEEP_LANDSCAPE = ("GUI/Settings/Controls",)
+PORTRAIT_FONTS = {"GUI/MainMenu/Keys": 13}
+
+
+def portrait_level_places():
+    places = {}
+    for p, (first, last) in enumerate(((1, 7), (8, 14), (15, 20)), start=1):
+        count = last - first + 1
+        for i, n in enumerate(range(first, last + 1)):
+            col, row = i % 3, i // 3
+            in_row = min(3, count - row * 3)
+            x = (col - (in_row - 1) / 2) * 190
+            places[f"GUI/LevelSelect/Page{p}/Level{n}"] = ((0.5, 0.5), (x, 300 - row * 170), (150, 138))
+    return places
+
+
+def portrait_settings_places():
+    # Each setting's name above its buttons; the page's buttons two and one to a row.
+    places = {
+        "GUI/Settings/Panel": ((0.5, 0.5), (0, 0), (700, 1160)),
+        "GUI/Settings/Page/Heading": ((0.5, 0.5), (0, 500), (660, 60)),
+        "GUI/Settings/Page/Controls": ((0.5, 0.5), (-170, -320), (300, 66)),
+        "GUI/Settings/Page/Defaults": ((0.5, 0.5), (170, -320), (300, 66)),
+        "GUI/Settings/Page/Back": ((0.5, 0.5), (0, -420), (300, 66)),
+    }
+    steppers, toggles = ("Music", "Effects", "Tilt"), ("Fullscreen", "WindowSize", "Touch")
+    for i, row in enumerate(("Music", "Effects", "Fullscreen", "WindowSize", "Touch", "Tilt")):
+        y = 380 - i * 110
+        at = f"{S}/Page/{row}"
+        places[f"{at}/Name"] = ((0.5, 0.5), (0, y + 25), (600, 44))
+        if row in steppers:
+            places[f"{at}/Down"] = ((0.5, 0.5), (-130, y - 25), (70, 56))
+            places[f"{at}/Value"] = ((0.5, 0.5), (0, y - 25), (170, 50))
+            places[f"{at}/Up"] = ((0.5, 0.5), (130, y - 25), (70, 56))
+        if row in toggles:
+            places[f"{at}/Button"] = ((0.5, 0.5), (0, y - 25), (300, 56))
+    return places
+
+
+PORTRAIT = {
+    "GUI/MainMenu/Logo": ((0.5, 0.5), (0, 420), (520, 200)),
+    "GUI/MainMenu/Title": ((0.5, 0.5), (0, 270), (700, 90)),
+    "GUI/MainMenu/Tagline": ((0.5, 0.5), (0, 212), (700, 40)),
+    "GUI/MainMenu/Play": ((0.5, 0.5), (0, 110), (400, 96)),
+    "GUI/MainMenu/MoreGames": ((0.5, 0.5), (0, 0), (340, 76)),
+    "GUI/MainMenu/Premium": ((0.5, 0.5), (0, -95), (340, 76)),
+    "GUI/MainMenu/Classic": ((0.5, 0.5), (0, -180), (260, 60)),
+    "GUI/MainMenu/Keys": ((0.5, 0), (0, 26), (700, 30)),
+    **{f"GUI/MainMenu/Banner{n}": ((0.5, 0.5), (-144, -290 - (n - 1) * 88), (288, 72)) for n in range(1, 4)},
+    "GUI/LevelSelect/Panel": ((0.5, 0.5), (0, 0), (680, 1060)),
+    "GUI/LevelSelect/Heading": ((0.5, 0.5), (0, 450), (660, 60)),
+    **portrait_level_places(),
+    **{f"GUI/LevelSelect/Page{p}/PageNumber": ((0.5, 0.5), (0, -200), (300, 40)) for p in range(1, 4)},
+    "GUI/LevelSelect/Previous": ((0.5, 0.5), (-220, -200), (100, 100)),
+    "GUI/LevelSelect/Next": ((0.5, 0.5), (220, -200), (100, 100)),
+    **{f"GUI/LevelSelect/Tile{n}": ((0.5, 0.5), ((n - 2) * 150, -340), (120, 120)) for n in range(1, 4)},
+    "GUI/LevelSelect/Back": ((0.5, 0.5), (0, -470), (240, 66)),
+    # The game-over panel stands lower than on a landscape screen, clear of the crash text.
+    "GUI/GameOverScreen/Panel": ((0.5, 0.5), (0, -170), (600, 400)),
+    "GUI/GameOverScreen/Heading": ((0.5, 0.5), (0, -20), (600, 70)),
+    "GUI/GameOverScreen/Restart": ((0.5, 0.5), (0, -110), (320, 78)),
+    "GUI/GameOverScreen/Levels": ((0.5, 0.5), (0, -205), (260, 64)),
+    **{f"GUI/GameOverScreen/Tile{n}": ((0.5, 0.5), ((n - 2) * 130, -300), (100, 100)) for n in range(1, 4)},
+    **portrait_settings_places(),
+}
+
+
+def widget_of(node):
+    for c in node.get("components", []):
+        if c["type"] in ("UITexture", "UILabel"):
+            return c
+    for o in node.get("overrides", []):
+        if o.get("component") == "UITexture" and "offset" in o["fields"]:
+            return o["fields"]
+    return None
+
+
+def set_portrait(w, anchor, offset, size):
+    w["portrait"] = True
+    w["portraitAnchor"] = [round(v, 2) for v in anchor]
+    w["portraitOffset"] = [round(v, 2) for v in offset]
+    w["portraitSize"] = [round(v, 2) for v in size]
+
+
+def place_portrait(node, path, parent=None):
+    """Gives the widget at node (and below it) its portrait place; parent is the landscape and
+    portrait place of the widget it hangs on, which a piece without its own place follows."""
+    if path in PORTRAIT_KEEP_LANDSCAPE:
+        return
+    w = widget_of(node)
+    mine = None
+    if w is not None:
+        if path in PORTRAIT:
+            mine = ((w["offset"], w["size"]), PORTRAIT[path])
+            set_portrait(w, *PORTRAIT[path])
+        elif parent:
+            (poff, psize), (pa, ppoff, ppsize) = parent
+            k = ppsize[0] / psize[0]
+            offset = [ppoff[i] + (w["offset"][i] - poff[i]) * k for i in range(2)]
+            size = [v * k for v in w["size"]]
+            set_portrait(w, pa, offset, size)
+            mine = ((w["offset"], w["size"]), (pa, offset, size))
+        elif node.get("name") == "Dim":
+            set_portrait(w, w["anchor"], w["offset"], [w["size"][1], w["size"][0]])
+        else:
+            set_portrait(w, w["anchor"], w["offset"], w["size"])
+        if path in PORTRAIT_FONTS:
+            w["portraitFontSize"] = PORTRAIT_FONTS[path]
+    for child in node.get("children", []):
+        place_portrait(child, f"{path}/{child['name']}", mine or parent)
+
+
 gui = {"name": "GUI",
        "components": [
-           {"type": "UICanvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5},
+           # Fitting inside keeps the screens whole on a narrow window; a phone held upright gets
+           # the portrait layout below.
+           {"type": "UICanvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "fitInside": True,
+            "portraitReferenceResolution": list(PORTRAIT_REFERENCE)},
            {"type": "MenuManager", "LevelPage1": "GUI/LevelSelect/Page1", "LevelPage2": "GUI/LevelSelect/Page2",
             "LevelPage3": "GUI/LevelSelect/Page3", "_MainMenu": "GUI/MainMenu", "_LevelSelect": "GUI/LevelSelect",
             "_LoadScreen": "GUI/LoadScreen", "_GameOverScreen": "GUI/GameOverScreen", "_WinScreen": "GUI/WinScreen",
             "premiumLink": "https://play.google.com/store/apps/details?id=com.fliplinegames.flipline.premium"}],
        # The game-over screen is the first child: a crash shows it.
        "children": [game_over, main_menu, level_select, load_screen, win_screen, settings_screen]}
+
+for s in gui["children"]:
+    if s["name"] in PORTRAIT_SCREENS:
+        for child in s["children"]:
+            place_portrait(child, f"GUI/{s['name']}/{child['name']}")
 
 # Behind the menu: a stretch of meadow, far from where levels are placed.
 backdrop_ground = Terrain(-1060, -0.5).flat(20).bump(12, 1.2).flat(8).arc(10, 1.5, ease="both").flat(20).arc(12, -1.5, ease="both").flat(40)

@@ -127,6 +127,8 @@ void InputRouter::FeedWindowKey(KeyCode key, bool down) {
 
 void InputRouter::FeedKey(KeyCode key, bool down) {
   if (down) RunBindings(key, false);
+  if (key == KeyCode::LeftShift || key == KeyCode::RightShift) shiftHeld_[key == KeyCode::RightShift] = down;
+  if (MenuKey(key, down)) return;
   if (key == KeyCode::Escape) {
     if (down && pointer_->Escape()) {
       escapeSwallowed_ = true;
@@ -147,7 +149,47 @@ bool InputRouter::PressObject(const std::string& path) {
   return false;
 }
 
-// --- The menus with a game controller -----------------------------------------------------------
+// --- The menus with the keyboard and a game controller -----------------------------------------
+
+bool InputRouter::MenuKey(KeyCode key, bool down) {
+  if (!down) {
+    auto held = std::find(menuKeysHeld_.begin(), menuKeysHeld_.end(), key);
+    if (held == menuKeysHeld_.end()) return false;
+    menuKeysHeld_.erase(held);
+    return true;
+  }
+  const bool arrow = key == KeyCode::UpArrow || key == KeyCode::DownArrow || key == KeyCode::LeftArrow ||
+                     key == KeyCode::RightArrow;
+  const bool press = key == KeyCode::Return || key == KeyCode::Space;
+  if (!arrow && !press && key != KeyCode::Tab) return false;
+  if (closing_ || !MenusUp() || pointer_->TopModal()) return false;
+  // A screen without buttons (a level under way, a loading screen) leaves the keys to the game,
+  // and so does Space until a focus shows: it also leaves a finished level.
+  if (focus_->Candidates().empty()) return false;
+  if (key == KeyCode::Space && !focus_->Focused()) return false;
+  switch (key) {
+    case KeyCode::UpArrow:
+      focus_->Move(0, 1);
+      break;
+    case KeyCode::DownArrow:
+      focus_->Move(0, -1);
+      break;
+    case KeyCode::LeftArrow:
+      focus_->Move(-1, 0);
+      break;
+    case KeyCode::RightArrow:
+      focus_->Move(1, 0);
+      break;
+    case KeyCode::Tab:
+      focus_->Step(shiftHeld_[0] || shiftHeld_[1] ? -1 : 1);
+      break;
+    default:
+      if (!focus_->Press()) focus_->Move(0, 0);
+      break;
+  }
+  menuKeysHeld_.push_back(key);
+  return true;
+}
 
 void InputRouter::SetMenusUp(std::function<bool()> menusUp) { focus_->SetMenusUp(std::move(menusUp)); }
 bool InputRouter::MenusUp() const { return focus_->MenusUp(); }
@@ -246,6 +288,7 @@ void InputRouter::HandleWindowEvent(const void* event) {
       focused_ = false;
       // Keys let go while another window has focus would otherwise stay held.
       rt_.GetInput().ReleaseAll();
+      menuKeysHeld_.clear();
       break;
     case SDL_WINDOWEVENT_CLOSE:
       rt_.Quit();

@@ -3,8 +3,9 @@
 // events: the window's own (quit, close, focus, hidden or minimised: the game clock stops while
 // the window cannot be seen or has no focus) and the input, which the feed turns into the game's
 // keys, mouse, touches and controller. Presses go to the overlays first, then to the UI widgets
-// (the display lists say what lies where); a modal overlay takes Escape; a game controller in the
-// menus moves the menus' focus. What is left is queued for the game. The input timeline's key,
+// (the display lists say what lies where); a modal overlay takes Escape; the keyboard's arrows,
+// Tab, Enter and Space and a game controller move and press the menus' focus while menus with
+// buttons are showing (never while riding). What is left is queued for the game. The input timeline's key,
 // mouse, touch and press events take the same way.
 //
 // Keys the app keeps for itself (the debug overlay, a screenshot, full screen) are bindings the
@@ -57,6 +58,10 @@ class InputRouter final : public EngineModule {
   // A controller button as its joystick number; true when the menus took it.
   bool ControllerButton(int button, bool down);
   MenuFocus& Focus() { return *focus_; }
+  // A key for the menus: the arrows move the focus, Tab (Shift+Tab back) walks it, Enter
+  // presses the focused button (the first Enter only shows the focus) and so does Space once a
+  // focus shows. True when the menus took the key; they take its release too.
+  bool MenuKey(KeyCode key, bool down);
 
   // Adds the timeline's "press" event, and sends its mouse, touch and key events through the
   // same routing as the window's (overlays and widgets see them).
@@ -101,6 +106,8 @@ class InputRouter final : public EngineModule {
   bool mouseSwallowed_[Input::kMouseButtons] = {};
   bool escapeSwallowed_ = false;
   bool escapeFromController_ = false;
+  std::vector<KeyCode> menuKeysHeld_;  // went down into the menus: their release goes there too
+  bool shiftHeld_[2] = {};
   bool hidden_ = false, minimised_ = false, focused_ = true;
 };
 

@@ -59,6 +59,35 @@ struct Display::Impl {
     if (height <= 0) height = 1;
   }
 
+  // The renderer's drawing area follows the window. A switch out of full screen that ends at
+  // the size the window system last reported sends no size change, and the renderer would go on
+  // drawing for the full screen's size: the change it missed is told to it (and to the watch
+  // below) by hand.
+  void FollowWindow() {
+    if (window && renderer) {
+      int ww = 0, wh = 0, rw = 0, rh = 0;
+      SDL_GetWindowSizeInPixels(window, &ww, &wh);
+      SDL_GetRendererOutputSize(renderer, &rw, &rh);
+      SDL_Rect view{};
+      SDL_RenderGetViewport(renderer, &view);
+      if (ww > 0 && wh > 0 &&
+          (ww != rw || wh != rh || view.x != 0 || view.y != 0 || view.w != ww || view.h != wh)) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+        e.window.windowID = SDL_GetWindowID(window);
+        e.window.data1 = ww;
+        e.window.data2 = wh;
+        SDL_PushEvent(&e);  // the renderer's own watch resets its drawing area
+        SDL_GetRendererOutputSize(renderer, &rw, &rh);
+        SDL_RenderGetViewport(renderer, &view);
+        if (view.x != 0 || view.y != 0 || view.w != rw || view.h != rh)
+          SDL_RenderSetViewport(renderer, nullptr);
+      }
+    }
+    RefreshSize();
+  }
+
   // Called as the window system's events come in, before anything reads them.
   static int WatchSize(void* impl, SDL_Event* e) {
     auto* m = static_cast<Impl*>(impl);
@@ -213,7 +242,7 @@ void Display::SetFullscreen(bool on) {
   Impl& m = *impl_;
   if (!m.window || settings_.headless || on == m.fullscreen) return;
   if (SDL_SetWindowFullscreen(m.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) m.fullscreen = on;
-  m.RefreshSize();
+  m.FollowWindow();
 }
 
 void Display::SetWindowSize(int width, int height) {
@@ -229,7 +258,34 @@ void Display::SetWindowSize(int width, int height) {
   if (w == width && h == height) return;
   SDL_SetWindowSize(m.window, width, height);
   SDL_SetWindowPosition(m.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-  m.RefreshSize();
+  m.FollowWindow();
+}
+
+Rect Display::TextRect(const ScreenText& text) const {
+  Impl& m = *impl_;
+  float bw = 0, bh = 0;
+  if (m.text) {
+    SdlCanvas canvas(m.renderer, *m.text, m.width, m.height);
+    canvas.MeasureBlock(text.text, text.ScaledFontSize(m.width, m.height), text.bold, bw, bh);
+  }
+  return text.Place(bw, bh, m.width, m.height);
+}
+
+Rect Display::TextRect(const UILabel& label) const {
+  Impl& m = *impl_;
+  const Rect r = label.ScreenRect();
+  float bw = 0, bh = 0;
+  if (m.text) {
+    SdlCanvas canvas(m.renderer, *m.text, m.width, m.height);
+    canvas.MeasureBlock(label.text, label.ScreenFontSize(), label.bold, bw, bh);
+  }
+  // Aligned across the widget's box and centred in its height.
+  float x = r.x;
+  if (label.alignment == TextAlignment::Center)
+    x += (r.width - bw) * 0.5f;
+  else if (label.alignment == TextAlignment::Right)
+    x += r.width - bw;
+  return {x, r.y + (r.height - bh) * 0.5f, bw, bh};
 }
 
 void Display::AddOverlay(Overlay* overlay) { lists_.AddOverlay(overlay); }
@@ -257,7 +313,7 @@ void Display::BeginFrame(Runtime&) {
   if (lastFrame_.time_since_epoch().count() != 0)
     frameMs_ = std::chrono::duration<double, std::milli>(now - lastFrame_).count();
   lastFrame_ = now;
-  m.RefreshSize();
+  m.FollowWindow();
 }
 
 bool Display::WindowHidden() const {
@@ -286,7 +342,7 @@ void Display::EndFrame(Runtime& rt) {
 void Display::DrawFrame() {
   Impl& m = *impl_;
   if (!m.renderer) return;
-  m.RefreshSize();
+  m.FollowWindow();
   ++framesDrawn_;
   SDL_RenderSetClipRect(m.renderer, nullptr);
 
@@ -348,12 +404,11 @@ void Display::DrawScreenElements() {
       SDL_RenderCopyF(m.renderer, tex, nullptr, &dst);
     } else {
       ScreenText& t = *e.text;
+      const int size = t.ScaledFontSize(m.width, m.height);
       float bw = 0, bh = 0;
-      canvas.MeasureBlock(t.text, t.fontSize, t.bold, bw, bh);
-      float ax = t.anchor.x * m.width + t.pixelOffset.x;
-      float ay = h - (t.anchor.y * m.height + t.pixelOffset.y);
-      canvas.DrawBlock(ax - t.pivot.x * bw, ay - (1 - t.pivot.y) * bh, t.text, t.fontSize, t.bold,
-                       t.alignment, t.color);
+      canvas.MeasureBlock(t.text, size, t.bold, bw, bh);
+      Rect r = t.Place(bw, bh, m.width, m.height);
+      canvas.DrawBlock(r.x, h - r.y - r.height, t.text, size, t.bold, t.alignment, t.color);
     }
   }
 }
@@ -375,15 +430,9 @@ void Display::DrawWidgets() {
         canvas.FillRect({dst.x, dst.y, dst.w, dst.h}, t->tint.ToColor());
       }
     } else if (auto* l = dynamic_cast<UILabel*>(w)) {
-      int size = std::max(1, static_cast<int>(std::lround(static_cast<float>(l->fontSize) * w->Scale())));
-      float bw = 0, bh = 0;
-      canvas.MeasureBlock(l->text, size, l->bold, bw, bh);
-      float x = dst.x;
-      if (l->alignment == TextAlignment::Center)
-        x += (dst.w - bw) * 0.5f;
-      else if (l->alignment == TextAlignment::Right)
-        x += dst.w - bw;
-      canvas.DrawBlock(x, dst.y + (dst.h - bh) * 0.5f, l->text, size, l->bold, l->alignment, l->color);
+      int size = l->ScreenFontSize();
+      Rect box = TextRect(*l);
+      canvas.DrawBlock(box.x, h - box.y - box.height, l->text, size, l->bold, l->alignment, l->color);
     }
   }
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/core/EngineModule.h"
+#include "platform/core/Rect.h"
 #include "platform/render/DebugOverlay.h"
 #include "platform/render/DisplayLists.h"
 #include "platform/render/WorldRenderer.h"
@@ -26,6 +27,8 @@ namespace fl {
 
 class Runtime;
 class Overlay;
+class ScreenText;
+class UILabel;
 class TextureCache;
 
 struct DisplaySettings {
@@ -60,6 +63,12 @@ class Display final : public EngineModule {
   void SetFullscreen(bool on);
   // Resizes the window (not in full screen, not headless); the size is kept within the screen.
   void SetWindowSize(int width, int height);
+
+  // Where a screen text lies as it would be drawn now, in pixels from the lower-left corner
+  // (an empty box at its anchor when no font could be found).
+  Rect TextRect(const ScreenText& text) const;
+  // Where a label's text lies as it would be drawn now (it may reach past the widget's box).
+  Rect TextRect(const UILabel& label) const;
 
   // Draws the current state of the scene now (without showing it) and writes it as a PNG.
   // False, with a warning in the log, when it cannot.

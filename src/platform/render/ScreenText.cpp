@@ -1,7 +1,11 @@
 #include "platform/render/ScreenText.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/Runtime.h"
 #include "platform/render/Display.h"
+#include "platform/ui/UICanvas.h"
 
 namespace fl {
 
@@ -15,7 +19,28 @@ void ScreenText::Describe(ClassBuilder<ScreenText>& c) {
       .Field("pixelOffset", &ScreenText::pixelOffset)
       .Field("alignment", &ScreenText::alignment)
       .Field("depth", &ScreenText::depth)
+      .Field("scaleWithCanvas", &ScreenText::scaleWithCanvas)
       .Method("SetText", &ScreenText::SetText);
+}
+
+float ScreenText::Scale(int screenWidth, int screenHeight) const {
+  if (!scaleWithCanvas) return 1;
+  for (const Transform* t = &GetTransform(); t; t = t->Parent())
+    if (const UICanvas* c = t->Object().GetComponent<UICanvas>())
+      return c->ScaleFor(screenWidth, screenHeight);
+  return 1;
+}
+
+int ScreenText::ScaledFontSize(int screenWidth, int screenHeight) const {
+  return std::max(
+      1, static_cast<int>(std::lround(static_cast<float>(fontSize) * Scale(screenWidth, screenHeight))));
+}
+
+Rect ScreenText::Place(float blockWidth, float blockHeight, int screenWidth, int screenHeight) const {
+  const float s = Scale(screenWidth, screenHeight);
+  const float ax = anchor.x * static_cast<float>(screenWidth) + pixelOffset.x * s;
+  const float ay = anchor.y * static_cast<float>(screenHeight) + pixelOffset.y * s;
+  return {ax - pivot.x * blockWidth, ay - pivot.y * blockHeight, blockWidth, blockHeight};
 }
 
 void ScreenText::OnEnable() {

@@ -2,12 +2,15 @@
 // A text drawn in screen space after the world, in the colour of its material. It hangs from
 // an anchor point in the screen's unit square, moved by a pixel offset; `pivot` says which point
 // of the text's own box sits there ((0, 1) its upper-left corner, (0.5, 0.5) its centre). Lines
-// are separated by "\n".
+// are separated by "\n". A text that scales with its canvas (the head-up display's) grows and
+// shrinks with the nearest UI canvas above it, as that canvas's buttons do: its font size and
+// offset are then in the canvas's reference pixels.
 
 #include <string>
 
 #include "platform/core/ClassBuilder.h"
 #include "platform/core/Component.h"
+#include "platform/core/Rect.h"
 #include "platform/render/TextAlignment.h"
 
 namespace fl {
@@ -27,6 +30,13 @@ class ScreenText final : public Component {
   Vector2 pixelOffset;  // pixels, y upward
   TextAlignment alignment = TextAlignment::Center;
   float depth = 0;  // higher draws over lower
+  bool scaleWithCanvas = false;
+
+  // Screen pixels per font pixel here: the canvas's scale when the text follows it, else 1.
+  float Scale(int screenWidth, int screenHeight) const;
+  int ScaledFontSize(int screenWidth, int screenHeight) const;
+  // Where a text block of that size in screen pixels lies, from the screen's lower-left corner.
+  Rect Place(float blockWidth, float blockHeight, int screenWidth, int screenHeight) const;
 
   const std::string& Text() const { return text; }
   void SetText(std::string t) { text = std::move(t); }

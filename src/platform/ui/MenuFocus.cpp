@@ -60,6 +60,22 @@ void MenuFocus::Move(int dx, int dy) {
   if (best) focused_ = best;
 }
 
+void MenuFocus::Step(int delta) {
+  std::vector<UITexture*> all = Candidates();
+  if (all.empty()) {
+    focused_ = {};
+    return;
+  }
+  auto at = std::find(all.begin(), all.end(), Focused());
+  if (at == all.end()) {
+    focused_ = all.front();
+    return;
+  }
+  const auto n = static_cast<std::ptrdiff_t>(all.size());
+  std::ptrdiff_t i = ((at - all.begin()) + (delta < 0 ? -1 : 1) + n) % n;
+  focused_ = all[static_cast<std::size_t>(i)];
+}
+
 bool MenuFocus::Press() {
   UITexture* f = Focused();
   if (!f) return false;

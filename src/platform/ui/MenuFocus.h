@@ -1,8 +1,9 @@
 #pragma once
-// Menus with a game controller: the d-pad or the stick moves a focus between the buttons on
-// screen (the active texture widgets that do something when pressed) and A presses the focused
-// one. The focus moves to the nearest button in the pushed direction; it is drawn as a frame
-// while the menus are up. The input drives it; the display draws it.
+// Menus with the keyboard or a game controller: the arrows, the d-pad or the stick move a focus
+// between the buttons on screen (the active texture widgets that do something when pressed),
+// Tab walks them in reading order, and Enter or A presses the focused one. The focus moves to
+// the nearest button in the pushed direction; it is drawn as a frame while the menus are up.
+// The input drives it; the display draws it.
 
 #include <functional>
 #include <vector>
@@ -23,6 +24,9 @@ class MenuFocus {
   std::vector<UITexture*> Candidates() const;
   // Moves the focus one step (dx, dy of -1, 0 or 1; dy up); the first press only shows it.
   void Move(int dx, int dy);
+  // Moves the focus to the next button in reading order (delta 1) or the one before (-1),
+  // round from the last to the first; the first press only shows it.
+  void Step(int delta);
   // Presses the focused button; false when there is none.
   bool Press();
   UITexture* Focused() const;

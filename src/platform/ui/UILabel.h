@@ -15,13 +15,16 @@ class UILabel final : public UIWidget {
   static void Describe(ClassBuilder<UILabel>& c);
 
   std::string text;
-  int fontSize = 32;  // reference pixels
+  int fontSize = 32;         // reference pixels
+  int portraitFontSize = 0;  // at the widget's portrait place; 0 keeps fontSize
   bool bold = false;
   Color color{1, 1, 1, 1};
   TextAlignment alignment = TextAlignment::Center;
 
   const std::string& Text() const { return text; }
   void SetText(std::string t) { text = std::move(t); }
+  // The font's size in screen pixels now.
+  int ScreenFontSize() const;
 };
 
 }  // namespace fl

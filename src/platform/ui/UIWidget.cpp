@@ -13,9 +13,17 @@ UICanvas* UIWidget::FindCanvas() const {
   return nullptr;
 }
 
+bool UIWidget::InPortrait() const {
+  if (!portrait) return false;
+  const UICanvas* c = FindCanvas();
+  return c && c->PortraitLayout(Screen::Width(Rt()), Screen::Height(Rt()));
+}
+
 float UIWidget::Scale() const {
   const UICanvas* c = FindCanvas();
-  return c ? c->ScaleFor(Screen::Width(Rt()), Screen::Height(Rt())) : 1.0f;
+  if (!c) return 1.0f;
+  const int w = Screen::Width(Rt()), h = Screen::Height(Rt());
+  return portrait && c->PortraitLayout(w, h) ? c->PortraitScaleFor(w, h) : c->ScaleFor(w, h);
 }
 
 Rect UIWidget::Layout(Vector2 anchor, Vector2 pivot, Vector2 offset, Vector2 size, float scale,
@@ -26,6 +34,9 @@ Rect UIWidget::Layout(Vector2 anchor, Vector2 pivot, Vector2 offset, Vector2 siz
 }
 
 Rect UIWidget::ScreenRect() const {
+  if (InPortrait())
+    return Layout(portraitAnchor, pivot, portraitOffset, portraitSize, Scale(), Screen::Width(Rt()),
+                  Screen::Height(Rt()));
   return Layout(anchor, pivot, offset, size, Scale(), Screen::Width(Rt()), Screen::Height(Rt()));
 }
 

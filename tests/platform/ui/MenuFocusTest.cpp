@@ -2,6 +2,7 @@
 // the focused one, B works as Escape, and none of it reaches the game while a ride is under way.
 // Also the app's F3 key for the debug overlay and where F12's screenshots go.
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include "platform/core/Application.h"
@@ -9,6 +10,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputRouter.h"
+#include "platform/input/SdlInputFeed.h"
 #include "platform/render/DebugOverlay.h"
 #include "platform/render/Display.h"
 #include "platform/render/ScreenshotFolder.h"
@@ -138,6 +140,151 @@ TEST(MenuFocusTest, DuringARideTheControllerGoesToTheGame) {
   EXPECT_TRUE(g.input->ControllerButton(1, false));
   g.t.Frames(1);
   EXPECT_FALSE(g.t->GetInput().GetKey(fl::KeyCode::Escape));
+}
+
+// The keyboard moves the same focus: the arrows by direction, Tab in reading order (Shift+Tab
+// back, round the ends), Enter, keypad Enter (the feed maps it to Enter) and Space press it.
+TEST(MenuFocusTest, TheKeyboardWalksTheFocusAndEnterPressesIt) {
+  Grid g;
+  auto tap = [&](fl::KeyCode k) {
+    g.input->FeedKey(k, true);
+    g.input->FeedKey(k, false);
+  };
+  struct Step {
+    std::vector<fl::KeyCode> keys;  // held in order, then let go
+    const char* lands;
+  };
+  using K = fl::KeyCode;
+  const std::vector<Step> steps = {
+      {{K::DownArrow}, "A"},  // the first key only shows the focus
+      {{K::RightArrow}, "B"},
+      {{K::RightArrow}, "B"},
+      {{K::DownArrow}, "D"},
+      {{K::LeftArrow}, "C"},
+      {{K::UpArrow}, "A"},
+      {{K::Tab}, "B"},
+      {{K::Tab}, "C"},
+      {{K::Tab}, "D"},
+      {{K::Tab}, "A"},
+      {{K::LeftShift, K::Tab}, "D"},
+      {{K::RightShift, K::Tab}, "C"},
+      {{K::UpArrow}, "A"},
+  };
+  for (const Step& s : steps) {
+    for (K k : s.keys) g.input->FeedKey(k, true);
+    for (K k : s.keys) g.input->FeedKey(k, false);
+    EXPECT_EQ(g.Focused(), s.lands) << fl::KeyName(s.keys.back());
+  }
+  EXPECT_TRUE(g.log->hits.empty());
+  tap(K::Return);
+  tap(K::RightArrow);
+  tap(K::Space);
+  EXPECT_EQ(g.log->hits, (std::vector<int>{1, 2}));
+  // The game saw none of the menu's keys, the shifts it did.
+  g.t.Frames(1);
+  for (K k : {K::UpArrow, K::DownArrow, K::LeftArrow, K::RightArrow, K::Tab, K::Return, K::Space}) {
+    EXPECT_FALSE(g.t->GetInput().GetKeyDown(k)) << fl::KeyName(k);
+    EXPECT_FALSE(g.t->GetInput().GetKeyUp(k)) << fl::KeyName(k);
+  }
+  EXPECT_TRUE(g.t->GetInput().GetKeyUp(K::LeftShift));
+}
+
+// The real keyboard's keys come the same way: the keypad's Enter is Enter, and a key held down
+// long enough to repeat moves the focus once.
+TEST(MenuFocusTest, TheWindowsKeysReachTheMenus) {
+  Grid g;
+  fl::SdlInputFeed feed(*g.input, g.t->GetInput(), /*openDevices=*/false);
+  auto key = [&](SDL_Keycode k, bool down, bool repeat = false) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = k;
+    e.key.repeat = repeat ? 1 : 0;
+    feed.Handle(e);
+  };
+  key(SDLK_KP_ENTER, true);
+  key(SDLK_KP_ENTER, false);
+  EXPECT_EQ(g.Focused(), "A");
+  key(SDLK_TAB, true);
+  key(SDLK_TAB, true, /*repeat=*/true);
+  key(SDLK_TAB, false);
+  EXPECT_EQ(g.Focused(), "B");
+  key(SDLK_DOWN, true);
+  key(SDLK_DOWN, false);
+  EXPECT_EQ(g.Focused(), "D");
+  key(SDLK_KP_ENTER, true);
+  key(SDLK_KP_ENTER, false);
+  key(SDLK_UP, true);
+  key(SDLK_UP, false);
+  key(SDLK_RETURN, true);
+  key(SDLK_RETURN, false);
+  EXPECT_EQ(g.log->hits, (std::vector<int>{4, 2}));
+}
+
+TEST(MenuFocusTest, EnterFirstShowsTheFocusAndSpaceWaitsForIt) {
+  Grid g;
+  // Space with no focus showing goes on to the game (it also leaves a finished level).
+  g.input->FeedKey(fl::KeyCode::Space, true);
+  g.t.Frames(1);
+  EXPECT_TRUE(g.t->GetInput().GetKeyDown(fl::KeyCode::Space));
+  EXPECT_EQ(g.Focused(), "none");
+  g.input->FeedKey(fl::KeyCode::Space, false);
+  g.input->FeedKey(fl::KeyCode::Return, true);
+  g.input->FeedKey(fl::KeyCode::Return, false);
+  EXPECT_EQ(g.Focused(), "A");
+  EXPECT_TRUE(g.log->hits.empty());
+  g.input->FeedKey(fl::KeyCode::Return, true);
+  g.input->FeedKey(fl::KeyCode::Return, false);
+  EXPECT_EQ(g.log->hits, std::vector<int>{1});
+}
+
+// While riding the arrows, R, C and Escape are the bike's and the run's, though the head-up
+// display has buttons; once a menu is up the arrows are the menu's, and a key held from the ride
+// is still let go in the game.
+TEST(MenuFocusTest, WhileRidingTheKeysGoToTheGame) {
+  Grid g;
+  bool riding = true;
+  g.input->SetMenusUp([&] { return !riding; });
+  using K = fl::KeyCode;
+  const std::vector<K> rideKeys = {K::UpArrow, K::DownArrow, K::LeftArrow, K::RightArrow, K::R,
+                                   K::C,       K::Escape,    K::Return,    K::Tab,        K::Space};
+  for (K k : rideKeys) g.input->FeedKey(k, true);
+  g.t.Frames(1);
+  for (K k : rideKeys) EXPECT_TRUE(g.t->GetInput().GetKeyDown(k)) << fl::KeyName(k);
+  EXPECT_EQ(g.Focused(), "none");
+
+  riding = false;  // a crash: the game-over screen is up, the keys of the ride still held
+  for (K k : rideKeys) g.input->FeedKey(k, false);
+  g.t.Frames(1);
+  for (K k : rideKeys) {
+    EXPECT_TRUE(g.t->GetInput().GetKeyUp(k)) << fl::KeyName(k);
+    EXPECT_FALSE(g.t->GetInput().GetKey(k)) << fl::KeyName(k);
+  }
+  EXPECT_EQ(g.Focused(), "none");
+  g.input->FeedKey(K::LeftArrow, true);
+  g.input->FeedKey(K::LeftArrow, false);
+  g.t.Frames(1);
+  EXPECT_EQ(g.Focused(), "A");
+  EXPECT_FALSE(g.t->GetInput().GetKeyDown(K::LeftArrow));
+  EXPECT_FALSE(g.t->GetInput().GetKeyUp(K::LeftArrow));
+
+  // A menu key pressed in the menus and let go once the ride is on stays the menu's.
+  g.input->FeedKey(K::DownArrow, true);
+  riding = true;
+  g.input->FeedKey(K::DownArrow, false);
+  g.t.Frames(1);
+  EXPECT_FALSE(g.t->GetInput().GetKeyUp(K::DownArrow));
+}
+
+// A screen with no buttons (the loading screen) leaves the arrows to the game.
+TEST(MenuFocusTest, AScreenWithoutButtonsLeavesTheKeysAlone) {
+  Grid g;
+  for (const char* b : {"Canvas/A", "Canvas/B", "Canvas/C", "Canvas/D"}) g.t->FindAny(b)->SetActive(false);
+  g.t.Frames(1);
+  g.input->FeedKey(fl::KeyCode::RightArrow, true);
+  g.input->FeedKey(fl::KeyCode::Return, true);
+  g.t.Frames(1);
+  EXPECT_TRUE(g.t->GetInput().GetKeyDown(fl::KeyCode::RightArrow));
+  EXPECT_TRUE(g.t->GetInput().GetKeyDown(fl::KeyCode::Return));
 }
 
 TEST(MenuFocusTest, F3ShowsTheDebugNumbersAndF12WritesAScreenshot) {
