@@ -209,6 +209,18 @@ def ui_button(name, texture, anchor, pivot, offset, size, label, on_press, tint=
                  "pivot": pivot, "offset": offset, "size": size, "depth": 1}]}]}
 
 
+def feedback_popups():
+    """The head-up display's short messages: a landed flip (with its sting) and a passed
+    checkpoint, each rising and fading at the top of the screen."""
+    flip = screen_text("flip popup", "", [0.5, 1], [0.5, 1], [0, -104], 44, color="#ffe14d", enabled=False)
+    flip["components"] += [{"type": "PopupText", "duration": 1.2, "hold": 0.4, "rise": 50},
+                           {"type": "AudioSource", "clip": "sounds/flip.wav", "playOnAwake": False, "volume": 0.8}]
+    passed = screen_text("checkpoint popup", "", [0.5, 1], [0.5, 1], [0, -232], 40, color="#6cff8a",
+                         enabled=False)
+    passed["components"].append({"type": "PopupText", "duration": 1.4, "hold": 0.6, "rise": 40})
+    return [flip, passed]
+
+
 def level_kit():
     """The bike, its head-up display, its touch controls and the flip particles."""
     hud = {"name": "InGameGUI",
@@ -223,7 +235,7 @@ def level_kit():
                          [{"object": "InGameGUI", "method": "ButtonPress"}], tint=(40, 48, 64, 220), font=24),
                ui_button("RestartButton", "textures/button.png", [1, 1], [1, 1], [-180, -16], [150, 56], "RESTART",
                          [{"object": "InGameGUI", "method": "RestartPress"}], tint=(40, 48, 64, 220), font=24),
-           ]}
+           ] + feedback_popups()}
     controls = {"name": "mobile buttons", "components": [{"type": "TouchControls"}],
                 "children": [
                     touch_control("left", "textures/touch_left.png", [0, 0], {"x": 30, "y": 30, "width": 120, "height": 120}),
