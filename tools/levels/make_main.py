@@ -159,15 +159,20 @@ win_screen = screen("WinScreen", [
 ])
 win_screen["components"] = [{"type": "LevelSelectButtonPress"}]
 
+# The game-over screen keeps to the right edge, clear of the rider, whom the camera keeps left
+# of the middle, and of the level's crash text; it fades in over the first second, so the
+# player sees the crash before the buttons.
+RIGHT = (1, 0.5)
+OVER_X = -224
 game_over = screen("GameOverScreen", [
-    # The panel's top stays below the level's crash text.
-    panel("Panel", (0.5, 0.5), (0, -90), (600, 400)),
-    label("Heading", "CRASHED!", (0.5, 0.5), (0, 60), (600, 70), 56, color="#ff6a5a"),
-    button("Restart", "RESTART", (0, -30), (320, 78), [{"object": "GUI/GameOverScreen", "method": "RestartPress"}],
-           tint=ORANGE, font=32),
-    button("Levels", "LEVELS", (0, -125), (260, 64), [{"object": "GUI/GameOverScreen", "method": "ButtonPress"}], tint=GREY, font=26),
-] + backscreen_tiles("GUI/GameOverScreen", -220, size=100, spacing=130), dim=False)
-game_over["components"] = [{"type": "LevelSelectButtonPress"}]
+    panel("Panel", RIGHT, (OVER_X, -20), (400, 480), tint=(16, 22, 36, 170)),
+    label("Heading", "CRASHED!", RIGHT, (OVER_X, 160), (400, 70), 56, color="#ff6a5a"),
+    button("Restart", "RESTART", (OVER_X, 70), (320, 78), [{"object": "GUI/GameOverScreen", "method": "RestartPress"}],
+           tint=ORANGE, font=32, anchor=RIGHT),
+    button("Levels", "LEVELS", (OVER_X, -25), (260, 64), [{"object": "GUI/GameOverScreen", "method": "ButtonPress"}],
+           tint=GREY, font=26, anchor=RIGHT),
+] + backscreen_tiles("GUI/GameOverScreen", -160, size=100, spacing=120, anchor=RIGHT, x=OVER_X), dim=False)
+game_over["components"] = [{"type": "LevelSelectButtonPress"}, {"type": "UIFadeGroup", "fadeInSeconds": 1.0}]
 
 # The settings screen: a page of values (each change applies and saves at once) and a page
 # that lists the controls.
