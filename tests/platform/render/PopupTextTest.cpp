@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "platform/render/PopupText.h"
 #include "platform/render/ScreenText.h"
 #include "platform/ui/UILabel.h"
@@ -14,6 +16,7 @@ struct Kind {
   const char* name;
   const char* textType;
   const char* offsetField;
+  friend void PrintTo(const Kind& k, std::ostream* os) { *os << k.name; }
 };
 
 class PopupTextTest : public ::testing::TestWithParam<Kind> {
