@@ -84,8 +84,8 @@ void BuildScene(fl::Runtime& rt, float spread) {
     rt.Find("Level/Button" + std::to_string(i))->GetComponent<fl::ScreenTexture>()->SetTexture(tex);
 }
 
-// Dust behind the rear wheel and two flip stings at once, following the camera: about 60
-// particles alive, as many as a ride shows at its busiest.
+// Dust behind the rear wheel and two systems of flip stings, following the camera: about 30
+// dust particles and 24 big stings alive, far more stings than a ride shows (one per flip).
 void AddParticles(fl::Runtime& rt) {
   fl::Json dust = {{"type", "ParticleSystem"},  {"emissionRate", 45},     {"lifetime", 0.7},
                    {"startSpeed", 2.2},         {"startSize", 0.18},      {"endSize", 0.55},
