@@ -1,6 +1,7 @@
 // Frames a second of drawing a level-sized scene headless at 1280 x 720 with the software
 // renderer: 400 meshes along the course, a ground strip of 2,000 points, 30 screen elements, a
-// sky with hills, and the camera riding along. The game needs at least 120 on two cores.
+// sky with hills, and the camera riding along (and once with a ride's particles). The game needs
+// at least 120 on two cores.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneLoader.h"
@@ -82,7 +84,21 @@ void BuildScene(fl::Runtime& rt, float spread) {
     rt.Find("Level/Button" + std::to_string(i))->GetComponent<fl::ScreenTexture>()->SetTexture(tex);
 }
 
-void RunScene(benchmark::State& state, float spread) {
+// Dust behind the rear wheel and two systems of flip stings, following the camera: about 30
+// dust particles and 24 big stings alive, far more stings than a ride shows (one per flip).
+void AddParticles(fl::Runtime& rt) {
+  fl::Json dust = {{"type", "ParticleSystem"},  {"emissionRate", 45},     {"lifetime", 0.7},
+                   {"startSpeed", 2.2},         {"startSize", 0.18},      {"endSize", 0.55},
+                   {"direction", {-1, 0.6, 0}}, {"gravityModifier", 0.15}};
+  fl::Json sting = {{"type", "ParticleSystem"}, {"emissionRate", 10}, {"lifetime", 1.2},
+                    {"startSpeed", 0},          {"startSize", 2.2},   {"endSize", 4.0}};
+  for (const auto& [name, c] :
+       {std::pair{"Dust", dust}, std::pair{"Sting1", sting}, std::pair{"Sting2", sting}})
+    rt.BringToLife(*fl::SceneLoader::BuildNode(rt, {{"name", name}, {"components", fl::Json::array({c})}},
+                                               "bench", &rt.Find("Level")->GetTransform()));
+}
+
+void RunScene(benchmark::State& state, float spread, bool particles = false) {
   namespace fs = std::filesystem;
   fl::RuntimeOptions opts;
   opts.gameDataDir = FLIPLINE_SOURCE_DATA_DIR;
@@ -97,12 +113,16 @@ void RunScene(benchmark::State& state, float spread) {
     return;
   }
   BuildScene(rt, spread);
+  if (particles) AddParticles(rt);
   fl::Transform& cam = rt.Find("Level/Main Camera")->GetTransform();
   float x = 0;
   long long triangles = 0;
   for (auto _ : state) {
     x = std::fmod(x + 0.25f, spread);  // riding along the course
     cam.SetPosition({x, GroundY(x) + 3, -12});
+    if (particles)
+      for (const char* name : {"Level/Dust", "Level/Sting1", "Level/Sting2"})
+        rt.Find(name)->GetTransform().SetPosition({x, GroundY(x) + 1, 0});
     rt.Frame(1.0 / 60.0);
     triangles += d.LastWorldStats().trianglesDrawn;
   }
@@ -118,7 +138,11 @@ void BM_DrawLevelScene(benchmark::State& state) { RunScene(state, 400); }
 // Every mesh on the screen at once: the worst case.
 void BM_DrawCrowdedScene(benchmark::State& state) { RunScene(state, 20); }
 
+// The level scene with a ride's particles in front of the camera.
+void BM_DrawLevelSceneWithParticles(benchmark::State& state) { RunScene(state, 400, true); }
+
 BENCHMARK(BM_DrawLevelScene)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DrawCrowdedScene)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawLevelSceneWithParticles)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

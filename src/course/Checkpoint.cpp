@@ -3,6 +3,7 @@
 #include "course/CourseRider.h"
 #include "platform/core/Runtime.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/PopupText.h"
 
 fl::Ref<fl::Transform> Checkpoint::lastPoint;
 fl::TemplateRef Checkpoint::moto;
@@ -28,6 +29,8 @@ void Checkpoint::OnTriggerEnter(fl::Collider& other) {
   if (auto* r = objectToChangeColor.Get()) r->SetColor(activatedColor);
   if (auto* a = audioSource.Get()) a->Play();
   scoreAtLastPoint = CourseRider::score;
+  if (fl::SceneObject* o = Rt().Find("checkpoint popup"))
+    if (auto* popup = o->GetComponent<fl::PopupText>()) popup->Show(kPassedText);
 }
 
 void Checkpoint::Reset() {

@@ -1,6 +1,7 @@
 #pragma once
 // A point along a level that the rider passes: it becomes the last checkpoint, lights up,
-// chimes and remembers the score, so that after a crash a fresh bike can start there.
+// chimes, says so on the head-up display (the pop-up "checkpoint popup", where the scene has
+// one) and remembers the score, so that after a crash a fresh bike can start there.
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Behaviour.h"
@@ -20,6 +21,8 @@ class Checkpoint : public fl::Behaviour {
   fl::Color activatedColor{0, 1, 0, 1};
   fl::Ref<fl::MeshRenderer> objectToChangeColor;
   static fl::Ref<fl::Transform> lastPoint;
+  // What the pop-up says when the checkpoint is passed.
+  static constexpr const char* kPassedText = "CHECKPOINT";
 
   void Start() override;
   void OnTriggerEnter(fl::Collider& other) override;

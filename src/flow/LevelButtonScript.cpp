@@ -3,6 +3,7 @@
 #include "flow/MenuManager.h"
 #include "flow/Progress.h"
 #include "platform/core/Runtime.h"
+#include "platform/render/PopupText.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/UILabel.h"
 
@@ -10,6 +11,7 @@ void LevelButtonScript::Describe(fl::ClassBuilder<LevelButtonScript>& c) {
   c.Field("LevelName", &LevelButtonScript::LevelName)
       .Field("Lock", &LevelButtonScript::Lock)
       .Field("Label", &LevelButtonScript::Label)
+      .Field("Message", &LevelButtonScript::Message)
       .Method("LoadLevel", &LevelButtonScript::LoadLevel);
 }
 
@@ -28,8 +30,34 @@ void LevelButtonScript::UnlockTest() {
   }
 }
 
+void LevelButtonScript::OnDisable() {
+  shake.Stop();
+  // Its page is going: what it said about its level goes with it.
+  if (fl::SceneObject* m = Message.Get())
+    if (auto* popup = m->GetComponent<fl::PopupText>();
+        popup && popup->Showing() && popup->Text() == LockedText(LevelName))
+      popup->Hide();
+}
+
+void LevelButtonScript::Update() { shake.Step(Rt().DeltaTime()); }
+
+std::string LevelButtonScript::LockedText(int levelNumber) {
+  const int opener = Progress::OpenedByFinishing(levelNumber);
+  if (opener <= 0) return "LOCKED";
+  return "FINISH LEVEL " + std::to_string(opener) + " TO OPEN";
+}
+
+void LevelButtonScript::SayLocked() {
+  shake.Start(Object());
+  if (fl::SceneObject* m = Message.Get())
+    if (auto* popup = m->GetComponent<fl::PopupText>()) popup->Show(LockedText(LevelName));
+}
+
 void LevelButtonScript::LoadLevel() {
-  if (LevelLocked) return;
+  if (LevelLocked) {
+    SayLocked();
+    return;
+  }
   if (MenuManager* m = MenuManager::Instance.Get())
     m->LoadLevel(LevelName);
   else

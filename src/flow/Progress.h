@@ -17,6 +17,10 @@ class Progress {
   int LevelMax() const;
   // Level n is open when levelMax >= n. With nothing stored that opens every level up to 0.
   bool IsOpen(int level) const;
+  // The level whose finish opens this one: the one before it, since finishing level n opens
+  // n + 1. 0 for the first level (and below), which no finish opens: it is open from the
+  // first start.
+  static int OpenedByFinishing(int level) { return level > 1 ? level - 1 : 0; }
   // Opens every level up to this one; a level already open stays open (levelMax never shrinks).
   // Not saved here.
   void OpenUpTo(int level);

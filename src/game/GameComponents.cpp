@@ -11,6 +11,7 @@
 #include "flow/LevelButtonScript.h"
 #include "flow/LevelSelectButtonPress.h"
 #include "flow/MenuManager.h"
+#include "flow/PageArrow.h"
 #include "flow/Persistent.h"
 #include "flow/SceneButton.h"
 #include "flow/ScreenSwitch.h"
@@ -51,6 +52,7 @@ void RegisterGameComponents(fl::ComponentRegistry& registry) {
   registry.Register<MenuManager>();
   registry.Register<LevelSelectButtonPress>();
   registry.Register<LevelButtonScript>();
+  registry.Register<PageArrow>();
   registry.Register<MoreGamesButton>();
   registry.Register<ScreenSwitch>();
   registry.Register<SettingsMenu>();

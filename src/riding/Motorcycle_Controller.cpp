@@ -120,6 +120,7 @@ void Motorcycle_Controller::Start() {
   if (fl::SceneObject* o = rt.Find("frontflip particle"))
     frontflipParticle = o->GetComponent<fl::ParticleSystem>();
   if (fl::SceneObject* o = rt.Find("score text")) scoreText = o->GetComponent<fl::ScreenText>();
+  if (fl::SceneObject* o = rt.Find("flip popup")) flipPopup = o->GetComponent<fl::PopupText>();
   if (auto* t = scoreText.Get()) {
     t->SetText(ScoreString());
     t->SetColor(scoreTextColor);
@@ -154,15 +155,28 @@ void Motorcycle_Controller::ScoreFlips(float z) {
   if (z > 210 && z < 220) flip = true;
   if (z > 320 && flip) {
     flip = false;
-    if (auto* p = backflipParticle.Get()) p->Emit(1);
-    score += 100;
+    score += FlipCombo::Points(FlipKind::Back);
     RewriteScore();
+    CelebrateFlip(FlipKind::Back, backflipParticle.Get());
   }
   if (z < 30 && flip) {
     flip = false;
-    if (auto* p = frontflipParticle.Get()) p->Emit(1);
-    score += 150;
+    score += FlipCombo::Points(FlipKind::Front);
     RewriteScore();
+    CelebrateFlip(FlipKind::Front, frontflipParticle.Get());
+  }
+}
+
+void Motorcycle_Controller::CelebrateFlip(FlipKind kind, fl::ParticleSystem* particles) {
+  const std::string text = combo.Flip(kind);
+  if (particles) {
+    // The stings live in the level kit, far from the bike: each one bursts where the bike is.
+    if (const fl::RigidBody* chassis = body.Get()) particles->GetTransform().SetPosition(chassis->Position());
+    particles->Emit(1);
+  }
+  if (fl::PopupText* popup = flipPopup.Get()) {
+    popup->Show(text);
+    if (auto* sound = popup->Object().GetComponent<fl::AudioSource>()) sound->Play();
   }
 }
 
@@ -182,6 +196,7 @@ void Motorcycle_Controller::Update() {
       brake = v < 0 || in.GetJoystickButton(1);
     }
     ScoreFlips(ChassisAngle());
+    combo.Tick(!inAir, dt);
     if (leftORright) {
       if (auto* j = hips.Get()) {
         float f = fl::Clamp01(leanSpeed * dt);

@@ -15,8 +15,10 @@
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/PopupText.h"
 #include "platform/render/ScreenText.h"
 #include "platform/render/ScreenTexture.h"
+#include "riding/FlipCombo.h"
 
 class Motorcycle_Controller : public fl::Behaviour, public CourseRider {
   FL_COMPONENT(Motorcycle_Controller)
@@ -43,6 +45,9 @@ class Motorcycle_Controller : public fl::Behaviour, public CourseRider {
   fl::Ref<fl::ParticleSystem> dirt;
   fl::Ref<fl::ParticleSystem> backflipParticle, frontflipParticle;
   fl::Ref<fl::ScreenText> scoreText;
+  // The head-up display's flip pop-up (the scene object "flip popup", with the flip sound on
+  // it); a scene without one scores flips all the same.
+  fl::Ref<fl::PopupText> flipPopup;
   fl::Color scoreTextColor{1, 1, 1, 1};
   fl::Ref<fl::SceneObject> MobileControls;
   int thrust = 30;
@@ -90,6 +95,8 @@ class Motorcycle_Controller : public fl::Behaviour, public CourseRider {
 
   // Flip scoring over one chassis angle; exposed so the rule can be checked without a ride.
   void ScoreFlips(float chassisAngle);
+  // Flips linked in the current jump, as the pop-up counts them.
+  const FlipCombo& Combo() const { return combo; }
 
  private:
   void ShowAdFunction();
@@ -98,6 +105,8 @@ class Motorcycle_Controller : public fl::Behaviour, public CourseRider {
   // when no such level is placed.
   bool RestartPlacedLevel();
   void RewriteScore();
+  // The pop-up, the sound and the particles of a scored flip.
+  void CelebrateFlip(FlipKind kind, fl::ParticleSystem* particles);
   fl::Behaviour* CameraFollower() const;
   void SetFollowerTarget(fl::Transform* target) const;
   fl::RigidBody* PushedBody(int childIndex) const;
@@ -108,6 +117,7 @@ class Motorcycle_Controller : public fl::Behaviour, public CourseRider {
   fl::Ref<fl::AudioSource> audioSource;
   float pitch = 0;
   bool flip = false;
+  FlipCombo combo;
   bool accelerate = false, brake = false, left = false, right = false, leftORright = false;
   bool jumpAgian = false;
   bool showAd = false;

@@ -6,9 +6,11 @@
 #include "course/BodyTrigger.h"
 #include "course/Checkpoint.h"
 #include "course/ResetDynamicObject.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/PopupText.h"
 #include "riding/Motorcycle_Controller.h"
 #include "support/TestRuntime.h"
 
@@ -73,6 +75,80 @@ TEST_F(CourseRules, PassingACheckpointRemembersItAndItsScore) {
   t->Destroy(&a->Object());
   t.Frames(1);
   EXPECT_FALSE(Checkpoint::lastPoint);
+}
+
+TEST_F(CourseRules, APassedCheckpointLightsUpChimesAndSaysSoOnlyWhenItBecomesTheLast) {
+  // A checkpoint as the levels have it, with its chime, and the head-up display's pop-up.
+  auto gate = [&](const char* name) {
+    fl::SceneObject* o = t.Build(
+        {{"name", name},
+         {"tag", "Checkpoint"},
+         {"components",
+          {{{"type", "BoxCollider"}, {"isTrigger", true}},
+           {{"type", "AudioSource"}, {"clip", "sounds/checkpoint.wav"}, {"playOnAwake", false}},
+           {{"type", "Checkpoint"}, {"motorcyclePrefab", "Motorcycle"}, {"objectToChangeColor", "./Flag"}}}},
+         {"children",
+          {{{"name", "Flag"},
+            {"components", {{{"type", "MeshRenderer"}, {"color", {0.6, 0.6, 0.6, 1}}}}}}}}});
+    return o->GetComponent<Checkpoint>();
+  };
+  Checkpoint* a = gate("A");
+  Checkpoint* b = gate("B");
+  auto* popup =
+      t.Build({{"name", "checkpoint popup"},
+               {"components", {{{"type", "ScreenText"}}, {{"type", "PopupText"}, {"duration", 1.4}}}}})
+          ->GetComponent<fl::PopupText>();
+  t.Frames(1);
+  fl::Collider& player = Tagged("Player");
+  fl::Collider& prop = Tagged("Untagged");
+  auto flag = [&](const char* gateName) {
+    return t->FindAny(std::string(gateName) + "/Flag")->GetComponent<fl::MeshRenderer>()->GetColor();
+  };
+  auto chime = [&](Checkpoint* c) { return c->Object().GetComponent<fl::AudioSource>(); };
+  const fl::Color grey{0.6f, 0.6f, 0.6f, 1}, green{0, 1, 0, 1};
+  EXPECT_EQ(flag("A"), grey);
+  EXPECT_FALSE(popup->Showing()) << "nothing said before a pass";
+  struct Contact {
+    Checkpoint* gate;
+    fl::Collider* by;
+    bool registers;  // lights up, chimes and pops up
+    const char* why;
+  };
+  const Contact contacts[] = {
+      {a, &prop, false, "a loose prop is not the rider"},
+      {a, &player, true, "the first pass"},
+      {a, &player, false, "another part of the same bike"},
+      {b, &player, true, "the next checkpoint"},
+      {b, &player, false, "already the last one"},
+      {a, &player, true, "back at an earlier one: the last again"},
+  };
+  for (const Contact& c : contacts) {
+    SCOPED_TRACE(c.why);
+    // Everything back to unseen, so each contact shows only what it does itself.
+    popup->Hide();
+    chime(a)->Stop();
+    chime(b)->Stop();
+    const fl::Color flagBefore = flag(c.gate == a ? "A" : "B");
+    c.gate->OnTriggerEnter(*c.by);
+    EXPECT_EQ(chime(c.gate)->IsPlaying(), c.registers);
+    EXPECT_EQ(popup->Showing(), c.registers);
+    if (c.registers) {
+      EXPECT_EQ(popup->Text(), Checkpoint::kPassedText);
+      EXPECT_EQ(flag(c.gate == a ? "A" : "B"), green);
+    } else {
+      EXPECT_EQ(flag(c.gate == a ? "A" : "B"), flagBefore);
+    }
+  }
+  EXPECT_EQ(flag("A"), green);
+  EXPECT_EQ(flag("B"), green) << "a passed checkpoint stays lit";
+  // The pop-up goes by itself.
+  t.Seconds(1.5);
+  EXPECT_FALSE(popup->Showing());
+  // Without a pop-up in the scene (a test course), a pass still counts.
+  t->Destroy(&popup->Object());
+  t.Frames(1);
+  b->OnTriggerEnter(player);
+  EXPECT_EQ(Checkpoint::lastPoint.Get(), &b->GetTransform());
 }
 
 TEST_F(CourseRules, ResetPutsAnUprightBikeAtTheLastCheckpointWithItsScore) {

@@ -141,17 +141,25 @@ def mover(name, points, mode, speed, w, h, color, offset=0.0, shape="box"):
 
 
 def checkpoint(name, x, y, color="#f0f0f0"):
-    """A gate the rider passes: a trigger tall enough for the whole bike, a post and a flag."""
+    """A gate the rider passes: a trigger tall enough for the whole bike, and a marker that
+    reads from afar: a tall striped pole on a foot with a big flag, which turns green once the
+    rider has passed."""
+    def part(part_name, pos, size, part_color):
+        return {"name": part_name, "position": list(pos),
+                "components": [{"type": "MeshRenderer", "shape": "box", "size": list(size), "color": part_color}]}
+
+    pole = [part(f"Stripe{i}", (0, 0.3 + i * 0.6, 1.4), (0.16, 0.6, 0.16), "#f2f2f2" if i % 2 else "#d23c3c")
+            for i in range(8)]
     return {"name": name, "tag": "Checkpoint", "position": [r(x), r(y), 0],
             "components": [
                 {"type": "BoxCollider", "isTrigger": True, "center": [0, 2.0, 0], "size": [1.0, 4.0, 3.0]},
                 {"type": "AudioSource", "clip": "sounds/checkpoint.wav", "playOnAwake": False, "volume": 0.8},
                 {"type": "Checkpoint", "motorcyclePrefab": "Motorcycle", "objectToChangeColor": "./Flag"}],
             "children": [
-                {"name": "Post", "position": [0, 1.6, 1.4],
-                 "components": [{"type": "MeshRenderer", "shape": "box", "size": [0.12, 3.2, 0.12], "color": "#3b3b3b"}]},
-                {"name": "Flag", "position": [0.45, 2.9, 1.4],
-                 "components": [{"type": "MeshRenderer", "shape": "box", "size": [0.8, 0.5, 0.05], "color": color}]}]}
+                part("Foot", (0, 0.08, 1.4), (0.7, 0.16, 0.7), "#3b3b3b"),
+                part("Flag", (0.86, 4.25, 1.4), (1.6, 1.0, 0.06), color),
+                part("Cap", (0, 4.9, 1.4), (0.26, 0.2, 0.26), "#3b3b3b"),
+            ] + pole}
 
 
 def finish_line(name, x, y):
@@ -212,6 +220,18 @@ def ui_button(name, texture, anchor, pivot, offset, size, label, on_press, tint=
                  "pivot": pivot, "offset": offset, "size": size, "depth": 1}]}]}
 
 
+def feedback_popups():
+    """The head-up display's short messages: a landed flip (with its sting) and a passed
+    checkpoint, each rising and fading at the top of the screen."""
+    flip = screen_text("flip popup", "", [0.5, 1], [0.5, 1], [0, -104], 44, color="#ffe14d", enabled=False)
+    flip["components"] += [{"type": "PopupText", "duration": 1.2, "hold": 0.4, "rise": 50},
+                           {"type": "AudioSource", "clip": "sounds/flip.wav", "playOnAwake": False, "volume": 0.8}]
+    passed = screen_text("checkpoint popup", "", [0.5, 1], [0.5, 1], [0, -232], 40, color="#6cff8a",
+                         enabled=False)
+    passed["components"].append({"type": "PopupText", "duration": 1.4, "hold": 0.6, "rise": 40})
+    return [flip, passed]
+
+
 def level_kit():
     """The bike, its head-up display, its touch controls and the flip particles."""
     # The texts grow with the window as the buttons do. The canvas follows the height and fits
@@ -231,7 +251,7 @@ def level_kit():
                          [{"object": "InGameGUI", "method": "ButtonPress"}], tint=(40, 48, 64, 220), font=24),
                ui_button("RestartButton", "textures/button.png", [1, 1], [1, 1], [-180, -16], [150, 56], "RESTART",
                          [{"object": "InGameGUI", "method": "RestartPress"}], tint=(40, 48, 64, 220), font=24),
-           ]}
+           ] + feedback_popups()}
     controls = {"name": "mobile buttons", "components": [{"type": "TouchControls"}],
                 "children": [
                     touch_control("left", "textures/touch_left.png", [0, 0], {"x": 30, "y": 30, "width": 120, "height": 120}),

@@ -44,6 +44,16 @@ def screen(name, children, active=False, dim=True):
     return node
 
 
+# What a press on a locked level button says, under the level select's heading.
+LOCKED_MESSAGE = "GUI/LevelSelect/LockedMessage"
+
+
+def locked_message():
+    node = label("LockedMessage", "", (0.5, 0.5), (0, 197), (760, 36), 24, color="#ffb14d")
+    node["components"].append({"type": "PopupText", "duration": 2.6, "hold": 1.8, "rise": 8})
+    return node
+
+
 def level_button(n, col, row):
     x = -330 + col * 165
     y = 115 - row * 140
@@ -53,7 +63,8 @@ def level_button(n, col, row):
                 {"type": "UITexture", "texture": "textures/button.png", "tint": list(BLUE), "anchor": [0.5, 0.5],
                  "pivot": [0.5, 0.5], "offset": [x, y], "size": [130, 120], "depth": 2,
                  "onPress": [{"object": path, "method": "LoadLevel"}]},
-                {"type": "LevelButtonScript", "LevelName": n, "Lock": "./Lock", "Label": "./Label"}],
+                {"type": "LevelButtonScript", "LevelName": n, "Lock": "./Lock", "Label": "./Label",
+                 "Message": LOCKED_MESSAGE}],
             "children": [
                 label("Label", str(n), (0.5, 0.5), (x, y + 8), (130, 90), 46),
                 {"name": "Lock", "components": [
@@ -94,10 +105,10 @@ def main_banners(screen_path, count):
                        (288, 72)) for n in range(1, count + 1)]
 
 
-def backscreen_tiles(screen_path, y, size=112, spacing=140):
+def backscreen_tiles(screen_path, y, size=112, spacing=140, anchor=(0.5, 0.5), x=0):
     # A row of three backscreen tiles, the first on the left.
-    return [promo_slot("BackscreenSlot", f"{screen_path}/Tile{n}", n, (0.5, 0.5), (0.5, 0.5),
-                       ((n - 2) * spacing, y), (size, size)) for n in range(1, 4)]
+    return [promo_slot("BackscreenSlot", f"{screen_path}/Tile{n}", n, anchor, (0.5, 0.5),
+                       (x + (n - 2) * spacing, y), (size, size)) for n in range(1, 4)]
 
 
 GUI = "GUI"
@@ -129,9 +140,10 @@ level_select = screen("LevelSelect", [
     label("Heading", "CHOOSE A LEVEL", (0.5, 0.5), (0, 245), (700, 60), 44, color="#ffe14d"),
     page(1, 1, 7), page(2, 8, 14), page(3, 15, 20),
     button("Previous", "", (-540, -10), (90, 90), [{"object": GUI, "method": "LastPage"}], tint=(210, 225, 255, 255),
-           texture="textures/arrow_left.png"),
+           texture="textures/arrow_left.png", extra=[{"type": "PageArrow", "direction": -1}]),
     button("Next", "", (540, -10), (90, 90), [{"object": GUI, "method": "NextPage"}], tint=(210, 225, 255, 255),
-           texture="textures/arrow_right.png"),
+           texture="textures/arrow_right.png", extra=[{"type": "PageArrow", "direction": 1}]),
+    locked_message(),
     button("Back", "BACK", (0, -310), (220, 60), [{"object": "GUI/LevelSelect/Back", "method": "Switch"}], tint=GREY,
            font=24, extra=[{"type": "ScreenSwitch", "show": "GUI/MainMenu", "hide": "GUI/LevelSelect"}]),
 ] + backscreen_tiles("GUI/LevelSelect", -162))
@@ -147,15 +159,20 @@ win_screen = screen("WinScreen", [
 ])
 win_screen["components"] = [{"type": "LevelSelectButtonPress"}]
 
+# The game-over screen keeps to the right edge, clear of the rider, whom the camera keeps left
+# of the middle, and of the level's crash text; it fades in over the first second, so the
+# player sees the crash before the buttons.
+RIGHT = (1, 0.5)
+OVER_X = -224
 game_over = screen("GameOverScreen", [
-    # The panel's top stays below the level's crash text.
-    panel("Panel", (0.5, 0.5), (0, -90), (600, 400)),
-    label("Heading", "CRASHED!", (0.5, 0.5), (0, 60), (600, 70), 56, color="#ff6a5a"),
-    button("Restart", "RESTART", (0, -30), (320, 78), [{"object": "GUI/GameOverScreen", "method": "RestartPress"}],
-           tint=ORANGE, font=32),
-    button("Levels", "LEVELS", (0, -125), (260, 64), [{"object": "GUI/GameOverScreen", "method": "ButtonPress"}], tint=GREY, font=26),
-] + backscreen_tiles("GUI/GameOverScreen", -220, size=100, spacing=130), dim=False)
-game_over["components"] = [{"type": "LevelSelectButtonPress"}]
+    panel("Panel", RIGHT, (OVER_X, -20), (400, 480), tint=(16, 22, 36, 170)),
+    label("Heading", "CRASHED!", RIGHT, (OVER_X, 160), (400, 70), 56, color="#ff6a5a"),
+    button("Restart", "RESTART", (OVER_X, 70), (320, 78), [{"object": "GUI/GameOverScreen", "method": "RestartPress"}],
+           tint=ORANGE, font=32, anchor=RIGHT),
+    button("Levels", "LEVELS", (OVER_X, -25), (260, 64), [{"object": "GUI/GameOverScreen", "method": "ButtonPress"}],
+           tint=GREY, font=26, anchor=RIGHT),
+] + backscreen_tiles("GUI/GameOverScreen", -160, size=100, spacing=120, anchor=RIGHT, x=OVER_X), dim=False)
+game_over["components"] = [{"type": "LevelSelectButtonPress"}, {"type": "UIFadeGroup", "fadeInSeconds": 1.0}]
 
 # The settings screen: a page of values (each change applies and saves at once) and a page
 # that lists the controls.

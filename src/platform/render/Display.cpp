@@ -4,6 +4,8 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <ctime>
 #include <unordered_map>
 
@@ -13,6 +15,7 @@
 #include "platform/render/Canvas.h"
 #include "platform/render/DebugOverlay.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/ScreenText.h"
 #include "platform/render/ScreenTexture.h"
 #include "platform/render/ScreenshotFolder.h"
@@ -22,6 +25,7 @@
 #include "platform/render/TextCache.h"
 #include "platform/render/TextureCache.h"
 #include "platform/ui/MenuFocus.h"
+#include "platform/ui/UIFadeGroup.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITexture.h"
 
@@ -366,6 +370,7 @@ void Display::DrawFrame() {
       SDL_RenderGeometry(m.renderer, nullptr, reinterpret_cast<const SDL_Vertex*>(tris.data()),
                          static_cast<int>(tris.size()), nullptr, 0);
     }
+    DrawParticles(world_.Projection());
   } else {
     world_.Begin(CameraProjection{});
     SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
@@ -374,6 +379,47 @@ void Display::DrawFrame() {
   DrawScreenElements();
   DrawWidgets();
   DrawOverlays();
+}
+
+void Display::DrawParticles(const CameraProjection& projection) {
+  Impl& m = *impl_;
+  struct Sprite {
+    float depth;
+    SDL_Texture* texture;
+    SDL_FRect dst;
+    Color color;
+  };
+  std::vector<Sprite> sprites;
+  for (const auto& r : lists_.ParticleSystems()) {
+    const ParticleSystem* system = r.Get();
+    if (!system || !system->IsActiveAndEnabled() || system->Particles().empty()) continue;
+    SDL_Texture* tex = system->texture.empty() ? nullptr : m.Gpu(textures_->Get(system->texture));
+    for (const Particle& p : system->Particles()) {
+      const Vector3 view = projection.ToView(p.position);
+      if (view.z <= projection.nearClip || p.color.a <= 0) continue;
+      const Vector3 at = projection.ViewToScreen(view);
+      const float side = p.size * projection.focalPixels / view.z;
+      sprites.push_back({view.z,
+                         tex,
+                         {at.x - side / 2, static_cast<float>(m.height) - at.y - side / 2, side, side},
+                         p.color});
+    }
+  }
+  // Far to near, so nearer particles cover farther ones.
+  std::stable_sort(sprites.begin(), sprites.end(),
+                   [](const Sprite& a, const Sprite& b) { return a.depth > b.depth; });
+  SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
+  for (const Sprite& s : sprites) {
+    if (s.texture) {
+      SDL_SetTextureBlendMode(s.texture, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureColorMod(s.texture, Byte(s.color.r), Byte(s.color.g), Byte(s.color.b));
+      SDL_SetTextureAlphaMod(s.texture, Byte(s.color.a));
+      SDL_RenderCopyF(m.renderer, s.texture, nullptr, &s.dst);
+    } else {
+      SDL_SetRenderDrawColor(m.renderer, Byte(s.color.r), Byte(s.color.g), Byte(s.color.b), Byte(s.color.a));
+      SDL_RenderFillRectF(m.renderer, &s.dst);
+    }
+  }
 }
 
 void Display::DrawScreenElements() {
@@ -418,21 +464,29 @@ void Display::DrawWidgets() {
   const float h = static_cast<float>(m.height);
   SdlCanvas canvas(m.renderer, *m.text, m.width, m.height);
   for (UIWidget* w : lists_.WidgetsInDrawOrder()) {
+    // A fading group above the widget scales its alpha.
+    const float fade = UIFadeGroup::AlphaAt(w->GetTransform());
+    if (fade <= 0) continue;
     Rect r = w->ScreenRect();
     SDL_FRect dst{r.x, h - r.y - r.height, r.width, r.height};
     if (auto* t = dynamic_cast<UITexture*>(w)) {
-      if (t->tint.a == 0) continue;
+      const auto alpha = static_cast<std::uint8_t>(std::lround(static_cast<float>(t->tint.a) * fade));
+      if (alpha == 0) continue;
       if (SDL_Texture* tex = m.Gpu(t->texture)) {
         SDL_SetTextureColorMod(tex, t->tint.r, t->tint.g, t->tint.b);
-        SDL_SetTextureAlphaMod(tex, t->tint.a);
+        SDL_SetTextureAlphaMod(tex, alpha);
         SDL_RenderCopyF(m.renderer, tex, nullptr, &dst);
       } else if (!t->texture) {
-        canvas.FillRect({dst.x, dst.y, dst.w, dst.h}, t->tint.ToColor());
+        Color fill = t->tint.ToColor();
+        fill.a = static_cast<float>(alpha) / 255.0f;
+        canvas.FillRect({dst.x, dst.y, dst.w, dst.h}, fill);
       }
     } else if (auto* l = dynamic_cast<UILabel*>(w)) {
       int size = l->ScreenFontSize();
       Rect box = TextRect(*l);
-      canvas.DrawBlock(box.x, h - box.y - box.height, l->text, size, l->bold, l->alignment, l->color);
+      Color color = l->color;
+      color.a *= fade;
+      canvas.DrawBlock(box.x, h - box.y - box.height, l->text, size, l->bold, l->alignment, color);
     }
   }
 }

@@ -113,6 +113,8 @@ class Display final : public EngineModule {
  private:
   struct Impl;
   bool WindowHidden() const;
+  // The particles of the world's particle systems, as camera-facing squares over the world.
+  void DrawParticles(const CameraProjection& projection);
   void DrawScreenElements();
   void DrawWidgets();
   void DrawOverlays();

@@ -4,6 +4,7 @@
 
 #include "platform/render/Canvas.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/ScreenText.h"
 #include "platform/render/ScreenTexture.h"
 #include "platform/render/SkyBackdrop.h"
@@ -34,6 +35,8 @@ void DisplayLists::Join(SkyBackdrop& c) { Add(skies_, c); }
 void DisplayLists::Leave(SkyBackdrop& c) { Remove(skies_, c); }
 void DisplayLists::Join(UIWidget& c) { Add(widgets_, c); }
 void DisplayLists::Leave(UIWidget& c) { Remove(widgets_, c); }
+void DisplayLists::Join(ParticleSystem& c) { Add(particles_, c); }
+void DisplayLists::Leave(ParticleSystem& c) { Remove(particles_, c); }
 
 std::vector<UIWidget*> DisplayLists::WidgetsInDrawOrder() const {
   std::vector<UIWidget*> out;

@@ -15,6 +15,7 @@ namespace fl {
 class MenuFocus;
 class MeshRenderer;
 class Overlay;
+class ParticleSystem;
 class ScreenTexture;
 class ScreenText;
 class SkyBackdrop;
@@ -36,12 +37,15 @@ class DisplayLists {
   void Leave(SkyBackdrop& c);
   void Join(UIWidget& c);
   void Leave(UIWidget& c);
+  void Join(ParticleSystem& c);
+  void Leave(ParticleSystem& c);
 
   const List<MeshRenderer>& Meshes() const { return meshes_; }
   const List<ScreenTexture>& ScreenTextures() const { return screenTextures_; }
   const List<ScreenText>& ScreenTexts() const { return screenTexts_; }
   const List<SkyBackdrop>& Skies() const { return skies_; }
   const List<UIWidget>& Widgets() const { return widgets_; }
+  const List<ParticleSystem>& ParticleSystems() const { return particles_; }
 
   // Widgets in drawing order, bottom first: by depth, then by the order they joined.
   std::vector<UIWidget*> WidgetsInDrawOrder() const;
@@ -67,6 +71,7 @@ class DisplayLists {
   List<ScreenText> screenTexts_;
   List<SkyBackdrop> skies_;
   List<UIWidget> widgets_;
+  List<ParticleSystem> particles_;
   std::vector<Overlay*> overlays_;
   std::weak_ptr<const MenuFocus> menuFocus_;
 };

@@ -5,6 +5,7 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/core/Transform.h"
+#include "platform/render/Display.h"
 
 namespace fl {
 
@@ -112,10 +113,12 @@ void ParticleSystem::Simulate(float dt) {
 }
 
 void ParticleSystem::OnEnable() {
+  if (Display* d = Rt().Module<Display>()) d->Join(*this);
   if (playOnAwake) Play();
 }
 
 void ParticleSystem::OnDisable() {
+  if (Display* d = Rt().Module<Display>()) d->Leave(*this);
   Stop();
   Clear();
 }

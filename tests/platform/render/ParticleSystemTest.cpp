@@ -9,6 +9,8 @@
 #include "platform/audio/AudioComponents.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Display.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/PresentationComponents.h"
 #include "support/EngineTestRuntime.h"
@@ -161,6 +163,69 @@ TEST_F(ParticleSystemTest, PausedGameFreezesAndDisablingClears) {
 
 // Particles are drawn, not heard: a game that brings in the drawing components can name them in
 // its data without the audio ones.
+TEST_F(ParticleSystemTest, TheDisplayDrawsTheParticlesWhereTheCameraSeesThem) {
+  fl::Display& d = fl::AddDisplayModule(t.rt(), {.headless = true, .width = 160, .height = 90});
+  ASSERT_TRUE(d.CanDraw());
+  t.Build({{"name", "Main Camera"},
+           {"tag", "MainCamera"},
+           {"position", {0, 0, -10}},
+           {"components", {{{"type", "Camera"}, {"backgroundColor", {0, 0, 0, 1}}}}}});
+  // A plain red square (no texture) a little left of the middle; a green one hidden behind it
+  // and a blue one behind the camera.
+  ParticleSystem* red = Make({{"playOnAwake", false},
+                              {"emissionRate", 0},
+                              {"startSpeed", 0},
+                              {"lifetime", 5},
+                              {"startSize", 1},
+                              {"endSize", 1},
+                              {"startColor", {1, 0, 0, 1}},
+                              {"endColor", {1, 0, 0, 1}},
+                              {"texture", ""}},
+                             "Red");
+  ParticleSystem* green = Make({{"playOnAwake", false},
+                                {"emissionRate", 0},
+                                {"startSpeed", 0},
+                                {"lifetime", 5},
+                                {"startSize", 1},
+                                {"endSize", 1},
+                                {"startColor", {0, 1, 0, 1}},
+                                {"endColor", {0, 1, 0, 1}},
+                                {"texture", ""}},
+                               "Green");
+  ParticleSystem* blue = Make({{"playOnAwake", false},
+                               {"emissionRate", 0},
+                               {"startSpeed", 0},
+                               {"lifetime", 5},
+                               {"startSize", 1},
+                               {"endSize", 1},
+                               {"startColor", {0, 0, 1, 1}},
+                               {"endColor", {0, 0, 1, 1}},
+                               {"texture", ""}},
+                              "Blue");
+  red->GetTransform().SetPosition({-2, 0, 0});
+  green->GetTransform().SetPosition({-2, 0, 4});
+  blue->GetTransform().SetPosition({2, 0, -12});
+  std::vector<std::uint8_t> px;
+  int w = 0, h = 0;
+  auto at = [&](int x, int y) { return &px[(static_cast<std::size_t>(y) * w + x) * 4]; };
+  ASSERT_TRUE(d.Capture(px, w, h));
+  const std::vector<std::uint8_t> empty = px;
+  for (ParticleSystem* p : {green, red, blue}) p->Emit(1);
+  ASSERT_TRUE(d.Capture(px, w, h));
+  const fl::Camera* cam = fl::Camera::Main(t.rt());
+  const fl::Vector3 spot = cam->WorldToScreenPoint({-2, 0, 0});
+  const std::uint8_t* c = at(static_cast<int>(spot.x), h - 1 - static_cast<int>(spot.y));
+  EXPECT_GT(c[0], 200) << "the near red square";
+  EXPECT_LT(c[1], 40) << "over the green one behind it";
+  int blueish = 0;
+  for (std::size_t i = 0; i < px.size(); i += 4) blueish += px[i + 2] > 100;
+  EXPECT_EQ(blueish, 0) << "nothing from behind the camera";
+  red->Clear();
+  green->Clear();
+  ASSERT_TRUE(d.Capture(px, w, h));
+  EXPECT_EQ(px, empty) << "gone with the particles";
+}
+
 TEST(ParticleSystemRegistration, ComesWithThePresentationComponentsNotTheAudioOnes) {
   fl::ComponentRegistry presentation;
   RegisterPresentationComponents(presentation);
