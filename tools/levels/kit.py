@@ -223,11 +223,12 @@ def ui_button(name, texture, anchor, pivot, offset, size, label, on_press, tint=
 def feedback_popups():
     """The head-up display's short messages: a landed flip (with its sting) and a passed
     checkpoint, each rising and fading at the top of the screen."""
-    flip = screen_text("flip popup", "", [0.5, 1], [0.5, 1], [0, -104], 44, color="#ffe14d", enabled=False)
+    flip = screen_text("flip popup", "", [0.5, 1], [0.5, 1], [0, -104], 44, color="#ffe14d", enabled=False,
+                       scaled=True)
     flip["components"] += [{"type": "PopupText", "duration": 1.2, "hold": 0.4, "rise": 50},
                            {"type": "AudioSource", "clip": "sounds/flip.wav", "playOnAwake": False, "volume": 0.8}]
     passed = screen_text("checkpoint popup", "", [0.5, 1], [0.5, 1], [0, -232], 40, color="#6cff8a",
-                         enabled=False)
+                         enabled=False, scaled=True)
     passed["components"].append({"type": "PopupText", "duration": 1.4, "hold": 0.6, "rise": 40})
     return [flip, passed]
 

@@ -20,7 +20,7 @@ void WidgetShake::Start(SceneObject& root) {
   Stop();
   std::vector<UIWidget*> found;
   Collect(root, found);
-  for (UIWidget* w : found) widgets_.push_back({w, w->offset});
+  for (UIWidget* w : found) widgets_.push_back({w, w->offset, w->portraitOffset});
   age_ = 0;
 }
 
@@ -48,7 +48,10 @@ void WidgetShake::Stop() {
 
 void WidgetShake::Place(float dx) {
   for (Moved& m : widgets_)
-    if (UIWidget* w = m.widget.Get()) w->offset = {m.home.x + dx, m.home.y};
+    if (UIWidget* w = m.widget.Get()) {
+      w->offset = {m.home.x + dx, m.home.y};
+      w->portraitOffset = {m.portraitHome.x + dx, m.portraitHome.y};
+    }
 }
 
 }  // namespace fl

@@ -35,6 +35,7 @@ class WidgetShake {
   struct Moved {
     Ref<UIWidget> widget;
     Vector2 home;
+    Vector2 portraitHome;  // an upright screen places the widget from its own offset
   };
   void Place(float dx);
 

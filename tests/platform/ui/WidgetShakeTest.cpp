@@ -15,17 +15,21 @@ namespace {
 class WidgetShakeTest : public ::testing::Test {
  protected:
   WidgetShakeTest() {
-    button =
-        t.Build({{"name", "Button"},
-                 {"components", {{{"type", "UITexture"}, {"offset", {100, 40}}}}},
-                 {"children",
-                  {{{"name", "Label"}, {"components", {{{"type", "UILabel"}, {"offset", {100, 48}}}}}},
-                   {{"name", "Lock"}, {"components", {{{"type", "UITexture"}, {"offset", {138, 6}}}}}}}}});
+    button = t.Build(
+        {{"name", "Button"},
+         {"components", {{{"type", "UITexture"}, {"offset", {100, 40}}, {"portraitOffset", {-20, 300}}}}},
+         {"children",
+          {{{"name", "Label"}, {"components", {{{"type", "UILabel"}, {"offset", {100, 48}}}}}},
+           {{"name", "Lock"}, {"components", {{{"type", "UITexture"}, {"offset", {138, 6}}}}}}}}});
     // Not part of the button: never moves.
     other = t.Build({{"name", "Other"}, {"components", {{{"type", "UITexture"}, {"offset", {0, 0}}}}}});
   }
   fl::Vector2 At(const char* path) { return t->FindAny(path)->GetComponent<fl::UIWidget>()->offset; }
+  fl::Vector2 Portrait(const char* path) {
+    return t->FindAny(path)->GetComponent<fl::UIWidget>()->portraitOffset;
+  }
   void ExpectHome() {
+    EXPECT_EQ(Portrait("Button"), (fl::Vector2{-20, 300}));
     EXPECT_EQ(At("Button"), (fl::Vector2{100, 40}));
     EXPECT_EQ(At("Button/Label"), (fl::Vector2{100, 48}));
     EXPECT_EQ(At("Button/Lock"), (fl::Vector2{138, 6}));
@@ -47,6 +51,8 @@ TEST_F(WidgetShakeTest, TheWidgetsMoveTogetherAndComeBack) {
     const float dx = At("Button").x - 100;
     EXPECT_NEAR(At("Button/Label").x - 100, dx, 1e-3f);
     EXPECT_NEAR(At("Button/Lock").x - 138, dx, 1e-3f);
+    // An upright screen places the button from its portrait offset: that one shakes too.
+    EXPECT_NEAR(Portrait("Button").x + 20, dx, 1e-3f);
     EXPECT_FLOAT_EQ(At("Button").y, 40) << "sideways only";
     EXPECT_LE(std::fabs(dx), shake.amplitude);
     if (dx * last < 0) ++sideChanges;
