@@ -57,6 +57,9 @@ int main(int argc, char** argv) {
                "Print what the autopilot sees and does, every frame");
   cli.add_flag("--autopilot-stay", game.autopilotStay,
                "Keep running when the autopilot is done (the input timeline goes on)");
+  cli.add_flag("--camera-check", game.cameraCheck,
+               "Check on every frame the bike flies that its landing spot is drawn on the screen, "
+               "and print the figures at the end");
   cli.add_flag("--version", version, "Print the version and stop");
   try {
     cli.parse(argc, argv);

@@ -24,6 +24,7 @@ struct GameOptions {
   std::string autopilotShots;   // folder for the autopilot's screenshots (empty: none)
   bool autopilotTrace = false;  // the autopilot's per-frame lines on stderr
   bool autopilotStay = false;   // keep running once the autopilot is done (a timeline goes on)
+  bool cameraCheck = false;     // check that every landing is drawn on the screen, print the figures
   bool reportOnStderr = false;  // the autopilot's report line goes to stderr (stdout carries the dump)
   std::string settingsFile;     // the player's settings file (empty: defaults, changes kept for this run)
   bool sizeGiven = false;       // width and height came from the command line, over the settings
