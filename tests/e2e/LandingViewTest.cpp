@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "GameRun.h"
@@ -16,6 +17,8 @@ struct Ride {
   int level;
   const char* size;
 };
+
+void PrintTo(const Ride& r, std::ostream* os) { *os << "level " << r.level << " at " << r.size; }
 
 class LandingViewTest : public ::testing::TestWithParam<Ride> {};
 
