@@ -66,6 +66,9 @@ int main(int argc, char** argv) {
                  "Seconds the autopilot waits, keys up, before its first throttle")
       ->check(CLI::Range(0.0, 60.0))
       ->capture_default_str();
+  cli.add_flag("--camera-check", game.cameraCheck,
+               "Check on every frame the bike flies that its landing spot is drawn on the screen, "
+               "and print the figures at the end");
   cli.add_flag("--version", version, "Print the version and stop");
   try {
     cli.parse(argc, argv);

@@ -3,6 +3,7 @@
 #include "ads/AdComponents.h"
 #include "course/BodyTrigger.h"
 #include "course/CameraFollow2D.h"
+#include "course/CameraFraming.h"
 #include "course/Checkpoint.h"
 #include "course/FinishedLine.h"
 #include "course/ResetDynamicObject.h"
@@ -42,6 +43,7 @@ void RegisterGameComponents(fl::ComponentRegistry& registry) {
   registry.Register<SplineAnimator>();
   registry.Register<SmoothFollow>();
   registry.Register<CameraFollow2D>();
+  registry.Register<CameraFraming>();
   RegisterAutopilotComponents(registry);
   registry.Register<Motorcycle_Controller>();
   registry.Register<TouchControls>();

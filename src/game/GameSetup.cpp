@@ -24,9 +24,13 @@
 #include "platform/services/AndroidBridgeModule.h"
 #include "platform/store/KeyValueStore.h"
 #include "riding/Autopilot.h"
+#include "riding/LandingViewCheck.h"
 #include "riding/Motorcycle_Controller.h"
 
 namespace {
+
+// Game seconds the camera check goes on watching after the autopilot is done.
+constexpr double kCameraCheckAfterRun = 4;
 
 void AddBikeState(fl::Runtime& rt) {
   rt.AddStateProvider("Motorcycle_Controller", [&rt] {
@@ -129,16 +133,29 @@ void InstallGame(fl::Runtime& rt, fl::InputTimeline* timeline, const GameOptions
   AddBikeState(rt);
 
   if (options.level > 0) AddLevelPlacer(rt, options.level);
+  std::FILE* out = options.reportOnStderr ? stderr : stdout;
+  LandingViewCheck* check = nullptr;
+  if (options.cameraCheck) {
+    LandingViewCheckOptions co;
+    co.level = options.level;
+    co.shotsDir = options.autopilotShots;
+    // It watches the view for a few seconds after the finish, then ends the run itself.
+    if (options.autopilot && !options.autopilotStay) co.quitAfterAutopilot = kCameraCheckAfterRun;
+    check = &AddLandingViewCheck(rt, co);
+    check->onEnd = [out](const LandingViewCheck& c) {
+      std::fprintf(out, "%s\n", c.ReportLine().c_str());
+      std::fflush(out);
+    };
+  }
   if (options.autopilot) {
     AutopilotOptions ao;
     ao.level = options.level;
     ao.shotsDir = options.autopilotShots;
     ao.trace = options.autopilotTrace;
-    ao.quitWhenDone = !options.autopilotStay;
+    ao.quitWhenDone = !options.autopilotStay && !check;
     ParseAutopilotDriver(options.autopilotDriver, ao.driver);
     ao.startDelay = options.autopilotStartDelay;
     Autopilot& pilot = AddAutopilot(rt, ao);
-    std::FILE* out = options.reportOnStderr ? stderr : stdout;
     pilot.onDone = [out](const Autopilot& a) {
       std::fprintf(out, "%s\n", a.ReportLine().c_str());
       std::fflush(out);

@@ -26,6 +26,7 @@ struct GameOptions {
   bool autopilotStay = false;              // keep running once the autopilot is done (a timeline goes on)
   std::string autopilotDriver = "expert";  // "expert" or "novice"
   double autopilotStartDelay = 0;          // seconds the autopilot waits before its first throttle
+  bool cameraCheck = false;     // check that every landing is drawn on the screen, print the figures
   bool reportOnStderr = false;  // the autopilot's report line goes to stderr (stdout carries the dump)
   std::string settingsFile;     // the player's settings file (empty: defaults, changes kept for this run)
   bool sizeGiven = false;       // width and height came from the command line, over the settings

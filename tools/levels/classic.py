@@ -114,7 +114,7 @@ def classic_level_scene(level, kit_path=None):
                              {"path": prefix + "InGameGUI/RestartButton", "active": False},
                              {"path": prefix + "InGameGUI/score text", "component": "ScreenText",
                               "fields": {"anchor": [0.5, 0], "pivot": [0.5, 0], "pixelOffset": [0, 14]}}]
-    cam = camera()
+    cam = camera(framing=False)
     cam["children"] = [{
         "name": "GUI",
         "components": [{"type": "MenuManager", "_LevelNumber": level,

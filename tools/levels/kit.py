@@ -278,13 +278,19 @@ def level_kit():
             ]}
 
 
-def camera(x=0.0, y=1.5, z=-11.0):
+def camera(x=0.0, y=1.5, z=-11.0, framing=True):
     # Turned a little up and ahead, so the rider sits low and left of the centre and the
-    # player sees more of the course coming.
+    # player sees more of the course coming. The framing leads the rider, widens the view for
+    # speed, height and jumps, and keeps the ground in the picture after the run. Scenes whose
+    # colliders hang in front of the camera as screen bands (the older screens) go without it:
+    # those bands are laid out for the camera's plain view.
+    components = [{"type": "Camera", "fieldOfView": 50, "nearClip": 0.3, "farClip": 400},
+                  {"type": "CameraFollow2D"},
+                  {"type": "SmoothFollow", "distance": 11, "height": 2}]
+    if framing:
+        components.append({"type": "CameraFraming"})
     return {"name": "Main Camera", "tag": "MainCamera", "position": [x, y, z], "rotation": [-5, 6, 0],
-            "components": [{"type": "Camera", "fieldOfView": 50, "nearClip": 0.3, "farClip": 400},
-                           {"type": "CameraFollow2D"},
-                           {"type": "SmoothFollow", "distance": 11, "height": 2}]}
+            "components": components}
 
 
 LOOKS = {

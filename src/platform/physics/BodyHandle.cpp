@@ -33,6 +33,12 @@ bool BodyHandle::Velocity(Vector3& out) const {
   return b;
 }
 
+bool BodyHandle::VelocityAsStepped(Vector3& out) const {
+  if (!r_ || !r_->body) return false;
+  out = FromBt(r_->body->getLinearVelocity());
+  return true;
+}
+
 bool BodyHandle::AngularVelocity(Vector3& out) const {
   btRigidBody* b = Live(r_);
   if (b) out = FromBt(b->getAngularVelocity());

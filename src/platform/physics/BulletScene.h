@@ -60,8 +60,10 @@ class BulletScene {
   void SetPairIgnored(const Collider& a, const Collider& b, bool ignore);
   const CollisionRules& Rules() const { return rules_; }
 
+  // catchUp: first bring in what was added, changed or moved since the last step or ray cast;
+  // without it the ray meets the world exactly as it was left (see PhysicsWorld::RaycastAsStepped).
   bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
-               RaycastHit* out);
+               RaycastHit* out, bool catchUp = true);
   // See PhysicsWorld::SetExactGroundRays.
   void SetExactGroundRays(bool on) { exactGroundRays_ = on; }
 

@@ -13,13 +13,15 @@ namespace fl {
 // --- Ray casts -------------------------------------------------------------------------------
 
 bool BulletScene::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
-                          RaycastHit* out) {
+                          RaycastHit* out, bool catchUp) {
   const Vector3 dir = direction.Normalized();
   if (dir.SqrMagnitude() == 0 || !(maxDistance > 0)) return false;
   const float length = std::isfinite(maxDistance) ? maxDistance : 1e6f;
-  Sync();
-  // Between two rays of a frame nothing has usually moved: Bullet has every pose already.
-  if (pushedMoves_ != rt_.TransformMoves()) PushMovedObjects(false);
+  if (catchUp) {
+    Sync();
+    // Between two rays of a frame nothing has usually moved: Bullet has every pose already.
+    if (pushedMoves_ != rt_.TransformMoves()) PushMovedObjects(false);
+  }
   // Ground strips are tested here, exactly in their own plane, when the ray runs in it (the
   // game's rays all do); Bullet's general convex cast of the ray against each of their slabs was
   // most of a ray's cost. Everything else, and a strip the ray crosses at a slant, goes to Bullet.

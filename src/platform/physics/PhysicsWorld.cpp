@@ -64,6 +64,11 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
   return scene_->Raycast(origin, direction, maxDistance, layerMask, &out);
 }
 
+bool PhysicsWorld::RaycastAsStepped(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                    RaycastHit& out, int layerMask) {
+  return scene_->Raycast(origin, direction, maxDistance, layerMask, &out, false);
+}
+
 void PhysicsWorld::SetExactGroundRays(bool on) { scene_->SetExactGroundRays(on); }
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,

@@ -50,6 +50,13 @@ class PhysicsWorld final : public EngineModule {
                int layerMask = DefaultRaycastLayers);
   bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = kInfinity,
                int layerMask = DefaultRaycastLayers);
+  // The same ray against the world exactly as the last physics step (or the last ray cast
+  // above) left it: what was added, changed or moved since is not brought in first, so it is
+  // not seen either. For onlookers such as the camera, whose looks must not change the ride:
+  // bringing new and moved objects in at another moment of the frame changes the order Bullet
+  // meets them in, and so where the bodies go afterwards.
+  bool RaycastAsStepped(const Vector3& origin, const Vector3& direction, float maxDistance, RaycastHit& out,
+                        int layerMask = DefaultRaycastLayers);
 
   // Rays in a ground strip's plane are tested against it by the strip itself (the default), or
   // all go through Bullet's convex cast against the strip's slabs: the same hits, more slowly.

@@ -35,6 +35,11 @@ Vector3 RigidBody::Velocity() const {
   return BodyHandle(record_).Velocity(v) ? v : pendingVelocity_;
 }
 
+Vector3 RigidBody::VelocityAsStepped() const {
+  Vector3 v;
+  return BodyHandle(record_).VelocityAsStepped(v) ? v : pendingVelocity_;
+}
+
 void RigidBody::SetVelocity(const Vector3& v) {
   if (BodyHandle(record_).SetVelocity(v)) return;
   if (!record_) {

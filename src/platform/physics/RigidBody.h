@@ -41,6 +41,10 @@ class RigidBody final : public Component {
 
   // --- Run-time operations ------------------------------------------------------------------
   Vector3 Velocity() const;
+  // The velocity as the last physics step left it, without first bringing the world up to
+  // date with the scene (as Velocity does): for onlookers such as the camera, whose reads must
+  // not change the ride (see PhysicsWorld::RaycastAsStepped).
+  Vector3 VelocityAsStepped() const;
   void SetVelocity(const Vector3& v);
   Vector3 AngularVelocity() const;  // radians per second, world axes
   void SetAngularVelocity(const Vector3& w);

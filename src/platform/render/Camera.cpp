@@ -1,5 +1,7 @@
 #include "platform/render/Camera.h"
 
+#include <cmath>
+
 #include "platform/core/Runtime.h"
 #include "platform/render/Screen.h"
 
@@ -26,10 +28,24 @@ Camera* Camera::Main(const Runtime& rt) {
 int Camera::PixelWidth() const { return Screen::Width(Rt()); }
 int Camera::PixelHeight() const { return Screen::Height(Rt()); }
 
-CameraProjection Camera::Projection() const {
+float Camera::ViewFieldOfView() const {
+  if (!(viewScale > 0) || !std::isfinite(viewScale) || viewScale == 1) return fieldOfView;
+  const float halfTan = std::tan(Clamp(fieldOfView, 1.0f, 179.0f) * 0.5f * kDegToRad) * viewScale;
+  return 2 * std::atan(halfTan) * kRadToDeg;
+}
+
+Vector3 Camera::ViewPosition() const {
   const Transform& t = GetTransform();
-  return CameraProjection::Make(t.Position(), t.Rotation(), fieldOfView, nearClip, farClip, PixelWidth(),
-                                PixelHeight());
+  if (!std::isfinite(viewOffset.x) || !std::isfinite(viewOffset.y)) return t.Position();
+  const Quaternion r = t.Rotation();
+  return t.Position() + r * Vector3::Right() * viewOffset.x + r * Vector3::Up() * viewOffset.y;
+}
+
+CameraProjection Camera::Projection() const { return Projection(PixelWidth(), PixelHeight()); }
+
+CameraProjection Camera::Projection(int width, int height) const {
+  return CameraProjection::Make(ViewPosition(), GetTransform().Rotation(), ViewFieldOfView(), nearClip,
+                                farClip, width, height);
 }
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const { return Projection().WorldToScreen(world); }

@@ -352,9 +352,8 @@ void Display::DrawFrame() {
 
   Camera* cam = Camera::Main(rt_);
   if (cam) {
-    const Transform& t = cam->GetTransform();
-    world_.Begin(CameraProjection::Make(t.Position(), t.Rotation(), cam->fieldOfView, cam->nearClip,
-                                        cam->farClip, m.width, m.height));
+    // The view as the camera frames it this frame (its pose, shifted and widened for the shot).
+    world_.Begin(cam->Projection(m.width, m.height));
     const SkyBackdrop* sky = nullptr;
     // The sky that came last wins: a placed level's own look over the menu's.
     for (const auto& s : lists_.Skies())

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <functional>
 
 #include "PhysicsTestScene.h"
 #include "platform/core/ComponentRegistry.h"
@@ -253,6 +254,30 @@ TEST_F(PhysicsWorldTest, RaysBetweenStepsSeeEveryMoveMadeSinceTheLastRay) {
   EXPECT_NEAR(hit.point.y, 0.0f, 0.02f);  // both out of the way: the floor
 }
 
+// An onlooker's rays (the camera's) meet the world as the last step left it: what joined or was
+// moved by hand since is seen only after the next step, while an ordinary ray brings it in.
+TEST_F(PhysicsWorldTest, RaysAsSteppedSeeTheWorldAsTheLastStepLeftIt) {
+  t.Build(Floor());
+  Steps(t, 1);
+  const fl::Vector3 down{0, -1, 0};
+  fl::RaycastHit hit;
+  fl::SceneObject* crate = t.Build(Box("Crate", {5, 3, 0}));
+  ASSERT_TRUE(World(t).RaycastAsStepped({5, 10, 0}, down, 30, hit));
+  EXPECT_NEAR(hit.point.y, 0, 0.02f) << "the new crate is not in the world yet";
+  Steps(t, 1);
+  ASSERT_TRUE(World(t).RaycastAsStepped({5, 10, 0}, down, 30, hit));
+  EXPECT_EQ(hit.object.Get(), crate);
+  crate->GetTransform().SetPosition({20, 8, 0});
+  ASSERT_TRUE(World(t).RaycastAsStepped({20, 10, 0}, down, 30, hit));
+  EXPECT_NEAR(hit.point.y, 0, 0.02f) << "moved by hand: still where the step left it";
+  ASSERT_TRUE(World(t).RaycastAsStepped({5, 10, 0}, down, 30, hit));
+  EXPECT_EQ(hit.object.Get(), crate);
+  ASSERT_TRUE(World(t).Raycast({20, 10, 0}, down, 30, hit));
+  EXPECT_EQ(hit.object.Get(), crate) << "an ordinary ray brings the move in";
+  ASSERT_TRUE(World(t).RaycastAsStepped({20, 10, 0}, down, 30, hit));
+  EXPECT_EQ(hit.object.Get(), crate) << "and from then on the onlooker sees it too";
+}
+
 TEST_F(PhysicsWorldTest, DisabledColliderLeavesTheWorldAndComesBack) {
   fl::SceneObject* floor = t.Build(Floor());
   fl::SceneObject* box = t.Build(Box("Box", {0, 3, 0}));
@@ -431,7 +456,10 @@ TEST_F(PhysicsWorldTest, DestroyingBodiesJointsAndObjectsMidRunLeavesNothingBehi
 
 // --- Repeatability -----------------------------------------------------------------------------
 
-std::uint64_t RunScene(int steps) {
+// What happens half way through a run, between two steps (nothing by default).
+using HalfWay = std::function<void(EngineTestRuntime&)>;
+
+std::uint64_t RunScene(int steps, const HalfWay& halfWay = nullptr) {
   EngineTestRuntime t;
   t.Build(
       {{"name", "Hill"},
@@ -448,7 +476,13 @@ std::uint64_t RunScene(int steps) {
     hash ^= std::bit_cast<std::uint32_t>(f);
     hash *= 1099511628211ull;
   };
-  Steps(t, steps);
+  if (halfWay) {
+    Steps(t, steps / 2);
+    halfWay(t);
+    Steps(t, steps - steps / 2);
+  } else {
+    Steps(t, steps);
+  }
   for (fl::RigidBody* rb : t->FindObjectsOfType<fl::RigidBody>()) {
     const Vector3 p = rb->Position();
     const fl::Quaternion q = rb->Rotation();
@@ -463,6 +497,30 @@ TEST(PhysicsRepeatability, SameSceneGivesBitIdenticalPoses) {
   // Changes only when the physics set-up changes (the Bullet build, solver settings, how
   // shapes, bodies and joints are made, the order things join the world, this scene).
   EXPECT_EQ(first, 0xf9e025052b0709f5ull) << std::hex << first;
+}
+
+// Half way one crate is taken away and others are dropped in (as a respawn swaps the bike): the
+// old one leaves at the end of the frame, the new ones join the world with the next step. An
+// onlooker (the camera) that casts its rays and reads velocities in between must leave the run
+// exactly as it would have been.
+TEST(PhysicsRepeatability, AnOnlookerBetweenStepsChangesNothing) {
+  auto swap = [](EngineTestRuntime& t, const std::function<void()>& look) {
+    t->Destroy(t->Find("Crate1"));
+    for (int i = 0; i < 3; ++i)
+      t.Build(Box("Late" + std::to_string(i), {-3.0f + 0.4f * i, 4.0f + 1.2f * i, 0}));
+    look();
+    t.Frames(1, 0);  // the rest of the frame: no step, the taken crate goes
+  };
+  const std::uint64_t plain = RunScene(3000, [&](EngineTestRuntime& t) { swap(t, [] {}); });
+  const std::uint64_t watched = RunScene(3000, [&](EngineTestRuntime& t) {
+    swap(t, [&t] {
+      fl::RaycastHit hit;
+      for (float x : {-10.0f, -3.0f, 2.0f, 8.0f}) World(t).RaycastAsStepped({x, 20, 0}, {0, -1, 0}, 40, hit);
+      World(t).RaycastAsStepped({-20, 3, 0}, Vector3{1, -0.1f, 0}.Normalized(), 60, hit);
+      for (fl::RigidBody* rb : t->FindObjectsOfType<fl::RigidBody>()) (void)rb->VelocityAsStepped();
+    });
+  });
+  EXPECT_EQ(watched, plain);
 }
 
 }  // namespace

@@ -83,6 +83,54 @@ TEST(CameraTest, RaysGoBackThroughTheScreenPoint) {
   }
 }
 
+TEST(CameraTest, TheViewOffsetAndWideningMoveTheDrawingButNotThePose) {
+  fltest::EngineTestRuntime t;
+  fl::SceneObject* o = t.Build(CameraNode("Cam", {0, 0, -10}, {0, 90, 0}));  // looks along +x
+  fl::Camera* cam = o->GetComponent<fl::Camera>();
+  const float half = 10 * std::tan(30 * fl::kDegToRad);  // half the view's height at depth 10
+  struct Case {
+    fl::Vector2 offset;
+    float scale;
+    fl::Vector3 world;
+    fl::Vector2 screen;
+  } cases[] = {
+      {{0, 0}, 1, {10, 0, -10}, {640, 360}},
+      // Turned 90 degrees the camera's right is -z: a shift right brings a point at -z to the middle.
+      {{3, 0}, 1, {10, 0, -13}, {640, 360}},
+      {{0, 2}, 1, {10, 2, -10}, {640, 360}},
+      {{0, 2}, 1, {10, 2 + half, -10}, {640, 720}},
+      // Twice as wide: the old top edge is half way up, a point twice as high is at the top.
+      {{0, 0}, 2, {10, half, -10}, {640, 540}},
+      {{0, 0}, 2, {10, 2 * half, -10}, {640, 720}},
+      {{-3, 1}, 2, {10, 1 + 2 * half, -7}, {640, 720}},
+      // Nothing above zero counts as no widening.
+      {{0, 0}, 0, {10, half, -10}, {640, 720}},
+      {{0, 0}, -1, {10, half, -10}, {640, 720}},
+  };
+  for (const Case& c : cases) {
+    cam->viewOffset = c.offset;
+    cam->viewScale = c.scale;
+    fl::Vector3 s = cam->WorldToScreenPoint(c.world);
+    EXPECT_NEAR(s.x, c.screen.x, 0.05f) << c.offset.x << "," << c.offset.y << " x" << c.scale;
+    EXPECT_NEAR(s.y, c.screen.y, 0.05f) << c.offset.x << "," << c.offset.y << " x" << c.scale;
+    EXPECT_NEAR(s.z, 10, 1e-3f);
+    // The ray through the middle of the screen starts from the shifted eye.
+    fl::Ray r = cam->ScreenPointToRay(fl::Vector2{640, 360});
+    fl::Vector3 eye = r.origin - r.direction * cam->nearClip;
+    EXPECT_NEAR(eye.x, 0, 1e-4f);
+    EXPECT_NEAR(eye.y, c.offset.y, 1e-4f);
+    EXPECT_NEAR(eye.z, -10 - c.offset.x, 1e-4f);
+    // The pose stays the camera's own.
+    EXPECT_EQ(o->GetTransform().Position(), (fl::Vector3{0, 0, -10}));
+  }
+  // No widening leaves the field of view exactly as set.
+  cam->viewScale = 1;
+  EXPECT_EQ(cam->ViewFieldOfView(), cam->fieldOfView);
+  cam->viewScale = 2;
+  EXPECT_NEAR(std::tan(cam->ViewFieldOfView() * 0.5f * fl::kDegToRad), 2 * std::tan(30 * fl::kDegToRad),
+              1e-5f);
+}
+
 TEST(CameraTest, TheMainCameraIsTheActiveTaggedOneElseTheFirstActive) {
   fltest::EngineTestRuntime t;
   EXPECT_EQ(fl::Camera::Main(t.rt()), nullptr);
