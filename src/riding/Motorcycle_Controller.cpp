@@ -102,6 +102,10 @@ void Motorcycle_Controller::Start() {
   crash = false;
   crashed = false;
   isControllable = true;
+  // A bike that starts is ridden: the game-over screen a crash showed (the first child of
+  // "GUI") goes, so a rider back at his last checkpoint does not ride on under it.
+  if (fl::SceneObject* gui = rt.Find("GUI"))
+    if (fl::Transform* first = gui->GetTransform().GetChild(0)) first->Object().SetActive(false);
 
   // The scene provides these; a scene without them (a test bench, a menu preview) still rides.
   if (fl::SceneObject* mb = rt.Find("mobile buttons")) {

@@ -206,6 +206,26 @@ TEST_F(MenuFlow, RAfterACrashRestartsThePlacedLevel) {
   EXPECT_EQ(Motorcycle_Controller::score, 0);
 }
 
+// C after a crash brings a new bike at the last checkpoint: the game-over screen the crash
+// showed goes with it, and the level stays placed.
+TEST_F(MenuFlow, ABikeBackAtItsCheckpointRidesWithoutTheGameOverScreen) {
+  t->Templates().Put("Bike", {{"name", "Bike"}, {"components", {{{"type", "Motorcycle_Controller"}}}}});
+  MenuManager* m = Build();
+  m->LoadLevel(4);
+  t.Frames(1);
+  t->Instantiate("Bike");
+  t.Frames(1);
+  Motorcycle_Controller::crash = true;
+  t.Frames(1);
+  ASSERT_TRUE(Active("GUI/GameOver")) << "the crash shows it";
+  t->Destroy(&t->FindObjectOfType<Motorcycle_Controller>()->Object());
+  t->Instantiate("Bike");
+  t.Frames(2);
+  EXPECT_FALSE(Active("GUI/GameOver"));
+  EXPECT_FALSE(Motorcycle_Controller::crashed);
+  EXPECT_EQ(m->PlacedLevelName(), "Level4(Clone)");
+}
+
 TEST_F(MenuFlow, NextLevelAfterTwentyShowsTheMainMenu) {
   MenuManager* m = Build();
   m->LoadLevel(19);
