@@ -113,8 +113,10 @@ def level8():
     c.flat(70).kicker(9, 2.4, gap=10, land_drop=1.5).flat(40)
     c.sweeper(20, 0.22).flat(50)
     c.checkpoint()
-    c.kicker(10, 2.8, gap=13, land_drop=1.0, land_length=16).flat(40)
-    c.hill(50, 4.0).flat(20).kicker(10, 3.0, gap=14, land_drop=2.0, land_length=18).flat(40)
+    # Straight after the checkpoint: a low lip, so a rider who climbs it slowly still carries
+    # the speed for the gap, and the gaps grow one metre at a time from there.
+    c.kicker(10, 2.4, gap=10, land_drop=1.5, land_length=16).flat(40)
+    c.hill(50, 4.0).flat(20).kicker(10, 3.0, gap=11, land_drop=3.0, land_length=18).flat(40)
     c.checkpoint()
     c.sweeper(20, 0.25, offset=0.4).flat(40).kicker(10, 3.2, gap=12, land_drop=3.0, land_length=18, flip="back")
     c.flat(40)
