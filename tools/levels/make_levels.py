@@ -139,19 +139,23 @@ def level9():
 
 
 def level10():
-    # Hard: long gaps with steep landings, climbs between them, two gates, three checkpoints.
+    # Hard: long gaps with steep landings, climbs between them, two gates, three checkpoints. The
+    # lips are long and low: a rider who takes them slowly keeps the speed the gaps need, and the
+    # landings fall away deep below them.
     c = Course(10, "desert")
-    c.flat(60).kicker(10, 3.0, gap=14, land_drop=1.0, land_length=16).flat(30)
+    c.flat(60).kicker(12, 2.4, gap=12, land_drop=3.0, land_length=16).flat(30)
     c.wall(5.0, run=11).flat(15).drop(5.0, land_length=12).flat(25)
     c.checkpoint()
-    c.gate(20, 4, 0.35).flat(20).gate(22, 4, 0.4, offset=0.5).flat(40)
-    c.kicker(10, 3.2, gap=16, land_drop=2.0, land_length=18).flat(30)
+    # The gates stand close behind the checkpoint: ridden up to slowly, a rider who sees one
+    # coming down still stops short of it.
+    c.gate(20, 4, 0.35, max_speed=6).flat(20).gate(22, 4, 0.4, offset=0.5, max_speed=6).flat(40)
+    c.kicker(12, 2.4, gap=13, land_drop=3.5, land_length=18).flat(30)
     c.checkpoint()
     # Steps taken slowly: faster, the bike hops off one onto the next one's edge nose first.
     c.steps(5, 0.3, 4, max_speed=6).flat(20).drop(1.5).flat(30)
     c.sweeper(20, 0.3).flat(40).kicker(11, 3.4, land_drop=5.0, land_length=22, flip="back").flat(30)
     c.checkpoint()
-    c.kicker(10, 3.0, gap=15, land_drop=2.0, land_length=18).flat(30).crates(4).flat(40)
+    c.kicker(12, 2.4, gap=13, land_drop=4.0, land_length=18).flat(30).crates(4).flat(40)
     return c.finish()
 
 
