@@ -202,8 +202,10 @@ def level14():
     c.flat(50).steps(4, 0.3, 4, max_speed=9).flat(20).wall(5.0, run=11).flat(20).drop(6.2, land_length=14)
     c.flat(30)
     c.checkpoint()
-    c.plank_ramp(6, 16, 12).flat(20).steps(5, 0.3, 4, max_speed=9).flat(20).drop(1.5).flat(30)
-    c.kicker(10, 2.8, gap=12).flat(30)
+    # Five steps in a row taken slowly, as on level 10; then a long low lip whose landing lies
+    # below it, so a rider slow off the steps still clears the gap.
+    c.plank_ramp(6, 16, 12).flat(20).steps(5, 0.3, 4, max_speed=6).flat(20).drop(1.5).flat(30)
+    c.kicker(12, 2.4, gap=12, land_drop=2.5).flat(30)
     c.checkpoint()
     c.wall(7.0, run=15).flat(20).drop(7.0, land_length=18).flat(30).crate_stack(10).flat(40)
     return c.finish()
@@ -212,7 +214,8 @@ def level14():
 def level15():
     # Hard: everything the night has, tighter.
     c = Course(15, "night")
-    c.flat(60).kicker(10, 3.2, gap=15, land_drop=2.0, land_length=18).flat(25)
+    # The first gap comes off a long low lip: a rider slow over it still flies far enough.
+    c.flat(60).kicker(12, 2.6, gap=13, land_drop=3.0, land_length=18).flat(25)
     c.sweeper(20, 0.35).flat(20).gate(20, 4, 0.4).flat(30)
     c.checkpoint()
     c.steps(5, 0.32, 3.5, max_speed=8).flat(15).drop(1.6).flat(25)
