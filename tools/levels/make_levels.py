@@ -113,8 +113,10 @@ def level8():
     c.flat(70).kicker(9, 2.4, gap=10, land_drop=1.5).flat(40)
     c.sweeper(20, 0.22).flat(50)
     c.checkpoint()
-    c.kicker(10, 2.8, gap=13, land_drop=1.0, land_length=16).flat(40)
-    c.hill(50, 4.0).flat(20).kicker(10, 3.0, gap=14, land_drop=2.0, land_length=18).flat(40)
+    # Straight after the checkpoint: a low lip, so a rider who climbs it slowly still carries
+    # the speed for the gap, and the gaps grow one metre at a time from there.
+    c.kicker(10, 2.4, gap=10, land_drop=1.5, land_length=16).flat(40)
+    c.hill(50, 4.0).flat(20).kicker(10, 3.0, gap=11, land_drop=3.0, land_length=18).flat(40)
     c.checkpoint()
     c.sweeper(20, 0.25, offset=0.4).flat(40).kicker(10, 3.2, gap=12, land_drop=3.0, land_length=18, flip="back")
     c.flat(40)
@@ -137,19 +139,23 @@ def level9():
 
 
 def level10():
-    # Hard: long gaps with steep landings, climbs between them, two gates, three checkpoints.
+    # Hard: long gaps with steep landings, climbs between them, two gates, three checkpoints. The
+    # lips are long and low: a rider who takes them slowly keeps the speed the gaps need, and the
+    # landings fall away deep below them.
     c = Course(10, "desert")
-    c.flat(60).kicker(10, 3.0, gap=14, land_drop=1.0, land_length=16).flat(30)
+    c.flat(60).kicker(12, 2.4, gap=12, land_drop=3.0, land_length=16).flat(30)
     c.wall(5.0, run=11).flat(15).drop(5.0, land_length=12).flat(25)
     c.checkpoint()
-    c.gate(20, 4, 0.35).flat(20).gate(22, 4, 0.4, offset=0.5).flat(40)
-    c.kicker(10, 3.2, gap=16, land_drop=2.0, land_length=18).flat(30)
+    # The gates stand close behind the checkpoint: ridden up to slowly, a rider who sees one
+    # coming down still stops short of it.
+    c.gate(20, 4, 0.35, max_speed=6).flat(20).gate(22, 4, 0.4, offset=0.5, max_speed=6).flat(40)
+    c.kicker(12, 2.4, gap=13, land_drop=3.5, land_length=18).flat(30)
     c.checkpoint()
     # Steps taken slowly: faster, the bike hops off one onto the next one's edge nose first.
     c.steps(5, 0.3, 4, max_speed=6).flat(20).drop(1.5).flat(30)
     c.sweeper(20, 0.3).flat(40).kicker(11, 3.4, land_drop=5.0, land_length=22, flip="back").flat(30)
     c.checkpoint()
-    c.kicker(10, 3.0, gap=15, land_drop=2.0, land_length=18).flat(30).crates(4).flat(40)
+    c.kicker(12, 2.4, gap=13, land_drop=4.0, land_length=18).flat(30).crates(4).flat(40)
     return c.finish()
 
 
@@ -196,8 +202,10 @@ def level14():
     c.flat(50).steps(4, 0.3, 4, max_speed=9).flat(20).wall(5.0, run=11).flat(20).drop(6.2, land_length=14)
     c.flat(30)
     c.checkpoint()
-    c.plank_ramp(6, 16, 12).flat(20).steps(5, 0.3, 4, max_speed=9).flat(20).drop(1.5).flat(30)
-    c.kicker(10, 2.8, gap=12).flat(30)
+    # Five steps in a row taken slowly, as on level 10; then a long low lip whose landing lies
+    # below it, so a rider slow off the steps still clears the gap.
+    c.plank_ramp(6, 16, 12).flat(20).steps(5, 0.3, 4, max_speed=6).flat(20).drop(1.5).flat(30)
+    c.kicker(12, 2.4, gap=12, land_drop=2.5).flat(30)
     c.checkpoint()
     c.wall(7.0, run=15).flat(20).drop(7.0, land_length=18).flat(30).crate_stack(10).flat(40)
     return c.finish()
@@ -206,7 +214,8 @@ def level14():
 def level15():
     # Hard: everything the night has, tighter.
     c = Course(15, "night")
-    c.flat(60).kicker(10, 3.2, gap=15, land_drop=2.0, land_length=18).flat(25)
+    # The first gap comes off a long low lip: a rider slow over it still flies far enough.
+    c.flat(60).kicker(12, 2.6, gap=13, land_drop=3.0, land_length=18).flat(25)
     c.sweeper(20, 0.35).flat(20).gate(20, 4, 0.4).flat(30)
     c.checkpoint()
     c.steps(5, 0.32, 3.5, max_speed=8).flat(15).drop(1.6).flat(25)
