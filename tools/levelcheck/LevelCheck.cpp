@@ -62,9 +62,13 @@ std::vector<LevelFault> CheckLevel(fl::Runtime& rt, const fl::Json& tree, const 
   if (root->Tag() != "Level") faults.push_back({rootPath, "the root is not tagged \"Level\""});
 
   bool finish = false, bike = false;
+  float finishX = 0;
   std::vector<Strip> strips;
   Walk(root->GetTransform(), [&](fl::SceneObject& o) {
-    if (o.GetComponent<FinishedLine>()) finish = true;
+    if (o.GetComponent<FinishedLine>()) {
+      finish = true;
+      finishX = std::max(finishX, o.GetTransform().Position().x);
+    }
     if (o.GetComponent<Motorcycle_Controller>()) bike = true;
     if (o.GetComponent<Checkpoint>() && o.Tag() != "Checkpoint")
       faults.push_back(
@@ -88,6 +92,14 @@ std::vector<LevelFault> CheckLevel(fl::Runtime& rt, const fl::Json& tree, const 
   } else {
     float lo = std::numeric_limits<float>::max(), hi = std::numeric_limits<float>::lowest();
     for (const Strip& s : strips) lo = std::min(lo, s.minX), hi = std::max(hi, s.maxX);
+    // A finished bike stops on its locked rear wheel, about 40 m on from the line at top speed:
+    // a shorter run-out drops it off the end of the world under LEVEL COMPLETE.
+    constexpr float kRunOut = 60;
+    if (finish && hi - finishX < kRunOut)
+      faults.push_back(
+          {rootPath, Format("the ground ends %.1f m after the finish line (a finished bike needs %.0f m "
+                            "to stop)",
+                            hi - finishX, kRunOut)});
     Walk(root->GetTransform(), [&](fl::SceneObject& o) {
       const fl::Vector3 p = o.GetTransform().Position();
       bool over = std::any_of(strips.begin(), strips.end(),

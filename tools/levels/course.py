@@ -230,7 +230,9 @@ class Course:
         return self
 
     # --- the end -----------------------------------------------------------------------------
-    def finish(self, run_in=20.0, run_out=40.0):
+    def finish(self, run_in=20.0, run_out=70.0):
+        # The run-out is long enough for the bike to stop on its locked rear wheel from top
+        # speed (about 40 m from its speed at the line), so a finished rider never rolls off the world's end.
         self.flat(run_in)
         self.finish_x = self.x
         self.add(finish_line("FinishLine", self.x, self.y))

@@ -46,6 +46,16 @@ TEST(LevelCheckTest, ReportsEveryFaultOfABrokenLevelWithItsObject) {
   EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 6) << r.out;
 }
 
+TEST(LevelCheckTest, AFinishLineTooCloseToTheEndOfTheGroundIsAFault) {
+  const std::string file = std::string(FLIPLINE_TEST_DATA_DIR) + "/levels/ShortRunOut.json";
+  ToolRun r = LevelCheck(file);
+  EXPECT_EQ(r.exitCode, 1) << r.out;
+  EXPECT_NE(r.out.find(file + ": ShortRunOut: the ground ends 20.0 m after the finish line"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+}
+
 TEST(LevelCheckTest, TheShippedLevelsPassByName) {
   std::string names;
   for (int n = 1; n <= 20; ++n) names += " Level" + std::to_string(n);
