@@ -57,7 +57,8 @@ bool ParseAutopilotDriver(const std::string& name, AutopilotDriver& driver) {
   return true;
 }
 
-Autopilot::Autopilot(fl::Runtime& rt, AutopilotOptions options) : rt_(rt), options_(std::move(options)) {}
+Autopilot::Autopilot(fl::Runtime& rt, AutopilotOptions options)
+    : rt_(rt), options_(std::move(options)), shots_(options_.shotsDir, options_.level) {}
 
 Autopilot::~Autopilot() {
   if (outcome_.done) return;
@@ -149,17 +150,6 @@ void Autopilot::Press(const Keys& decided) {
   SetKeys(now.throttle, now.brake, pressedLean_);
 }
 
-void Autopilot::Shot(const std::string& name) {
-  if (options_.shotsDir.empty()) return;
-  auto* display = rt_.Module<fl::Display>();
-  if (!display) return;
-  std::error_code ec;
-  std::filesystem::create_directories(options_.shotsDir, ec);
-  char file[96];
-  std::snprintf(file, sizeof file, "level%02d_%02d_%s.png", options_.level, shots_++, name.c_str());
-  display->SaveScreenshot(options_.shotsDir / file);
-}
-
 const AutopilotHint* Autopilot::HintAt(float x) const {
   for (AutopilotHint* h : hints_.Get(rt_))
     if (h->Covers(x)) return h;
@@ -174,7 +164,7 @@ void Autopilot::Conclude(bool finished, const std::string& reason, const fl::Vec
   if (!finished) outcome_.stuckAt = where;
   outcome_.score = Motorcycle_Controller::score;
   ReleaseAll();
-  Shot(finished ? "finish" : "end");
+  shots_.Take(rt_, finished ? "finish" : "end");
   if (onDone) onDone(*this);
   if (options_.quitWhenDone) rt_.Quit();
 }
@@ -220,7 +210,7 @@ void Autopilot::BeginFrame(fl::Runtime& rt) {
   // where the camera keeps it while riding.
   if (!startShot_ && now - startTime_ >= kStartShotDelay) {
     startShot_ = true;
-    Shot("start");
+    shots_.Take(rt_, "start");
   }
   if (&bike->Object() != bikeObject_.Get()) {
     // A new bike (the first one, a respawn at a checkpoint or a restart): start watching afresh.
@@ -289,7 +279,7 @@ void Autopilot::AfterCrash(Motorcycle_Controller& bike) {
     if (options_.trace)
       std::fprintf(stderr, "autopilot: crash %d at x=%.1f y=%.1f t=%.2f\n", outcome_.crashes, pos.x, pos.y,
                    now - startTime_);
-    Shot("crash");
+    shots_.Take(rt_, "crash");
     if (outcome_.crashes >= options_.maxCrashes) {
       char why[96];
       std::snprintf(why, sizeof why, "crashed %d times, last at x=%.1f", outcome_.crashes, pos.x);

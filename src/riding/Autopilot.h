@@ -29,6 +29,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeListCache.h"
 #include "platform/input/Input.h"
+#include "riding/RideShots.h"
 
 namespace fl {
 class Runtime;
@@ -136,7 +137,6 @@ class Autopilot final : public fl::EngineModule {
   void SetKey(fl::KeyCode key, bool down);
   void ReleaseAll();
   void CountFlips();
-  void Shot(const std::string& name);
   int RayMask() const;
 
   fl::Runtime& rt_;
@@ -163,7 +163,7 @@ class Autopilot final : public fl::EngineModule {
   float progressX_ = -1e9f;
   double progressTime_ = 0;
   int lastScore_ = 0;
-  int shots_ = 0;
+  RideShots shots_;
   double firstRideAt_ = -1;   // when the run's first bike could first be ridden
   std::deque<Keys> decided_;  // the novice's decisions not yet acted on, oldest first
   Lean pressedLean_ = Lean::None;

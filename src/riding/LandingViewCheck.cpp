@@ -30,7 +30,7 @@ float WheelRadius(const fl::RigidBody& wheel) {
 }  // namespace
 
 LandingViewCheck::LandingViewCheck(fl::Runtime& rt, LandingViewCheckOptions options)
-    : rt_(rt), options_(std::move(options)) {}
+    : rt_(rt), options_(std::move(options)), shots_(options_.shotsDir, options_.level, "view") {}
 
 LandingViewCheck::~LandingViewCheck() {
   if (onEnd) onEnd(*this);
@@ -52,17 +52,6 @@ bool LandingViewCheck::Airborne(Motorcycle_Controller& bike) const {
     if (course.GroundBelow(at, WheelRadius(*wheel) + kTouch, ground)) return false;
   }
   return true;
-}
-
-void LandingViewCheck::Shot(const std::string& name) {
-  if (options_.shotsDir.empty()) return;
-  auto* display = rt_.Module<fl::Display>();
-  if (!display) return;
-  std::error_code ec;
-  std::filesystem::create_directories(options_.shotsDir, ec);
-  char file[96];
-  std::snprintf(file, sizeof file, "level%02d_view%02d_%s.png", options_.level, shots_++, name.c_str());
-  display->SaveScreenshot(options_.shotsDir / file);
 }
 
 void LandingViewCheck::Render(fl::Runtime& rt) {
@@ -164,7 +153,7 @@ void LandingViewCheck::CheckFlight(Motorcycle_Controller& bike) {
   // A picture at the top of a long flight.
   if (!apexShot_ && lastVy_ > 0 && velocity.y <= 0 && landing.time > 0.6f) {
     apexShot_ = true;
-    if (flightShots_++ < options_.maxFlightShots) Shot("midair");
+    if (flightShots_++ < options_.maxFlightShots) shots_.Take(rt_, "midair");
   }
   lastVy_ = velocity.y;
 }
@@ -193,7 +182,8 @@ void LandingViewCheck::CheckEnded() {
   if (!inPlace) ++figures_.groundOutOfPlace;
   if (!endedShot_ && rt_.Time() - endedSince_ >= kEndedShotDelay) {
     endedShot_ = true;
-    if (BodyTrigger::finish || endedShots_ < 2) Shot(BodyTrigger::finish ? "after_finish" : "after_crash");
+    if (BodyTrigger::finish || endedShots_ < 2)
+      shots_.Take(rt_, BodyTrigger::finish ? "after_finish" : "after_crash");
     ++endedShots_;
   }
 }

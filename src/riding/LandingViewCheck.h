@@ -16,6 +16,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
+#include "riding/RideShots.h"
 
 namespace fl {
 class Runtime;
@@ -67,7 +68,6 @@ class LandingViewCheck final : public fl::EngineModule {
   void CheckEnded();
   void WatchSteps();
   bool Airborne(Motorcycle_Controller& bike) const;
-  void Shot(const std::string& name);
 
   fl::Runtime& rt_;
   LandingViewCheckOptions options_;
@@ -82,7 +82,8 @@ class LandingViewCheck final : public fl::EngineModule {
   bool haveLastView_ = false;
   float lastScale_ = 1;
   fl::Vector2 lastOffset_;
-  int shots_ = 0, flightShots_ = 0, endedShots_ = 0;
+  RideShots shots_;
+  int flightShots_ = 0, endedShots_ = 0;
   double quitAt_ = -1;
 };
 
