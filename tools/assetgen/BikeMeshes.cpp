@@ -14,7 +14,7 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-// Colours: a red and white bike, the rider in yellow and black.
+// Colours: a red and white bike, the rider in yellow and black under a white helmet.
 constexpr unsigned kRed = 0xe0262b, kRedDark = 0xa8181e, kWhite = 0xffffff, kBlack = 0x17181b;
 constexpr unsigned kSeat = 0x222326, kAlloy = 0xb9bec6, kChrome = 0xe2e6ea, kGold = 0xd1a03a;
 constexpr unsigned kEngine = 0x44474d, kEngineLight = 0x8a8f96, kTyre = 0x1d1d1f, kRim = 0xc9cdd3;
@@ -379,7 +379,7 @@ MeshFile Torso() {
 // and turned into the head's space (it leans with the torso).
 MeshFile Helmet() {
   MeshFile w;
-  w.Ellipsoid(P(-0.01f, 0.01f, 0), P(0.155f, 0.15f, 0.145f), 8, kJersey);
+  w.Ellipsoid(P(-0.01f, 0.01f, 0), P(0.155f, 0.15f, 0.145f), 8, kWhite);
   Slab(w, Poly({0.06f, -0.03f, 0.19f, -0.07f, 0.215f, -0.115f, 0.14f, -0.155f, 0.0f, -0.13f}), -0.1f, 0.1f,
        kJersey);
   Flat(w, Poly({0.12f, -0.075f, 0.19f, -0.09f, 0.2f, -0.11f, 0.13f, -0.11f}), -0.102f,
