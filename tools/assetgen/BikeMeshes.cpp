@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <numbers>
 #include <string>
 #include <utility>
@@ -15,7 +16,7 @@ namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
 
 // Colours: a red and white bike, the rider in yellow and black under a white helmet.
-constexpr unsigned kRed = 0xe0262b, kRedDark = 0xa8181e, kWhite = 0xffffff, kBlack = 0x17181b;
+constexpr unsigned kRed = 0xe0262b, kWhite = 0xffffff, kBlack = 0x17181b;
 constexpr unsigned kSeat = 0x222326, kAlloy = 0xb9bec6, kChrome = 0xe2e6ea, kGold = 0xd1a03a;
 constexpr unsigned kEngine = 0x44474d, kEngineLight = 0x8a8f96, kTyre = 0x1d1d1f, kRim = 0xc9cdd3;
 constexpr unsigned kSpoke = 0x9ea4ac, kDisc = 0x8d9299, kSpring = 0xf2c21a, kPipe = 0xc8b8a0;
@@ -28,7 +29,7 @@ struct Body {
 constexpr Body kChassis{0, 0.72f, 0};
 constexpr Body kTorso{-0.12f, 1.28f, -25.0f};
 constexpr float kWheelRadius = 0.34f;
-constexpr V2 kFrontAxle{0.72f, 0.34f}, kRearAxle{-0.72f, 0.34f};
+constexpr V2 kFrontAxle{0.72f, 0.34f};
 constexpr V2 kShoulderInTorso{0, 0.25f}, kHipInTorso{0, -0.3f};
 constexpr V2 kGrip{0.38f, 1.12f}, kPeg{-0.14f, 0.5f};
 
