@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -12,7 +13,9 @@
 #include <vector>
 
 #include "platform/core/Transform.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ModelFile.h"
 #include "riding/ShockLink.h"
@@ -94,6 +97,56 @@ TEST(BikeModelsTest, EachPartIsDrawnOnTheBodyThatCarriesIt) {
   // The crash code and the ragdoll find the rider's bodies by these names.
   for (const char* name : {"Torso", "Torso/Head", "Chassis"})
     EXPECT_NE(bike.root->GetTransform().Find(name), nullptr) << name;
+}
+
+fl::Mesh ModelOf(fl::Transform& part) {
+  fl::Mesh mesh;
+  std::string error;
+  const auto* r = part.Object().GetComponent<fl::MeshRenderer>();
+  EXPECT_NE(r, nullptr) << part.Object().Name();
+  if (r) {
+    EXPECT_TRUE(fl::ModelFile::Load(kData / r->model, mesh, error)) << error;
+  }
+  return mesh;
+}
+
+// The models are drawn for the rig's sizes (tools/levels/make_bike.py): a tyre as big as the
+// wheel's collider, limbs reaching from joint to joint, the helmet round the head.
+TEST(BikeModelsTest, TheModelsFitTheBodiesTheyAreDrawnOn) {
+  Bike bike;
+  for (const char* wheel : {"FrontWheel", "RearWheel"}) {
+    SCOPED_TRACE(wheel);
+    const fl::Mesh tyre = ModelOf(bike.Part(std::string(wheel) + "/Tyre"));
+    float reach = 0;
+    for (const fl::MeshTriangle& t : tyre.triangles)
+      for (const fl::Vector3& p : {t.a, t.b, t.c}) reach = std::max(reach, std::hypot(p.x, p.y));
+    EXPECT_NEAR(reach, bike.Part(wheel).Object().GetComponent<fl::SphereCollider>()->radius, 0.005f);
+  }
+  for (const char* limb : {"LeftArm/Sleeve", "RightLeg/Pants"}) {
+    SCOPED_TRACE(limb);
+    fl::Transform& part = bike.Part(limb);
+    const auto* capsule = part.Parent()->Object().GetComponent<fl::CapsuleCollider>();
+    ASSERT_NE(capsule, nullptr);
+    const float half = capsule->height / 2 - capsule->radius;  // joint to joint, halved
+    float lo = 1e9f, hi = -1e9f;
+    for (const fl::MeshTriangle& t : ModelOf(part).triangles)
+      for (const fl::Vector3& p : {t.a, t.b, t.c}) {
+        lo = std::min(lo, p.y);
+        hi = std::max(hi, p.y);
+      }
+    EXPECT_LT(lo, -half + 0.02f);
+    EXPECT_GT(hi, half - 0.02f);
+  }
+  const fl::Mesh helmet = ModelOf(bike.Part("Torso/Head/Helmet"));
+  const float head = bike.Part("Torso/Head").Object().GetComponent<fl::SphereCollider>()->radius;
+  float top = 0, back = 0;
+  for (const fl::MeshTriangle& t : helmet.triangles)
+    for (const fl::Vector3& p : {t.a, t.b, t.c}) {
+      top = std::max(top, fl::Vector3::Dot(p, {-0.42f, 0.91f, 0}));  // up, in the leaning head's space
+      back = std::min(back, fl::Vector3::Dot(p, {0.91f, 0.42f, 0}));
+    }
+  EXPECT_GT(top, head);
+  EXPECT_LT(back, -head);
 }
 
 TEST(BikeModelsTest, TheShockAndTheForkFollowTheSuspension) {
