@@ -306,3 +306,22 @@ def sky(look, seed=1):
     top, bottom, hills, _, _ = LOOKS[look]
     return {"name": "Sky", "components": [{"type": "SkyBackdrop", "topColor": top, "bottomColor": bottom,
                                            "hillColor": hills, "seed": seed}]}
+
+
+# --- Scenery ----------------------------------------------------------------------------------
+
+def apron(name, points, color, z, depth, thickness=30.0, layer=-21):
+    """A ground strip drawn only (no collider) for scenery to stand on: behind the course, or
+    as a lower bank in front of it. It is drawn in a layer of its own before the props on it:
+    sorted with them by depth, its long triangles would paint over the props far back."""
+    return {"name": name, "position": [0, 0, r(z)],
+            "components": [{"type": "MeshRenderer", "shape": "groundStrip", "points": points, "depth": r(depth),
+                            "thickness": thickness, "color": color, "drawLayer": layer}]}
+
+
+def model_prop(name, model, x, y, z, scale=1.0, yaw=0.0, layer=-20):
+    """A prop drawn from a model file (data/meshes/MODEL.json), its base at (x, y, z)."""
+    s = r(scale)
+    return {"name": name, "position": [r(x), r(y), r(z)], "rotation": [0, r(yaw, 1), 0], "scale": [s, s, s],
+            "components": [{"type": "MeshRenderer", "shape": "model", "model": f"meshes/{model}.json",
+                            "color": "#ffffff", "drawLayer": layer}]}
