@@ -315,7 +315,7 @@ void WarningSign(Parts& m) {
 // --- Night quarry ------------------------------------------------------------------------------
 
 // Halfway between the world's light (the renderer's light direction, which a face turned to
-// is drawn in its full colour) and the camera: a glow facing this way reads round and bright.
+// is drawn in its full colour) and the camera: a lamp facing this way reads round and bright.
 constexpr V3 kLit{0.3f, 0.37f, -0.88f};
 
 void LampPost(Parts& m) {
@@ -323,9 +323,7 @@ void LampPost(Parts& m) {
   m.Box({0.55f, 5.0f, 0}, {1.2f, 0.1f, 0.1f}, "#2a2e40");
   m.Box({1.05f, 4.9f, 0}, {0.5f, 0.14f, 0.3f}, "#1c1f2c");
   m.Box({1.05f, 4.8f, 0}, {0.4f, 0.06f, 0.22f}, "#fff4c0");
-  // A bright disc in a pale translucent halo.
-  m.Disc({1.05f, 4.74f, -0.2f}, kLit, 0.2f, 8, "#fffbe8");
-  m.Disc({1.05f, 4.74f, -0.22f}, kLit, 0.75f, 10, "#fff0b04d");
+  m.Disc({1.05f, 4.76f, -0.18f}, kLit, 0.24f, 8, "#fffbe8");
 }
 
 void TrafficCone(Parts& m) {
@@ -483,7 +481,9 @@ void Tuft(Parts& m, const char* mound, const char* blade, std::uint32_t seed) {
   }
 }
 
-void Stone(Parts& m) { m.Lump({0, 0.2f, 0}, {0.6f, 0.42f, 0.5f}, 7, 4, 0.18f, 91, "#5f5a55", "#77716a", 0); }
+void Stone(Parts& m, const char* color, const char* top) {
+  m.Lump({0, 0.2f, 0}, {0.6f, 0.42f, 0.5f}, 7, 4, 0.18f, 91, color, top, 0);
+}
 
 void Post(Parts& m) {
   m.Box({0, 0.45f, 0}, {0.16f, 0.9f, 0.16f}, "#6b4a2b", Parts::kBottom);
@@ -546,9 +546,10 @@ bool WritePropMeshes(const std::filesystem::path& dir) {
       {"flag1", [](Parts& m) { Flag(m, "#e63a2e"); }},
       {"flag2", [](Parts& m) { Flag(m, "#f2c12e"); }},
       {"flag3", [](Parts& m) { Flag(m, "#2e7be6"); }},
-      {"fg_tuft", [](Parts& m) { Tuft(m, "#3d5a2a", "#5b9a3e", 111); }},
+      {"fg_tuft", [](Parts& m) { Tuft(m, "#35582a", "#8cc04a", 111); }},
       {"fg_drytuft", [](Parts& m) { Tuft(m, "#7a5a3a", "#c9b060", 121); }},
-      {"fg_stone", Stone},
+      {"fg_stone", [](Parts& m) { Stone(m, "#5f5a55", "#77716a"); }},
+      {"fg_sandstone", [](Parts& m) { Stone(m, "#94583a", "#b0704a"); }},
       {"fg_post", Post},
       {"fg_snow", SnowClump},
       {"fg_bollard", Bollard},

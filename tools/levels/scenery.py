@@ -40,7 +40,7 @@ BEHIND = {
 # Per look: the foreground row, as (model, weight, scale range).
 FRONT = {
     "meadow": [("prop_fg_tuft", 5, (0.8, 1.2)), ("prop_fg_stone", 2, (0.7, 1.2)), ("prop_fg_post", 1, (0.9, 1.0))],
-    "desert": [("prop_fg_drytuft", 3, (0.8, 1.2)), ("prop_fg_stone", 3, (0.7, 1.3))],
+    "desert": [("prop_fg_drytuft", 3, (0.8, 1.2)), ("prop_fg_sandstone", 3, (0.7, 1.3))],
     "night": [("prop_fg_bollard", 2, (0.9, 1.0)), ("prop_fg_stone", 3, (0.7, 1.3)), ("prop_fg_drytuft", 1, (0.8, 1.0))],
     "snow": [("prop_fg_snow", 4, (0.8, 1.2)), ("prop_fg_stone", 1, (0.7, 1.1)), ("prop_fg_post", 1, (0.9, 1.0))],
 }
