@@ -467,36 +467,45 @@ void Flag(Parts& m, const char* cloth) {
 }
 
 // --- The foreground ----------------------------------------------------------------------------
-// Small things on the bank in front of the course, under a metre tall: the bank's top lies
-// well below the course's surface, and these stay below that line.
+// Mounds of earth, snow and rock in front of the course, with grass, a post or a bollard on top.
+// Their tops stay below the course's surface line, and their bodies reach 8 m down, below the
+// bottom of the screen even when the view widens, so they rise out of the ground in front.
+
+constexpr float kDeep = 8.0f;
+
+void Mound(Parts& m, const char* color, const char* top, std::uint32_t seed, float width = 1.2f) {
+  m.Lump({0, -kDeep / 2, 0}, {width, kDeep / 2 + 0.25f, 0.75f}, 7, 5, 0.08f, seed, color, top);
+}
 
 void Tuft(Parts& m, const char* mound, const char* blade, std::uint32_t seed) {
-  m.Lump({0, 0.05f, 0}, {0.55f, 0.22f, 0.4f}, 6, 3, 0.12f, seed, mound, nullptr, 0);
+  Mound(m, mound, nullptr, seed);
   Jitter j(seed + 7);
   for (int i = 0; i < 7; ++i) {
-    float x = -0.45f + 0.15f * static_cast<float>(i) + j.Next(-0.04f, 0.04f);
+    float x = -0.6f + 0.2f * static_cast<float>(i) + j.Next(-0.05f, 0.05f);
     float lean = j.Next(-0.2f, 0.2f);
-    float top = 0.5f + j.Next(0.0f, 0.25f);
-    m.Sheet({x - 0.07f, 0.12f, -0.25f}, {x + 0.07f, 0.12f, -0.25f}, {x + lean, top, -0.3f}, blade);
+    float top = 0.45f + j.Next(0.0f, 0.25f);
+    m.Sheet({x - 0.08f, -0.05f, -0.55f}, {x + 0.08f, -0.05f, -0.55f}, {x + lean, top, -0.6f}, blade);
   }
 }
 
 void Stone(Parts& m, const char* color, const char* top) {
-  m.Lump({0, 0.2f, 0}, {0.6f, 0.42f, 0.5f}, 7, 4, 0.18f, 91, color, top, 0);
+  m.Lump({0, -kDeep / 2, 0}, {0.9f, kDeep / 2 + 0.45f, 0.7f}, 7, 5, 0.14f, 91, color, top);
 }
 
 void Post(Parts& m) {
-  m.Box({0, 0.45f, 0}, {0.16f, 0.9f, 0.16f}, "#6b4a2b", Parts::kBottom);
-  m.Lathe({0, 0.9f, 0}, {{0.113f, 0, "#7a5733"}, {0, 0.14f, "#7a5733"}}, 4, false, 0.785f);
+  Mound(m, "#3d5a2a", nullptr, 95, 0.9f);
+  m.Box({0, 0.3f, -0.2f}, {0.16f, 1.0f, 0.16f}, "#6b4a2b", Parts::kBottom);
+  m.Lathe({0, 0.8f, -0.2f}, {{0.113f, 0, "#7a5733"}, {0, 0.14f, "#7a5733"}}, 4, false, 0.785f);
 }
 
 void SnowClump(Parts& m) {
-  m.Lump({0, 0.1f, 0}, {0.7f, 0.4f, 0.5f}, 7, 3, 0.12f, 101, "#dfe8f2", kSnow, 0);
-  m.Lump({0.35f, 0.35f, -0.1f}, {0.3f, 0.2f, 0.25f}, 6, 3, 0.1f, 102, kSnow);
+  Mound(m, "#dfe8f2", kSnow, 101, 1.3f);
+  m.Lump({0.35f, 0.25f, -0.2f}, {0.35f, 0.2f, 0.3f}, 6, 3, 0.1f, 102, kSnow);
 }
 
 void Bollard(Parts& m) {
-  m.Lathe({},
+  m.Box({0, -kDeep / 2, 0}, {0.9f, kDeep, 0.9f}, "#4a4d5a", Parts::kBottom);
+  m.Lathe({0, 0, -0.1f},
           {{0.12f, 0, "#ffcc22"},
            {0.12f, 0.25f, "#222222"},
            {0.12f, 0.4f, "#ffcc22"},

@@ -43,18 +43,19 @@ void CheckProps(const std::vector<Prop>& props, const std::vector<GroundLine>& s
                           p.lo.z, p.hi.z, kRidingHalfDepth)});
       continue;
     }
-    std::vector<GroundLine> under;
-    for (const GroundLine& g : drawn)
-      if (p.position.z >= g.nearZ && p.position.z <= g.farZ) under.push_back(g);
-    float ground;
-    if (!HighestAt(under, p.position.x, ground))
-      faults.push_back(
-          {p.path, Format("a prop with no ground under it (at x=%.1f, z=%.1f)", p.position.x, p.position.z)});
-    else if (p.lo.y > ground + kFloatTolerance)
-      faults.push_back(
-          {p.path, Format("a prop floating %.2f m above the ground (its foot at y=%.2f, the ground "
-                          "at y=%.2f)",
-                          p.lo.y - ground, p.lo.y, ground)});
+    if (p.position.z > 0) {
+      std::vector<GroundLine> under;
+      for (const GroundLine& g : drawn)
+        if (p.position.z >= g.nearZ && p.position.z <= g.farZ) under.push_back(g);
+      float ground;
+      if (!HighestAt(under, p.position.x, ground))
+        faults.push_back({p.path, Format("a prop with no ground under it (at x=%.1f, z=%.1f)", p.position.x,
+                                         p.position.z)});
+      else if (p.lo.y > ground + kFloatTolerance)
+        faults.push_back({p.path, Format("a prop floating %.2f m above the ground (its foot at y=%.2f, the "
+                                         "ground at y=%.2f)",
+                                         p.lo.y - ground, p.lo.y, ground)});
+    }
     float surface;
     if (p.position.z < 0 && LowestOver(solid, p.lo.x, p.hi.x, surface) && p.hi.y > surface - kFrontMargin)
       faults.push_back({p.path, Format("a foreground prop rising above the course's surface line (its top at "

@@ -1,8 +1,8 @@
 #pragma once
 // The checks of a level's scenery: props (objects drawn with a meshes/prop_*.json model) stay
-// off the riding line, stand on drawn ground (the backdrop behind the course, the bank in front
-// of it) and in front of the course stay below its surface line, where they cannot hide the
-// rider. Also counts what a player sees
+// off the riding line, behind the course stand on drawn ground (the backdrop), and in front of
+// it stay below its surface line, where they cannot hide the rider (they rise from below the
+// screen there). Also counts what a player sees
 // of them.
 
 #include <map>
@@ -34,7 +34,7 @@ struct SceneryReport {
 constexpr float kRidingHalfDepth = 2.5f;
 
 // Checks the props against the course's ground (`solid`, the lines the bike rides on) and every
-// drawn ground strip (`drawn`, with the backdrop and the bank); the view counts
+// drawn ground strip (`drawn`, with the backdrop behind it); the view counts
 // run from x = 0 to `finishX`.
 void CheckProps(const std::vector<Prop>& props, const std::vector<GroundLine>& solid,
                 const std::vector<GroundLine>& drawn, float finishX, std::vector<LevelFault>& faults,

@@ -310,13 +310,18 @@ def sky(look, seed=1):
 
 # --- Scenery ----------------------------------------------------------------------------------
 
-def apron(name, points, color, z, depth, thickness=30.0, layer=-21):
-    """A ground strip drawn only (no collider) for scenery to stand on: behind the course, or
-    as a lower bank in front of it. It is drawn in a layer of its own before the props on it:
-    sorted with them by depth, its long triangles would paint over the props far back."""
-    return {"name": name, "position": [0, 0, r(z)],
+def apron(name, points, color, z, depth, thickness=30.0, layer=-21, turned=False):
+    """A ground strip drawn only (no collider) behind the course, for the scenery to stand on.
+    It is drawn in a layer of its own before the props: sorted with them by depth, its long
+    triangles would paint over the props far back. A turned strip (half a turn about y, its
+    points mirrored to match) shows its front face to the back, where no camera sees it."""
+    node = {"name": name, "position": [0, 0, r(z)],
             "components": [{"type": "MeshRenderer", "shape": "groundStrip", "points": points, "depth": r(depth),
                             "thickness": thickness, "color": color, "drawLayer": layer}]}
+    if turned:
+        node["rotation"] = [0, 180, 0]
+        node["components"][0]["points"] = [[r(-x), y] for x, y in reversed(points)]
+    return node
 
 
 def model_prop(name, model, x, y, z, scale=1.0, yaw=0.0, layer=-20):

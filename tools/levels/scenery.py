@@ -12,10 +12,9 @@ import os
 from kit import DATA, apron, model_prop, r
 
 RIDING = 2.5  # |z| below this is the course's own strip: no prop reaches into it
-APRON_BACK = 30.0  # the backdrop ground runs from z = RIDING to here
-BANK_FRONT = -6.5  # the foreground bank runs from here to z = -RIDING
-BANK_DROP = 1.2  # ... its top this far below the lowest of the course near it
+APRON_BANDS = [2.5, 5.0, 9.0, 16.0, 30.0]  # the backdrop ground runs from z = 2.5 to 30, in these bands
 FG_MARGIN = 0.3  # a foreground prop's top stays at least this far below the surface line
+PIECE = 40.0  # the drawn grounds come in pieces this long
 
 # Per look: the props behind the course, as (model, weight, scale range, depth range, yaw range
 # in degrees). Flat things (fences, signs, boards) keep facing the camera: small yaw only.
@@ -39,16 +38,16 @@ BEHIND = {
 
 # Per look: the foreground row, as (model, weight, scale range).
 FRONT = {
-    "meadow": [("prop_fg_tuft", 5, (0.8, 1.2)), ("prop_fg_stone", 2, (0.7, 1.2)), ("prop_fg_post", 1, (0.9, 1.0))],
-    "desert": [("prop_fg_drytuft", 3, (0.8, 1.2)), ("prop_fg_sandstone", 3, (0.7, 1.3))],
-    "night": [("prop_fg_bollard", 2, (0.9, 1.0)), ("prop_fg_stone", 3, (0.7, 1.3)), ("prop_fg_drytuft", 1, (0.8, 1.0))],
-    "snow": [("prop_fg_snow", 4, (0.8, 1.2)), ("prop_fg_stone", 1, (0.7, 1.1)), ("prop_fg_post", 1, (0.9, 1.0))],
+    "meadow": [("prop_fg_tuft", 5, (0.8, 1.1)), ("prop_fg_stone", 2, (0.7, 1.0)), ("prop_fg_post", 1, (0.9, 1.0))],
+    "desert": [("prop_fg_drytuft", 3, (0.8, 1.1)), ("prop_fg_sandstone", 3, (0.7, 1.0))],
+    "night": [("prop_fg_bollard", 2, (0.9, 1.0)), ("prop_fg_stone", 3, (0.7, 1.0)), ("prop_fg_drytuft", 1, (0.8, 1.0))],
+    "snow": [("prop_fg_snow", 4, (0.8, 1.1)), ("prop_fg_stone", 1, (0.7, 1.0)), ("prop_fg_post", 1, (0.9, 1.0))],
 }
 
 # Rows behind the course: (depth range, mean spacing along x in metres). Farther rows are seen
 # over a wider stretch of course, so they are sparser for the same count on the screen.
-ROWS = [((3.0, 7.0), 8.0), ((7.0, 14.0), 13.0), ((14.0, 25.0), 22.0)]
-FRONT_SPACING = 4.0
+ROWS = [((3.0, 7.0), 10.0), ((7.0, 14.0), 17.0), ((14.0, 25.0), 30.0)]
+FRONT_SPACING = 8.0
 
 _bounds = {}
 
@@ -92,27 +91,6 @@ def smoothed(line, x0, x1, step=2.0, half=10.0):
     return out
 
 
-def bank_line(line, x0, x1, step=1.0):
-    """The top of the foreground bank: below the lowest point of the course within 10 m (and
-    smoothed over what lies within 16 m), so that seen from the camera, whose view of the near
-    bank spans a wider stretch of the course behind it, the bank stays below the course's front
-    edge and never covers the rider, even beside a pit or a drop."""
-    xs = [x0 + i * step for i in range(int((x1 - x0) / step) + 1)]
-    raw = [line(x) for x in xs]
-
-    def erode(half):
-        n = int(half / step)
-        return [min(raw[max(0, i - n):i + n + 1]) for i in range(len(raw))]
-
-    wide, near = erode(16), erode(10)
-    n = int(6 / step)
-    out = []
-    for i, x in enumerate(xs):
-        window = wide[max(0, i - n):i + n + 1]
-        out.append((x, min(sum(window) / len(window), near[i]) - BANK_DROP))
-    return out
-
-
 def height_on(points, x):
     for (ax, ay), (bx, by) in zip(points, points[1:]):
         if ax <= x <= bx:
@@ -148,7 +126,6 @@ class Scenery:
         self.look, self.rng, self.line = look, rng, line
         self.start, self.finish, self.end = start, finish, end
         self.apron_line = smoothed(line, start, end)
-        self.bank = bank_line(line, start, end)
         self.ground_color, self.hill_color = ground_color, hill_color
         self.count = {}
 
@@ -202,9 +179,9 @@ class Scenery:
         return nodes
 
     def front(self):
-        """The foreground row on the bank in front of the course: tufts, stones and posts whose
-        tops stay below the course's surface line at their x, so they show below the ground's
-        front edge and never in front of the rider."""
+        """The foreground row: mounds with tufts, stones and posts whose tops stay below the
+        course's surface line at their x, so they show below the ground's front edge and never
+        in front of the rider; their bodies reach below the bottom of the screen."""
         nodes = []
         x = self.start + 10 + self.rng.uniform(0, FRONT_SPACING)
         while x < self.end - 10:
@@ -212,23 +189,44 @@ class Scenery:
             s = self.rng.uniform(s_lo, s_hi)
             height = bounds(model)[1][1]
             hx, hz = reach(model, 25)
-            foot = lowest(self.bank, x - hx * s, x + hx * s) - 0.05
-            room = lowest(self.line, x - hx * s - 0.2, x + hx * s + 0.2) - FG_MARGIN - foot
-            s = min(s, room / height)
-            if s > 0.3:
-                z = -self.rng.uniform(RIDING + hz * s + 0.3, -BANK_FRONT - hz * s - 0.3)
-                nodes.append(model_prop(self.name(model), model, x, foot, z, s, self.rng.uniform(-25, 25), layer=10))
-            x += FRONT_SPACING * self.rng.uniform(0.5, 1.5)
+            top = lowest(self.line, x - hx * s - 0.2, x + hx * s + 0.2) - FG_MARGIN - self.rng.uniform(0, 0.6)
+            z = -self.rng.uniform(RIDING + hz * s + 0.4, RIDING + hz * s + 2.2)
+            nodes.append(model_prop(self.name(model), model, x, top - height * s, z, s, self.rng.uniform(-20, 20),
+                                    layer=10))
+            x += FRONT_SPACING * self.rng.uniform(0.6, 1.4)
+        return nodes
+
+    def pieces(self, name, line, color, z, depth, layer, below, turned=False):
+        """A drawn ground in pieces of about PIECE metres: the display drops the pieces out of
+        view, and each piece's front face reaches only `below(x0, x1, low)` metres under
+        its own lowest point (`low`), not under the whole level's."""
+        nodes, i = [], 0
+        while i < len(line) - 1:
+            j = i
+            while j < len(line) - 1 and line[j + 1][0] - line[i][0] <= PIECE:
+                j += 1
+            j = max(j, i + 1)
+            part = line[i:j + 1]
+            thickness = below(part[0][0], part[-1][0], min(y for _, y in part))
+            nodes.append(apron(f"{name}{len(nodes) + 1}", [[r(x), r(y)] for x, y in part], color, z, depth,
+                               thickness=r(thickness, 2), layer=layer, turned=turned))
+            i = j
         return nodes
 
     def nodes(self):
+        # The backdrop comes in bands of depth as well as in pieces along the course: a triangle
+        # reaching far back is a long sliver on the screen, and the display pays for the box
+        # around each triangle it fills. Only the nearest band's front face can show (where the
+        # course dips below the backdrop, as a pit's far wall); it reaches down to the course's
+        # lowest point there. The bands behind it are turned about, their front faces away from
+        # the camera, so those hidden faces cost nothing to draw.
+        def behind_face(x0, x1, low):
+            return max(0.5, low - lowest(self.line, x0, x1) + 0.5)
+
         color = mix(self.ground_color, self.hill_color, 0.3)
-        depth = APRON_BACK - RIDING
-        ground = apron("Apron", [[r(x), r(y)] for x, y in self.apron_line], color, RIDING + depth / 2, depth)
-        # The bank is drawn after the course and the rider (it stands in front of them) and
-        # before the props on it.
-        bank = apron("Bank", [[r(x), r(y)] for x, y in self.bank], self.ground_color, (BANK_FRONT - RIDING) / 2,
-                     -RIDING - BANK_FRONT, layer=9)
-        return [ground, bank,
-                {"name": "Behind", "children": self.rows() + self.finish_area()},
-                {"name": "Front", "children": self.front()}]
+        ground = []
+        for i, (z0, z1) in enumerate(zip(APRON_BANDS, APRON_BANDS[1:])):
+            ground += self.pieces(f"Apron{i + 1}_", self.apron_line, color, (z0 + z1) / 2, z1 - z0, -21,
+                                  behind_face if i == 0 else (lambda x0, x1, low: 0.0), turned=i > 0)
+        return ground + [{"name": "Behind", "children": self.rows() + self.finish_area()},
+                         {"name": "Front", "children": self.front()}]

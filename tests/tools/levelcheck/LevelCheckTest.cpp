@@ -74,7 +74,7 @@ TEST(LevelCheckTest, PropsOnTheRidingLineInTheAirOrOverTheSurfaceLineAreFaults) 
       "Wide: a prop reaching into the riding line (z from 2.3 to 3.0; props keep |z| of 2.5 clear)",
       "Floating: a prop floating 1.50 m above the ground (its foot at y=1.50, the ground at y=0.00)",
       "NoGround: a prop with no ground under it (at x=20.0, z=40.0)",
-      "TallFront: a foreground prop rising above the course's surface line (its top at y=0.38, "
+      "TallFront: a foreground prop rising above the course's surface line (its top at y=0.31, "
       "the surface at y=0.00)",
   };
   for (const char* line : expected)
