@@ -45,11 +45,16 @@ GroundLine WorldLine(fl::Transform& t, const std::vector<fl::Vector2>& points, f
   return g;
 }
 
-// "meshes/prop_tree2.json" -> "tree"; empty for a model that is not a prop.
+// "meshes/prop_tree2.json" -> "tree"; empty for a model that is not a prop (nor a plain name
+// in the models' folder).
 std::string PropKind(const std::string& model) {
   const std::string prefix = "meshes/prop_", suffix = ".json";
-  if (model.rfind(prefix, 0) != 0 || model.size() <= prefix.size() + suffix.size()) return {};
+  if (model.rfind(prefix, 0) != 0 || model.size() <= prefix.size() + suffix.size() ||
+      model.compare(model.size() - suffix.size(), suffix.size(), suffix) != 0)
+    return {};
   std::string kind = model.substr(prefix.size(), model.size() - prefix.size() - suffix.size());
+  for (char c : kind)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return {};
   while (!kind.empty() && std::isdigit(static_cast<unsigned char>(kind.back()))) kind.pop_back();
   return kind;
 }
@@ -97,8 +102,11 @@ std::vector<LevelFault> CheckLevel(fl::Runtime& rt, const fl::Json& tree, const 
         if (fresh && !fl::ModelFile::Load(rt.Options().gameDataDir / m->model, it->second, error))
           faults.push_back({o.Path(), "its model " + m->model + " does not read: " + error});
         if (!it->second.triangles.empty()) {
-          Prop p{o.Path(), kind, o.GetTransform().Position(),
-                 {},       {},   static_cast<int>(it->second.triangles.size())};
+          Prop p;
+          p.path = o.Path();
+          p.kind = kind;
+          p.position = o.GetTransform().Position();
+          p.triangles = static_cast<int>(it->second.triangles.size());
           const fl::Vector3 a = it->second.boundsMin, b = it->second.boundsMax;
           for (int i = 0; i < 8; ++i) {
             fl::Vector3 w =
