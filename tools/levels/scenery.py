@@ -15,6 +15,7 @@ RIDING = 2.5  # |z| below this is the course's own strip: no prop reaches into i
 APRON_BANDS = [2.5, 5.0, 9.0, 16.0, 30.0]  # the backdrop ground runs from z = 2.5 to 30, in these bands
 FG_MARGIN = 0.3  # a foreground prop's top stays at least this far below the surface line
 PIECE = 40.0  # the drawn grounds come in pieces this long
+NEAR_PIECE = 10.0  # ... the nearest band in shorter ones, its front face reaching less far down
 
 # Per look: the props behind the course, as (model, weight, scale range, depth range, yaw range
 # in degrees). Flat things (fences, signs, boards) keep facing the camera: small yaw only.
@@ -196,14 +197,14 @@ class Scenery:
             x += FRONT_SPACING * self.rng.uniform(0.6, 1.4)
         return nodes
 
-    def pieces(self, name, line, color, z, depth, layer, below, turned=False):
+    def pieces(self, name, line, color, z, depth, layer, below, turned=False, length=None):
         """A drawn ground in pieces of about PIECE metres: the display drops the pieces out of
         view, and each piece's front face reaches only `below(x0, x1, low)` metres under
         its own lowest point (`low`), not under the whole level's."""
         nodes, i = [], 0
         while i < len(line) - 1:
             j = i
-            while j < len(line) - 1 and line[j + 1][0] - line[i][0] <= PIECE:
+            while j < len(line) - 1 and line[j + 1][0] - line[i][0] <= (length or PIECE):
                 j += 1
             j = max(j, i + 1)
             part = line[i:j + 1]
@@ -227,6 +228,7 @@ class Scenery:
         ground = []
         for i, (z0, z1) in enumerate(zip(APRON_BANDS, APRON_BANDS[1:])):
             ground += self.pieces(f"Apron{i + 1}_", self.apron_line, color, (z0 + z1) / 2, z1 - z0, -21,
-                                  behind_face if i == 0 else (lambda x0, x1, low: 0.0), turned=i > 0)
+                                  behind_face if i == 0 else (lambda x0, x1, low: 0.0), turned=i > 0,
+                                  length=NEAR_PIECE if i == 0 else PIECE)
         return ground + [{"name": "Behind", "children": self.rows() + self.finish_area()},
                          {"name": "Front", "children": self.front()}]
