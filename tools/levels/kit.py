@@ -306,3 +306,27 @@ def sky(look, seed=1):
     top, bottom, hills, _, _ = LOOKS[look]
     return {"name": "Sky", "components": [{"type": "SkyBackdrop", "topColor": top, "bottomColor": bottom,
                                            "hillColor": hills, "seed": seed}]}
+
+
+# --- Scenery ----------------------------------------------------------------------------------
+
+def apron(name, points, color, z, depth, thickness=30.0, layer=-21, turned=False):
+    """A ground strip drawn only (no collider) behind the course, for the scenery to stand on.
+    It is drawn in a layer of its own before the props: sorted with them by depth, its long
+    triangles would paint over the props far back. A turned strip (half a turn about y, its
+    points mirrored to match) shows its front face to the back, where no camera sees it."""
+    node = {"name": name, "position": [0, 0, r(z)],
+            "components": [{"type": "MeshRenderer", "shape": "groundStrip", "points": points, "depth": r(depth),
+                            "thickness": thickness, "color": color, "drawLayer": layer}]}
+    if turned:
+        node["rotation"] = [0, 180, 0]
+        node["components"][0]["points"] = [[r(-x), y] for x, y in reversed(points)]
+    return node
+
+
+def model_prop(name, model, x, y, z, scale=1.0, yaw=0.0, layer=-20):
+    """A prop drawn from a model file (data/meshes/MODEL.json), its base at (x, y, z)."""
+    s = r(scale)
+    return {"name": name, "position": [r(x), r(y), r(z)], "rotation": [0, r(yaw, 1), 0], "scale": [s, s, s],
+            "components": [{"type": "MeshRenderer", "shape": "model", "model": f"meshes/{model}.json",
+                            "color": "#ffffff", "drawLayer": layer}]}
