@@ -193,10 +193,22 @@ def sign(name, x, y, color="#ffcc33", h=1.4):
 
 # --- The pieces every level carries -----------------------------------------------------------
 
+# Texts over the world and on buttons carry a soft dark copy under them, so they read on a
+# bright sky or snow as well as on the night.
+TEXT_SHADOW = "#0000008c"
+# The head-up display's finish: its texts sit on rounded plates, its buttons carry a rim, both
+# in the level's accent colour (each level sets its own, see hud_accent()); this one until then.
+HUD_PLATE = "textures/hud_plate.png"
+HUD_ACCENT = "#ffcc33"
+HUD_TEXTS = ("score text", "win text", "crash text", "flip popup", "checkpoint popup")
+HUD_BUTTONS = ("MenuButton", "RestartButton")
+
 def screen_text(name, text, anchor, pivot, offset, size, color="#ffffff", bold=True, align=None, enabled=True,
-                scaled=False):
+                scaled=False, plate=None):
     c = {"type": "ScreenText", "text": text, "fontSize": size, "bold": bold, "color": color, "anchor": anchor,
-         "pivot": pivot, "pixelOffset": offset, "depth": 10}
+         "pivot": pivot, "pixelOffset": offset, "depth": 10, "shadowColor": TEXT_SHADOW}
+    if plate:
+        c.update({"background": HUD_PLATE, "backgroundColor": HUD_ACCENT, "backgroundPadding": list(plate)})
     if scaled:
         c["scaleWithCanvas"] = True
     if align is not None:
@@ -211,24 +223,40 @@ def touch_control(name, texture, anchor, inset):
                                           "pixelInset": inset, "color": [1, 1, 1, 0.6], "depth": 5}]}
 
 
-def ui_button(name, texture, anchor, pivot, offset, size, label, on_press, tint=(255, 255, 255, 255), font=26):
+def ui_button(name, texture, anchor, pivot, offset, size, label, on_press, tint=(255, 255, 255, 255), font=26,
+              rim=False):
+    children = [{"name": "Label", "components": [
+        {"type": "UILabel", "text": label, "fontSize": font, "bold": True, "color": "#ffffff", "anchor": anchor,
+         "pivot": pivot, "offset": offset, "size": size, "depth": 2, "shadowColor": TEXT_SHADOW}]}]
+    if rim:
+        # The outline of the button's plate in the accent; presses go through it to the button.
+        children.insert(0, {"name": "Rim", "components": [
+            {"type": "UITexture", "texture": "textures/button_rim.png", "tint": HUD_ACCENT + "d0", "anchor": anchor,
+             "pivot": pivot, "offset": offset, "size": size, "depth": 1, "onPress": [], "raycastTarget": False}]})
     return {"name": name,
             "components": [{"type": "UITexture", "texture": texture, "tint": list(tint), "anchor": anchor,
                             "pivot": pivot, "offset": offset, "size": size, "onPress": on_press}],
-            "children": [{"name": "Label", "components": [
-                {"type": "UILabel", "text": label, "fontSize": font, "bold": True, "color": "#ffffff", "anchor": anchor,
-                 "pivot": pivot, "offset": offset, "size": size, "depth": 1}]}]}
+            "children": children}
+
+
+def hud_accent(color):
+    """Overrides for a level's LevelKit instance: the head-up display's plates and rims in the
+    level's accent colour."""
+    return ([{"path": "InGameGUI/" + t, "component": "ScreenText", "fields": {"backgroundColor": color}}
+             for t in HUD_TEXTS] +
+            [{"path": f"InGameGUI/{b}/Rim", "component": "UITexture", "fields": {"tint": color + "d0"}}
+             for b in HUD_BUTTONS])
 
 
 def feedback_popups():
     """The head-up display's short messages: a landed flip (with its sting) and a passed
     checkpoint, each rising and fading at the top of the screen."""
     flip = screen_text("flip popup", "", [0.5, 1], [0.5, 1], [0, -104], 44, color="#ffe14d", enabled=False,
-                       scaled=True)
+                       scaled=True, plate=(22, 4))
     flip["components"] += [{"type": "PopupText", "duration": 1.2, "hold": 0.4, "rise": 50},
                            {"type": "AudioSource", "clip": "sounds/flip.wav", "playOnAwake": False, "volume": 0.8}]
     passed = screen_text("checkpoint popup", "", [0.5, 1], [0.5, 1], [0, -232], 40, color="#6cff8a",
-                         enabled=False, scaled=True)
+                         enabled=False, scaled=True, plate=(22, 4))
     passed["components"].append({"type": "PopupText", "duration": 1.4, "hold": 0.6, "rise": 40})
     return [flip, passed]
 
@@ -243,15 +271,17 @@ def level_kit():
                            "fitInside": True},
                           {"type": "LevelSelectButtonPress"}],
            "children": [
-               screen_text("score text", "SCORE : 0", [0, 1], [0, 1], [24, -18], 34, scaled=True),
+               screen_text("score text", "SCORE : 0", [0, 1], [0, 1], [24, -18], 34, scaled=True, plate=(14, 2)),
                screen_text("win text", "LEVEL COMPLETE", [0.5, 0.5], [0.5, 0.5], [0, 150], 54, color="#ffe14d",
-                           enabled=False, scaled=True),
+                           enabled=False, scaled=True, plate=(30, 6)),
                screen_text("crash text", "", [0.5, 0.5], [0.5, 0.5], [0, 150], 30, color="#ff5a4d", enabled=False,
-                           scaled=True),
+                           scaled=True, plate=(22, 6)),
                ui_button("MenuButton", "textures/button.png", [1, 1], [1, 1], [-20, -16], [150, 56], "MENU",
-                         [{"object": "InGameGUI", "method": "ButtonPress"}], tint=(40, 48, 64, 220), font=24),
+                         [{"object": "InGameGUI", "method": "ButtonPress"}], tint=(40, 48, 64, 220), font=24,
+                         rim=True),
                ui_button("RestartButton", "textures/button.png", [1, 1], [1, 1], [-180, -16], [150, 56], "RESTART",
-                         [{"object": "InGameGUI", "method": "RestartPress"}], tint=(40, 48, 64, 220), font=24),
+                         [{"object": "InGameGUI", "method": "RestartPress"}], tint=(40, 48, 64, 220), font=24,
+                         rim=True),
            ] + feedback_popups()}
     controls = {"name": "mobile buttons", "components": [{"type": "TouchControls"}],
                 "children": [
