@@ -2,7 +2,9 @@
 """Writes the pictures of the head-up display's finish that the texture generator does not make:
 the plate under the score and the messages (a rounded bar: a dark fill, a light rim and a soft
 shadow, all tinted by the level's accent) and the rim laid over the menu and restart buttons
-(the outline of the plate of textures/button.png, white, tinted by the accent)."""
+(the outline of the plate of textures/button.png, white, tinted by the accent), and the menus'
+panel: a rounded rectangle whose fill is PANEL_FILL grey under a white rim, so that a tint
+gives a panel of that colour (divided by the fill) with a rim a little lighter."""
 import os
 
 from kit import DATA
@@ -53,6 +55,24 @@ def plate(w, h):
     return pixel
 
 
+PANEL_FILL = 0.6
+
+
+def panel(w, h):
+    x0, y0, x1, y1 = 3.0, 2.0, w - 3.0, h - 6.0
+    radius = 16.0
+
+    def pixel(x, y):
+        px, py = x + 0.5, y + 0.5
+        shadow = round_rect_distance(px, py - 3, x0, y0, x1, y1, radius)
+        c = over((0.0, 0.0, 0.0, 0.0), (0, 0, 0, 0.4 * max(0.0, min(1.0, (3.0 - shadow) / 6))))
+        d = round_rect_distance(px, py, x0, y0, x1, y1, radius)
+        c = over(c, (PANEL_FILL, PANEL_FILL, PANEL_FILL, coverage(d)))
+        c = over(c, (1, 1, 1, coverage(d) * coverage(-d - 2.0)))
+        return to_bytes(c)
+    return pixel
+
+
 def button_rim(w, h):
     # The plate of the generated button: 6 pixels in from the sides, 4 from the top.
     m = 6.0
@@ -67,3 +87,4 @@ def button_rim(w, h):
 
 write_png_pixels(os.path.join(DATA, "textures", "hud_plate.png"), 256, 64, plate(256, 64))
 write_png_pixels(os.path.join(DATA, "textures", "button_rim.png"), 256, 96, button_rim(256, 96))
+write_png_pixels(os.path.join(DATA, "textures", "panel.png"), 480, 300, panel(480, 300))

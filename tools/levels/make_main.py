@@ -20,7 +20,13 @@ def label(name, text, anchor, offset, size, font, color="#ffffff", bold=True, pi
                                           "shadowColor": TEXT_SHADOW}]}
 
 
-def panel(name, anchor, offset, size, tint=PANEL, texture=None, depth=0):
+PANEL_TEXTURE = "textures/panel.png"  # see hud_textures.py
+PANEL_FILL = 0.6  # the grey of its fill, which the tint multiplies
+
+
+def panel(name, anchor, offset, size, tint=PANEL, texture=PANEL_TEXTURE, depth=0):
+    if texture == PANEL_TEXTURE:
+        tint = [min(255, round(v / PANEL_FILL)) for v in tint[:3]] + [tint[3]]
     return {"name": name, "components": [{"type": "UITexture", "texture": texture, "tint": list(tint),
                                           "anchor": list(anchor), "pivot": [0.5, 0.5], "offset": list(offset),
                                           "size": list(size), "depth": depth, "onPress": []}]}
@@ -408,6 +414,13 @@ def menu_backdrop(look):
     c.finish_x = 60  # the scenery runs to 30 m past it
     tree = c.level()
     kids = [node for node in tree["children"] if node.get("template") != "LevelKit"]
+    # Two pieces of the look's scenery frame the view, one each side of the column of the menu's
+    # buttons; nothing tall stands behind the buttons.
+    for node in kids:
+        if node.get("name") == "Scenery":
+            node["children"] = node["children"][:2]
+            for piece, x in zip(node["children"], (-9.5, 13.0)):
+                piece["position"][:2] = [x, r(c.ground_y(x))]
     for node in kids:
         if node.get("name") == "Sky":
             node["components"][0]["seed"] = 5
