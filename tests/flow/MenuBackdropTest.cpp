@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "flow/MenuBackdrop.h"
 #include "platform/core/ClassInfo.h"
+#include "platform/render/Display.h"
 #include "platform/render/SkyBackdrop.h"
 #include "platform/store/KeyValueStore.h"
 #include "support/TestRuntime.h"
@@ -94,6 +96,32 @@ TEST(MenuBackdropTest, TheMainMenuStandsInTheLookOfTheLevelThePlayerIsUpTo) {
     EXPECT_NEAR(skies[0]->topColor.r, expected.r, 1e-3f);
     EXPECT_NEAR(skies[0]->topColor.g, expected.g, 1e-3f);
     EXPECT_NEAR(skies[0]->topColor.b, expected.b, 1e-3f);
+  }
+}
+
+// A level placed in the main scene rides under its own sky, whatever the menu's backdrop shows.
+TEST(MenuBackdropTest, APlacedLevelKeepsItsOwnSky) {
+  struct Case {
+    int levelMax, placed;
+  };
+  for (const Case& c : {Case{1, 17}, Case{17, 2}, Case{8, 12}}) {
+    SCOPED_TRACE("levelMax " + std::to_string(c.levelMax) + ", level " + std::to_string(c.placed));
+    TestRuntime t;
+    fl::Display& display = fl::AddDisplayModule(t.rt(), {.headless = true, .width = 320, .height = 180});
+    t->Store().SetInt("levelMax", c.levelMax);
+    t->LoadSceneNow(t->Build().IndexOf("Main"));
+    t.Frames(1);
+    ASSERT_NE(t->Instantiate("Level" + std::to_string(c.placed), {}, fl::Quaternion::Identity()), nullptr);
+    t.Frames(2);
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(display.Capture(rgba, w, h));
+    const fl::Color top = LevelSkyTop(c.placed);
+    // The middle of the top row: sky, clear of the head-up display's corners.
+    const std::size_t i = (static_cast<std::size_t>(w) / 2) * 4;
+    EXPECT_NEAR(rgba[i] / 255.0f, top.r, 0.04f);
+    EXPECT_NEAR(rgba[i + 1] / 255.0f, top.g, 0.04f);
+    EXPECT_NEAR(rgba[i + 2] / 255.0f, top.b, 0.04f);
   }
 }
 
