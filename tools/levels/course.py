@@ -286,7 +286,7 @@ class Course:
         ground_node = ground("Ground", self.t, ground_color, friction=self.friction)
         return {"name": f"Level{self.number}", "tag": "Level",
                 "children": [{"template": "LevelKit", "name": "Kit", "position": [0, 0, 0],
-                              "overrides": hud_accent(accent)},
+                              "overrides": hud_accent(self.look)},
                              sky(self.look, seed=self.number),
                              ground_node, self.scenery()] + self.objects}
 

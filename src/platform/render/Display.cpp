@@ -435,8 +435,14 @@ void Display::DrawParticles(const CameraProjection& projection) {
 namespace {
 
 // A picture stretched over `dst` with its ends kept square: the left and right half-height caps
-// of the picture go to caps as wide as half the destination's height, the middle stretches.
+// of the picture go to caps as wide as half the destination's height, the middle stretches. Near
+// the picture's own shape it is drawn whole, in one piece (the score's plate, on every frame).
 void DrawPlate(SDL_Renderer* renderer, SDL_Texture* tex, int texW, int texH, const SDL_FRect& dst) {
+  const float shape = static_cast<float>(texW) / static_cast<float>(std::max(texH, 1));
+  if (dst.h > 0 && std::abs(dst.w / dst.h - shape) < 0.25f * shape) {
+    SDL_RenderCopyF(renderer, tex, nullptr, &dst);
+    return;
+  }
   const int srcCap = std::min(texH / 2, texW / 2);
   const float cap = std::min(dst.h / 2, dst.w / 2);
   const SDL_Rect src[3] = {
