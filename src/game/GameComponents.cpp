@@ -11,6 +11,7 @@
 #include "course/SplineAnimator.h"
 #include "flow/LevelButtonScript.h"
 #include "flow/LevelSelectButtonPress.h"
+#include "flow/MenuBackdrop.h"
 #include "flow/MenuManager.h"
 #include "flow/PageArrow.h"
 #include "flow/Persistent.h"
@@ -56,6 +57,7 @@ void RegisterGameComponents(fl::ComponentRegistry& registry) {
   registry.Register<MenuManager>();
   registry.Register<LevelSelectButtonPress>();
   registry.Register<LevelButtonScript>();
+  registry.Register<MenuBackdrop>();
   registry.Register<PageArrow>();
   registry.Register<MoreGamesButton>();
   registry.Register<ScreenSwitch>();

@@ -5,7 +5,8 @@ second; the bike tops out near 19 m/s on the flat."""
 import math
 import random
 
-from kit import (LOOKS, Terrain, block, checkpoint, crate, finish_line, ground, mover, r, ramp, sign, sky)
+from kit import (LOOKS, Terrain, block, checkpoint, crate, finish_line, ground, hud_accent, mover, r, ramp, sign,
+                 sky)
 from scenery import Scenery
 
 # Colours per look: blocks and walls, planks, props, movers, sign boards, the start gate.
@@ -260,7 +261,8 @@ class Course:
         top, bottom, hills, ground_color, accent = LOOKS[self.look]
         ground_node = ground("Ground", self.t, ground_color, friction=self.friction)
         return {"name": f"Level{self.number}", "tag": "Level",
-                "children": [{"template": "LevelKit", "name": "Kit", "position": [0, 0, 0]},
+                "children": [{"template": "LevelKit", "name": "Kit", "position": [0, 0, 0],
+                              "overrides": hud_accent(self.look)},
                              sky(self.look, seed=self.number),
                              ground_node, self.scenery()] + self.objects}
 
