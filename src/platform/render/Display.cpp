@@ -387,6 +387,7 @@ void Display::DrawParticles(const CameraProjection& projection) {
     SDL_Texture* texture;
     SDL_FRect dst;
     Color color;
+    bool additive;
   };
   std::vector<Sprite> sprites;
   for (const auto& r : lists_.ParticleSystems()) {
@@ -401,16 +402,19 @@ void Display::DrawParticles(const CameraProjection& projection) {
       sprites.push_back({view.z,
                          tex,
                          {at.x - side / 2, static_cast<float>(m.height) - at.y - side / 2, side, side},
-                         p.color});
+                         p.color,
+                         system->additive});
     }
   }
   // Far to near, so nearer particles cover farther ones.
   std::stable_sort(sprites.begin(), sprites.end(),
                    [](const Sprite& a, const Sprite& b) { return a.depth > b.depth; });
-  SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
   for (const Sprite& s : sprites) {
+    // Added light: the colour is weighted by its alpha and added to what is behind it.
+    const SDL_BlendMode blend = s.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    SDL_SetRenderDrawBlendMode(m.renderer, blend);
     if (s.texture) {
-      SDL_SetTextureBlendMode(s.texture, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureBlendMode(s.texture, blend);
       SDL_SetTextureColorMod(s.texture, Byte(s.color.r), Byte(s.color.g), Byte(s.color.b));
       SDL_SetTextureAlphaMod(s.texture, Byte(s.color.a));
       SDL_RenderCopyF(m.renderer, s.texture, nullptr, &s.dst);
@@ -419,6 +423,7 @@ void Display::DrawParticles(const CameraProjection& projection) {
       SDL_RenderFillRectF(m.renderer, &s.dst);
     }
   }
+  SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
 }
 
 void Display::DrawScreenElements() {

@@ -144,6 +144,85 @@ TEST_F(ParticleSystemTest, GravityColourAndSizeOverLife) {
   EXPECT_NEAR(q.color.a, 0.5f, 1e-3);
 }
 
+TEST_F(ParticleSystemTest, ThrownParticlesKeepTheirOwnLookAndMotion) {
+  // A system of light dust that also carries heavy stones: each particle follows its own numbers.
+  ParticleSystem* p = Make({{"playOnAwake", false},
+                            {"maxParticles", 3},
+                            {"gravityModifier", 0},
+                            {"startColor", {1, 1, 1, 1}},
+                            {"endColor", {1, 1, 1, 1}}});
+  fl::ParticleSpawn stone;
+  stone.position = {1, 2, 0};
+  stone.velocity = {0, 5, 0};
+  stone.lifetime = 2;
+  stone.startSize = 0.1f;
+  stone.endSize = 0.3f;
+  stone.startColor = {0, 0, 0, 1};
+  stone.endColor = {1, 0, 0, 0};
+  stone.gravity = 1;
+  fl::ParticleSpawn dust;
+  dust.velocity = {4, 0, 0};
+  dust.lifetime = 10;
+  dust.drag = 1;  // loses its speed in the air
+  ASSERT_TRUE(p->EmitParticle(stone));
+  ASSERT_TRUE(p->EmitParticle(dust));
+  p->Emit(1);  // one of the system's own
+  EXPECT_FALSE(p->EmitParticle(dust)) << "capped by maxParticles";
+  EXPECT_EQ(p->EmittedCount(), 3);
+  t.Seconds(1);
+  const fl::Particle& s = p->Particles().at(0);
+  EXPECT_NEAR(s.velocity.y, 5 - ParticleSystem::kGravity, 1e-3);
+  EXPECT_NEAR(s.size, 0.2f, 1e-3);
+  EXPECT_NEAR(s.color.r, 0.5f, 1e-3);
+  EXPECT_NEAR(s.color.a, 0.5f, 1e-3);
+  const fl::Particle& d = p->Particles().at(1);
+  EXPECT_NEAR(d.velocity.y, 0, 1e-6) << "no gravity of its own";
+  EXPECT_LT(d.velocity.x, 4 * 0.4f) << "slowed by drag";
+  EXPECT_GT(d.velocity.x, 4 * 0.3f);
+  EXPECT_LT(d.position.x, 4 * 0.7f);
+  const fl::Particle& own = p->Particles().at(2);
+  EXPECT_EQ(own.color, (fl::Color{1, 1, 1, 1})) << "the system's own colours";
+  EXPECT_NEAR(own.velocity.Magnitude(), 5, 1e-3) << "and its own speed, without gravity";
+}
+
+TEST_F(ParticleSystemTest, AnAdditiveSystemAddsItsLightToWhatIsBehind) {
+  fl::Display& d = fl::AddDisplayModule(t.rt(), {.headless = true, .width = 160, .height = 90});
+  ASSERT_TRUE(d.CanDraw());
+  t.Build({{"name", "Main Camera"},
+           {"tag", "MainCamera"},
+           {"position", {0, 0, -10}},
+           {"components", {{{"type", "Camera"}, {"backgroundColor", {0, 0, 0.5, 1}}}}}});
+  auto square = [&](const char* name, bool additive, float x) {
+    ParticleSystem* p = Make({{"playOnAwake", false},
+                              {"startSpeed", 0},
+                              {"lifetime", 5},
+                              {"startColor", {1, 0.5, 0, 1}},
+                              {"endColor", {1, 0.5, 0, 1}},
+                              {"additive", additive},
+                              {"texture", ""}},
+                             name);
+    p->GetTransform().SetPosition({x, 0, 0});
+    p->Emit(1);
+  };
+  square("Spark", true, -2);
+  square("Dust", false, 2);
+  std::vector<std::uint8_t> px;
+  int w = 0, h = 0;
+  ASSERT_TRUE(d.Capture(px, w, h));
+  const fl::Camera* cam = fl::Camera::Main(t.rt());
+  auto at = [&](fl::Vector3 world) {
+    const fl::Vector3 s = cam->WorldToScreenPoint(world);
+    return &px[(static_cast<std::size_t>(h - 1 - static_cast<int>(s.y)) * w + static_cast<int>(s.x)) * 4];
+  };
+  const std::uint8_t* spark = at({-2, 0, 0});
+  EXPECT_GT(spark[0], 240);
+  EXPECT_NEAR(spark[1], 128, 3);
+  EXPECT_NEAR(spark[2], 128, 3) << "the sky's blue shows through the added light";
+  const std::uint8_t* dust = at({2, 0, 0});
+  EXPECT_GT(dust[0], 240);
+  EXPECT_LT(dust[2], 5) << "an ordinary particle covers the sky";
+}
+
 TEST_F(ParticleSystemTest, PausedGameFreezesAndDisablingClears) {
   ParticleSystem* p = Make({{"emissionRate", 30}, {"lifetime", 1}});
   t.Seconds(0.5);
