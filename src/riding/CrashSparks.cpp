@@ -97,12 +97,12 @@ void CrashSparks::Burst(const fl::Vector3& at, const fl::Vector3& normal, float 
     const fl::Vector3 dir = (normal * p->Range(0.3f, 1.0f) + up * p->Range(-0.2f, 1.2f) +
                              fl::Vector3{0, 0, p->Range(-0.5f, 0.5f)})
                                 .Normalized();
-    s.velocity = dir * (p->Range(2.5f, 6.5f) * hard);
-    s.startSize = p->Range(0.05f, 0.09f);
-    s.endSize = s.startSize * 0.4f;
-    s.startColor = {1.0f, 0.92f, 0.55f, 1};
-    s.endColor = {1.0f, 0.4f, 0.08f, 0};
-    s.lifetime = p->Range(0.25f, 0.55f);
+    s.velocity = dir * (p->Range(3.0f, 7.5f) * hard);
+    s.startSize = p->Range(0.08f, 0.14f);
+    s.endSize = s.startSize * 0.5f;
+    s.startColor = {1.0f, 0.95f, 0.6f, 1};
+    s.endColor = {1.0f, 0.45f, 0.05f, 0.15f};
+    s.lifetime = p->Range(0.35f, 0.7f);
     s.gravity = 1;
     s.drag = 0.8f;
     p->EmitParticle(s);

@@ -27,7 +27,7 @@ class CrashSparks : public fl::Behaviour {
   float minSpeed = 4;       // m/s into the wall, over the last moments before the crash
   float steepness = 0.55f;  // the surface's normal may point up at most this much (|y|)
   float reach = 0.9f;       // how far from the rider's or chassis's centre the wall may be
-  int count = 26;
+  int count = 36;
 
   // Whether the last crash threw sparks, and the speed into the surface it found.
   bool Sparked() const { return sparked_; }

@@ -62,13 +62,13 @@ void LandingDust::Burst(const WheelContact& c, float speed) {
       const float side = i % 2 ? 1.0f : -1.0f;
       fl::ParticleSpawn s;
       s.position = c.point + fl::Vector3{0, 0, p->Range(-0.15f, 0.15f)};
-      s.velocity = c.tangent * (side * p->Range(1.5f, 3.5f + 2.0f * hard) + c.velocity.x * 0.15f) +
-                   c.normal * p->Range(0.2f, 1.0f) + fl::Vector3{0, 0, p->Range(-1.0f, 1.0f)};
-      s.startSize = p->Range(0.2f, 0.32f);
+      s.velocity = c.tangent * (side * p->Range(2.0f, 4.5f + 2.0f * hard) + c.velocity.x * 0.15f) +
+                   c.normal * p->Range(0.3f, 1.6f) + fl::Vector3{0, 0, p->Range(-1.0f, 1.0f)};
+      s.startSize = p->Range(0.35f, 0.55f);
       s.endSize = s.startSize * p->Range(2.5f, 3.5f);
-      s.startColor = {dust.r, dust.g, dust.b, 0.8f};
+      s.startColor = {dust.r, dust.g, dust.b, 0.85f};
       s.endColor = {dust.r, dust.g, dust.b, 0};
-      s.lifetime = p->Range(0.6f, 1.0f);
+      s.lifetime = p->Range(0.7f, 1.2f);
       s.gravity = 0.05f;
       s.drag = 3;
       p->EmitParticle(s);
@@ -79,9 +79,9 @@ void LandingDust::Burst(const WheelContact& c, float speed) {
     for (int i = 0; i < n; ++i) {
       fl::ParticleSpawn s;
       s.position = c.point + c.tangent * p->Range(-0.15f, 0.15f);
-      s.velocity = c.tangent * p->Range(-2.0f, 2.0f) + c.normal * p->Range(2.0f, 3.5f + hard) +
+      s.velocity = c.tangent * p->Range(-2.5f, 2.5f) + c.normal * p->Range(3.0f, 4.5f + hard) +
                    fl::Vector3{0, 0, p->Range(-0.6f, 0.6f)};
-      s.startSize = s.endSize = p->Range(0.05f, 0.09f);
+      s.startSize = s.endSize = p->Range(0.08f, 0.13f);
       s.startColor = stone;
       s.endColor = {stone.r, stone.g, stone.b, 0.3f};
       s.lifetime = p->Range(0.7f, 1.0f);

@@ -27,7 +27,7 @@ class LandingDust : public fl::Behaviour {
   float hardLanding = 6.5f;
   // A wheel must have been off the ground this long for its touch to be a landing.
   float minAirTime = 0.1f;
-  int puffCount = 16;
+  int puffCount = 22;
   int minStones = 3, maxStones = 6;        // more for a harder landing
   fl::Color color{0.55f, 0.43f, 0.3f, 1};  // without a SurfaceDust on the level
   fl::Color stoneColor{0.25f, 0.2f, 0.16f, 1};

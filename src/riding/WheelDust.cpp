@@ -9,6 +9,7 @@
 void WheelDust::Describe(fl::ClassBuilder<WheelDust>& c) {
   c.Field("wheel", &WheelDust::wheel)
       .Field("particles", &WheelDust::particles)
+      .Field("tinted", &WheelDust::tinted)
       .Field("ratePerSlip", &WheelDust::ratePerSlip)
       .Field("ratePerSpeed", &WheelDust::ratePerSpeed)
       .Field("maxRate", &WheelDust::maxRate)
@@ -42,6 +43,10 @@ void WheelDust::FixedUpdate() {
     surfaceDust_ = SurfaceDust::Of(contact_.surface, Rt());
   }
   const fl::Color dust = surfaceDust_ ? surfaceDust_->color : color;
+  if (fl::ParticleSystem* other = tinted.Get()) {
+    other->startColor = {dust.r, dust.g, dust.b, other->startColor.a};
+    other->endColor = {dust.r, dust.g, dust.b, other->endColor.a};
+  }
   const float slip = contact_.Slip();
   debt_ += Rate(slip, contact_.GroundSpeed()) * Rt().FixedDeltaTime();
   for (; debt_ >= 1; debt_ -= 1) Throw(dust, slip);
@@ -57,7 +62,7 @@ void WheelDust::Throw(const fl::Color& dust, float slip) {
   fl::ParticleSpawn s;
   s.position = c.point + c.tangent * p.Range(-0.08f, 0.08f) + fl::Vector3{0, 0, p.Range(-0.1f, 0.1f)};
   s.velocity = c.tangent * (along * p.Range(0.25f, 0.45f) * kick) +
-               c.normal * p.Range(0.5f, 1.0f + 0.12f * kick) + fl::Vector3{0, 0, p.Range(-0.4f, 0.4f)};
+               c.normal * p.Range(0.6f, 1.2f + 0.15f * kick) + fl::Vector3{0, 0, p.Range(-0.4f, 0.4f)};
   s.startSize = std::min(maxSize, size + sizePerSlip * slip) * p.Range(0.8f, 1.2f);
   s.endSize = s.startSize * growth;
   s.startColor = {dust.r, dust.g, dust.b, opacity};

@@ -23,13 +23,16 @@ class WheelDust : public fl::Behaviour {
 
   fl::Ref<fl::RigidBody> wheel;
   fl::Ref<fl::ParticleSystem> particles;
-  float ratePerSlip = 12;     // particles per second for each m/s of slide
+  // Other dust at the same wheel (the bike's own, which the throttle starts) that takes the
+  // surface's colour too; its opacity stays its own.
+  fl::Ref<fl::ParticleSystem> tinted;
+  float ratePerSlip = 5;      // particles per second for each m/s of slide
   float ratePerSpeed = 0.6f;  // particles per second for each m/s over the ground
-  float maxRate = 80;
-  float size = 0.14f;          // at the start of a particle's life, with no slide
-  float sizePerSlip = 0.035f;  // added for each m/s of slide (up to `maxSize`)
-  float maxSize = 0.45f;
-  float growth = 3;  // a particle ends this many times its start size
+  float maxRate = 40;
+  float size = 0.18f;          // at the start of a particle's life, with no slide
+  float sizePerSlip = 0.025f;  // added for each m/s of slide (up to `maxSize`)
+  float maxSize = 0.4f;
+  float growth = 2.5f;  // a particle ends this many times its start size
   float lifetime = 0.8f;
   fl::Color color{0.55f, 0.43f, 0.3f, 1};  // without a SurfaceDust on the level
   float opacity = 0.7f;

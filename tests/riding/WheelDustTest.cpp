@@ -77,6 +77,22 @@ TEST(WheelDust, TheTyreThrowsTheDirtTheWayItsPatchSlides) {
   EXPECT_GT(Spun({10, 0}).meanVx, 1);
 }
 
+TEST(WheelDust, TheBikesOwnDustAtTheWheelTakesTheGroundsColourToo) {
+  TestRuntime t;
+  LayGround(t, {{-60, 0}, {60, 0}});
+  fl::RigidBody* wheel = MakeWheel(t, "RearWheel", 0, kWheelRadius);
+  fl::ParticleSystem& own = ParticlesOf(MakeParticles(t, "Dirt"));
+  own.startColor = {0.1f, 0.9f, 0.1f, 0.75f};
+  own.endColor = {0.1f, 0.9f, 0.1f, 0};
+  WheelDust& fx = MakeEffect<WheelDust>(t, "Dust");
+  fx.wheel = wheel;
+  fx.particles = &ParticlesOf(fx);
+  fx.tinted = &own;
+  t.Frames(3, 0.02);  // the ground is in the world after the first step
+  EXPECT_EQ(own.startColor, (fl::Color{kDirt.r, kDirt.g, kDirt.b, 0.75f}));
+  EXPECT_EQ(own.endColor, (fl::Color{kDirt.r, kDirt.g, kDirt.b, 0}));
+}
+
 TEST(WheelDust, NoneInTheAir) {
   for (Spin s : {Spin{0, 15}, Spin{10, 0}, Spin{8, 8}})
     EXPECT_EQ(Spun(s, true).count, 0) << s.speed << " " << s.rim;

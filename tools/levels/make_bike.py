@@ -214,7 +214,7 @@ def effects():
     return {"name": "Effects", "children": [
         {"name": "SlipDust", "components": [
             system(90, seed=13),
-            {"type": "WheelDust", "wheel": "RearWheel", "particles": "Effects/SlipDust"}]},
+            {"type": "WheelDust", "wheel": "RearWheel", "particles": "Effects/SlipDust", "tinted": "Dust"}]},
         {"name": "LandingPuff", "components": [
             system(60, seed=17),
             {"type": "LandingDust", "frontWheel": "FrontWheel", "rearWheel": "RearWheel",
