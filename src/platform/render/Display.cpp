@@ -387,7 +387,6 @@ void Display::DrawParticles(const CameraProjection& projection) {
     SDL_Texture* texture;
     SDL_FRect dst;
     Color color;
-    bool additive;
   };
   std::vector<Sprite> sprites;
   for (const auto& r : lists_.ParticleSystems()) {
@@ -402,19 +401,16 @@ void Display::DrawParticles(const CameraProjection& projection) {
       sprites.push_back({view.z,
                          tex,
                          {at.x - side / 2, static_cast<float>(m.height) - at.y - side / 2, side, side},
-                         p.color,
-                         system->additive});
+                         p.color});
     }
   }
   // Far to near, so nearer particles cover farther ones.
   std::stable_sort(sprites.begin(), sprites.end(),
                    [](const Sprite& a, const Sprite& b) { return a.depth > b.depth; });
+  SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
   for (const Sprite& s : sprites) {
-    // Added light: the colour is weighted by its alpha and added to what is behind it.
-    const SDL_BlendMode blend = s.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-    SDL_SetRenderDrawBlendMode(m.renderer, blend);
     if (s.texture) {
-      SDL_SetTextureBlendMode(s.texture, blend);
+      SDL_SetTextureBlendMode(s.texture, SDL_BLENDMODE_BLEND);
       SDL_SetTextureColorMod(s.texture, Byte(s.color.r), Byte(s.color.g), Byte(s.color.b));
       SDL_SetTextureAlphaMod(s.texture, Byte(s.color.a));
       SDL_RenderCopyF(m.renderer, s.texture, nullptr, &s.dst);
@@ -423,7 +419,6 @@ void Display::DrawParticles(const CameraProjection& projection) {
       SDL_RenderFillRectF(m.renderer, &s.dst);
     }
   }
-  SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
 }
 
 void Display::DrawScreenElements() {

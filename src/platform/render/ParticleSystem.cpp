@@ -25,7 +25,6 @@ void ParticleSystem::Describe(ClassBuilder<ParticleSystem>& c) {
       .Field("radius", &ParticleSystem::radius)
       .Field("gravityModifier", &ParticleSystem::gravityModifier)
       .Field("drag", &ParticleSystem::drag)
-      .Field("additive", &ParticleSystem::additive)
       .Field("playOnAwake", &ParticleSystem::playOnAwake)
       .Field("seed", &ParticleSystem::seed)
       .Field("texture", &ParticleSystem::texture)

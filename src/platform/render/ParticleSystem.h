@@ -9,8 +9,7 @@
 // its own colours, sizes, share of gravity and air drag, so one system holds dust of several
 // sizes or stones next to the puff they came with.
 //
-// The renderer draws Particles() as camera-facing squares with the texture named in `texture`;
-// an `additive` system adds its light to what lies behind it (sparks, glows).
+// The renderer draws Particles() as camera-facing squares with the texture named in `texture`.
 
 #include <cstdint>
 #include <string>
@@ -67,7 +66,6 @@ class ParticleSystem final : public Behaviour {
   float radius = 0;            // particles start anywhere within this distance of the object
   float gravityModifier = 0;   // share of gravity (9.81 downward) that pulls the particles
   float drag = 0;              // share of their speed the air takes per second
-  bool additive = false;       // drawn adding light (sparks) instead of covering
   bool playOnAwake = true;
   int seed = 1;
   std::string texture = "textures/particle.png";

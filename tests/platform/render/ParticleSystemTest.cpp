@@ -185,44 +185,6 @@ TEST_F(ParticleSystemTest, ThrownParticlesKeepTheirOwnLookAndMotion) {
   EXPECT_NEAR(own.velocity.Magnitude(), 5, 1e-3) << "and its own speed, without gravity";
 }
 
-TEST_F(ParticleSystemTest, AnAdditiveSystemAddsItsLightToWhatIsBehind) {
-  fl::Display& d = fl::AddDisplayModule(t.rt(), {.headless = true, .width = 160, .height = 90});
-  ASSERT_TRUE(d.CanDraw());
-  t.Build({{"name", "Main Camera"},
-           {"tag", "MainCamera"},
-           {"position", {0, 0, -10}},
-           {"components", {{{"type", "Camera"}, {"backgroundColor", {0, 0, 0.5, 1}}}}}});
-  auto square = [&](const char* name, bool additive, float x) {
-    ParticleSystem* p = Make({{"playOnAwake", false},
-                              {"startSpeed", 0},
-                              {"lifetime", 5},
-                              {"startColor", {1, 0.5, 0, 1}},
-                              {"endColor", {1, 0.5, 0, 1}},
-                              {"additive", additive},
-                              {"texture", ""}},
-                             name);
-    p->GetTransform().SetPosition({x, 0, 0});
-    p->Emit(1);
-  };
-  square("Spark", true, -2);
-  square("Dust", false, 2);
-  std::vector<std::uint8_t> px;
-  int w = 0, h = 0;
-  ASSERT_TRUE(d.Capture(px, w, h));
-  const fl::Camera* cam = fl::Camera::Main(t.rt());
-  auto at = [&](fl::Vector3 world) {
-    const fl::Vector3 s = cam->WorldToScreenPoint(world);
-    return &px[(static_cast<std::size_t>(h - 1 - static_cast<int>(s.y)) * w + static_cast<int>(s.x)) * 4];
-  };
-  const std::uint8_t* spark = at({-2, 0, 0});
-  EXPECT_GT(spark[0], 240);
-  EXPECT_NEAR(spark[1], 128, 3);
-  EXPECT_NEAR(spark[2], 128, 3) << "the sky's blue shows through the added light";
-  const std::uint8_t* dust = at({2, 0, 0});
-  EXPECT_GT(dust[0], 240);
-  EXPECT_LT(dust[2], 5) << "an ordinary particle covers the sky";
-}
-
 TEST_F(ParticleSystemTest, PausedGameFreezesAndDisablingClears) {
   ParticleSystem* p = Make({{"emissionRate", 30}, {"lifetime", 1}});
   t.Seconds(0.5);
