@@ -30,6 +30,7 @@ class Overlay;
 class ScreenText;
 class UILabel;
 class TextureCache;
+class ModelCache;
 
 struct DisplaySettings {
   bool headless = false;  // offscreen window, software renderer, no devices
@@ -98,6 +99,7 @@ class Display final : public EngineModule {
   void RemoveOverlay(Overlay* overlay);
 
   TextureCache& Textures() { return *textures_; }
+  ModelCache& Models() { return *models_; }
   DisplayLists& Lists() { return lists_; }
 
   // Components join in OnEnable and leave in OnDisable.
@@ -113,6 +115,9 @@ class Display final : public EngineModule {
  private:
   struct Impl;
   bool WindowHidden() const;
+  // How wide the strips of a ground's textured face are drawn, in pixels.
+  static constexpr int kGroundStripPixels = 8;
+  void DrawGroundFace(const GroundFace& face);
   // The particles of the world's particle systems, as camera-facing squares over the world.
   void DrawParticles(const CameraProjection& projection);
   void DrawScreenElements();
@@ -123,8 +128,10 @@ class Display final : public EngineModule {
   DisplaySettings settings_;
   DisplayLists lists_;
   std::unique_ptr<TextureCache> textures_;
+  std::unique_ptr<ModelCache> models_;
   std::unique_ptr<Impl> impl_;
   WorldRenderer world_;
+  std::vector<GroundFacePainter::Strip> strips_;
   long long framesDrawn_ = 0;
   std::unique_ptr<DebugOverlay> debug_;
   OverlayFigures overlayFigures_;
