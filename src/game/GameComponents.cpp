@@ -30,6 +30,7 @@
 #include "promo/PromoComponents.h"
 #include "riding/AutopilotComponents.h"
 #include "riding/Motorcycle_Controller.h"
+#include "riding/RideEffectComponents.h"
 #include "riding/ShockLink.h"
 #include "riding/TouchControls.h"
 #include "screens/ScreenComponents.h"
@@ -49,6 +50,7 @@ void RegisterGameComponents(fl::ComponentRegistry& registry) {
   RegisterAutopilotComponents(registry);
   registry.Register<Motorcycle_Controller>();
   registry.Register<ShockLink>();
+  RegisterRideEffectComponents(registry);
   registry.Register<TouchControls>();
   registry.Register<BodyTrigger>();
   registry.Register<Checkpoint>();

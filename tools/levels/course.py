@@ -21,6 +21,16 @@ PALETTES = {
              "sign": "#ff4d6d", "flag": "#ffffff", "deco": "#2f5d4a"},
 }
 
+# What the tyres throw up on each look: the dust (brown dirt, pale sand, grey gravel, white
+# powder) and the stones a hard landing kicks out.
+DUST = {"meadow": ("#8a6a48", "#3b2f24"), "desert": ("#e8d5a8", "#8a6a45"),
+        "night": ("#8e9298", "#303236"), "snow": ("#f4f8fc", "#56606c")}
+
+
+def surface_dust(look):
+    dust, stones = DUST[look]
+    return {"type": "SurfaceDust", "color": dust, "stoneColor": stones}
+
 
 def hint(name, x, length, max_speed=0.0, min_speed=0.0, flip=""):
     """A stretch where the autopilot rides slower or flips as asked (players never see it)."""
@@ -260,6 +270,7 @@ class Course:
     def level(self):
         top, bottom, hills, ground_color, accent = LOOKS[self.look]
         ground_node = ground("Ground", self.t, ground_color, friction=self.friction)
+        ground_node["components"].append(surface_dust(self.look))
         return {"name": f"Level{self.number}", "tag": "Level",
                 "children": [{"template": "LevelKit", "name": "Kit", "position": [0, 0, 0],
                               "overrides": hud_accent(self.look)},
