@@ -28,6 +28,7 @@
 #include "promo/MoreGamesButton.h"
 #include "promo/PromoComponents.h"
 #include "riding/AutopilotComponents.h"
+#include "riding/GroundShadow.h"
 #include "riding/Motorcycle_Controller.h"
 #include "riding/TouchControls.h"
 #include "screens/ScreenComponents.h"
@@ -47,6 +48,7 @@ void RegisterGameComponents(fl::ComponentRegistry& registry) {
   RegisterAutopilotComponents(registry);
   registry.Register<Motorcycle_Controller>();
   registry.Register<TouchControls>();
+  registry.Register<GroundShadow>();
   registry.Register<BodyTrigger>();
   registry.Register<Checkpoint>();
   registry.Register<ResetDynamicObject>();

@@ -361,7 +361,7 @@ void Display::DrawFrame() {
     for (const auto& r : lists_.Meshes())
       if (MeshRenderer* mesh = r.Get()) world_.AddMesh(*mesh);
     world_.Finish();
-    m.sky->Paint(sky, cam->backgroundColor, world_.Projection());
+    m.sky->Paint(sky, cam->backgroundColor, world_.Projection(), rt_.Time());
     const auto& tris = world_.World();
     if (!tris.empty()) {
       SDL_SetRenderDrawBlendMode(m.renderer,
