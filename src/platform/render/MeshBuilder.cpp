@@ -1,5 +1,7 @@
 #include "platform/render/MeshBuilder.h"
 
+#include <utility>
+
 namespace fl {
 
 namespace {
@@ -8,10 +10,12 @@ namespace {
 void Tri(Mesh& m, const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& outward) {
   Vector3 n = Vector3::Cross(b - a, c - a);
   if (n.SqrMagnitude() < 1e-14f) return;  // degenerate: nothing to draw
-  if (Vector3::Dot(n, outward) < 0)
-    m.triangles.push_back({a, c, b});
-  else
-    m.triangles.push_back({a, b, c});
+  MeshTriangle t;
+  t.a = a;
+  t.b = b;
+  t.c = c;
+  if (Vector3::Dot(n, outward) < 0) std::swap(t.b, t.c);
+  m.triangles.push_back(t);
 }
 
 void Quad(Mesh& m, const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d,

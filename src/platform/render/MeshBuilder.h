@@ -9,10 +9,16 @@
 
 namespace fl {
 
-enum class MeshShape { Box, Cylinder, Sphere, Capsule, GroundStrip };
+// Model: triangles read from a model file (see ModelFile).
+enum class MeshShape { Box, Cylinder, Sphere, Capsule, GroundStrip, Model };
 
 struct MeshTriangle {
   Vector3 a, b, c;
+  // Where the corners fall on the mesh's texture, 0 to 1 (textures do not repeat: a textured
+  // mesh is cut at its texture's edges).
+  Vector2 ta, tb, tc;
+  // The triangle's own colour, multiplied with the renderer's colour.
+  Color color{1, 1, 1, 1};
 };
 
 struct Mesh {
@@ -20,6 +26,8 @@ struct Mesh {
   // Closed and convex: its triangles never hide each other once back faces are dropped, so the
   // renderer may sort it as one piece.
   bool convex = true;
+  // Its triangles carry texture coordinates.
+  bool textured = false;
   Vector3 boundsMin, boundsMax;
 };
 
@@ -39,7 +47,7 @@ class MeshBuilder {
   // lowest point.
   static Mesh GroundStrip(const std::vector<Vector2>& points, float depth, float thickness);
 
- private:
+  // Sets the bounds of a mesh from its triangles.
   static void Finish(Mesh& m);
 };
 
