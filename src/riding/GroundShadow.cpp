@@ -32,7 +32,8 @@ void GroundShadow::LateUpdate() {
   const fl::Transform* from = body.Get();
   fl::RaycastHit hit;
   grounded_ = physics && from && reach > 0 &&
-              physics->RaycastAsStepped(from->Position(), {0, -1, 0}, reach, hit, mask_) && hit.normal.y > 0.05f;
+              physics->RaycastAsStepped(from->Position(), {0, -1, 0}, reach, hit, mask_) &&
+              hit.normal.y > 0.05f;
   if (!grounded_) {
     if (mesh_) mesh_->SetVisible(false);
     return;

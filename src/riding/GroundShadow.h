@@ -19,11 +19,11 @@ class GroundShadow : public fl::Behaviour {
  public:
   static void Describe(fl::ClassBuilder<GroundShadow>& c);
 
-  fl::Ref<fl::Transform> body;  // where the ray starts: the bike's chassis
-  float reach = 6;              // metres below the chassis it looks for ground
-  float opacity = 0.5f;         // right under a chassis that touches the ground
-  float smallest = 0.45f;       // the shadow's size at `reach`, against its size on the ground
-  float lift = 0.03f;           // metres above the surface, so the ground never covers it
+  fl::Ref<fl::Transform> body;       // where the ray starts: the bike's chassis
+  float reach = 6;                   // metres below the chassis it looks for ground
+  float opacity = 0.5f;              // right under a chassis that touches the ground
+  float smallest = 0.45f;            // the shadow's size at `reach`, against its size on the ground
+  float lift = 0.03f;                // metres above the surface, so the ground never covers it
   fl::Vector3 size{1.9f, 1, 0.75f};  // the ellipse on the ground, in metres
 
   // What the last frame found: whether there is ground below and how far down.

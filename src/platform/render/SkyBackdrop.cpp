@@ -79,7 +79,9 @@ SkyLayerKind SkyBackdrop::Kind(int layer) const {
   return layer >= LayerCount() - 1 ? SkyLayerKind::Near : SkyLayerKind::Mid;
 }
 
-float SkyBackdrop::LayerParallax(int layer) const { return Clamp01(parallax * static_cast<float>(layer + 1)); }
+float SkyBackdrop::LayerParallax(int layer) const {
+  return Clamp01(parallax * static_cast<float>(layer + 1));
+}
 
 SkyBackdrop::HillLayer SkyBackdrop::Layer(int layer, int screenHeight, const Vector3& eye,
                                           float pixelsPerUnit) const {
@@ -100,8 +102,13 @@ SkyBackdrop::HillLayer SkyBackdrop::Layer(int layer, int screenHeight, const Vec
 
   // A style's rows: mountains tall enough to rise over the hills, the near row a little lower
   // than the hills' formula so the trees or roofs stand on a low bank of their own.
-  const Color& own = l.kind == SkyLayerKind::Far ? farColor : l.kind == SkyLayerKind::Mid ? midColor : nearColor;
+  const Color& own = l.kind == SkyLayerKind::Far   ? farColor
+                     : l.kind == SkyLayerKind::Mid ? midColor
+                                                   : nearColor;
   if (own.a > 0) l.color = Opaque(own);
+  // The rows stand closer together than the soft hills, the nearest just above the course's
+  // ground line, where the course does not hide it.
+  l.base = h * (horizon - 0.06f * static_cast<float>(layer)) - eye.y * pixelsPerUnit * factor * 0.5f;
   if (l.kind == SkyLayerKind::Far) l.amplitude = h * hillHeight * 1.2f;
   if (l.kind == SkyLayerKind::Mid) l.amplitude = h * hillHeight * 0.75f;
   if (l.kind == SkyLayerKind::Near) l.amplitude = h * hillHeight * 0.8f;
@@ -119,10 +126,11 @@ SkyBackdrop::HillLayer SkyBackdrop::Layer(int layer, int screenHeight, const Vec
 
 int SkyBackdrop::CloudCount() const { return std::clamp(clouds, 0, kMaxClouds); }
 
-SkyBackdrop::Cloud SkyBackdrop::CloudAt(int i, double time, int screenWidth, int screenHeight, const Vector3& eye,
-                                        float pixelsPerUnit) const {
+SkyBackdrop::Cloud SkyBackdrop::CloudAt(int i, double time, int screenWidth, int screenHeight,
+                                        const Vector3& eye, float pixelsPerUnit) const {
   const float h = static_cast<float>(screenHeight);
-  const std::uint32_t k = static_cast<std::uint32_t>(seed) * 7919u + static_cast<std::uint32_t>(i) * 613u + 17u;
+  const std::uint32_t k =
+      static_cast<std::uint32_t>(seed) * 7919u + static_cast<std::uint32_t>(i) * 613u + 17u;
   // Nearness from 0 (small, low, slow, by the horizon) to 1 (big, high and faster).
   const float near = Hash01(k);
   Cloud c;

@@ -43,10 +43,10 @@ class SkyBackdrop final : public Component {
   Color nearColor{0, 0, 0, 0};
   // Snow caps and lit windows; left clear, the style's own.
   Color accentColor{0, 0, 0, 0};
-  int clouds = 0;                     // how many drift across the sky
+  int clouds = 0;  // how many drift across the sky
   Color cloudColor{1, 1, 1, 0.9f};
-  float cloudSpeed = 14;              // pixels a second (on a 720-line screen) of the nearest cloud's drift
-  int stars = 0;                      // points of light in the upper sky
+  float cloudSpeed = 14;  // pixels a second (on a 720-line screen) of the nearest cloud's drift
+  int stars = 0;          // points of light in the upper sky
   bool moon = false;
 
   SkyStyle Style() const;

@@ -18,8 +18,8 @@ Uint32 Argb(const Color& c, Uint8 alpha) {
 }
 
 SDL_Texture* Upload(SDL_Renderer* renderer, const SkyStrip& strip, SDL_BlendMode mode) {
-  SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, strip.Width(),
-                                     strip.Height());
+  SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                     strip.Width(), strip.Height());
   if (!t) return nullptr;
   const std::vector<std::uint32_t> px = strip.Argb();
   SDL_UpdateTexture(t, nullptr, px.data(), strip.Width() * 4);
@@ -74,8 +74,9 @@ void SkyPainter::PaintGradient(const SkyBackdrop& sky, int width, int height) {
       SDL_UpdateTexture(gradient_, nullptr, px.data(), width * 4);
       SDL_SetTextureBlendMode(gradient_, SDL_BLENDMODE_NONE);
     } else {
-      gradient_ = Upload(renderer_, SkyScenery::Sky(sky.topColor, sky.bottomColor, stars, sky.moon, sky.seed, width, height),
-                         SDL_BLENDMODE_NONE);
+      gradient_ = Upload(
+          renderer_, SkyScenery::Sky(sky.topColor, sky.bottomColor, stars, sky.moon, sky.seed, width, height),
+          SDL_BLENDMODE_NONE);
       if (!gradient_) return;
     }
     gradientWidth_ = width;
@@ -94,10 +95,12 @@ void SkyPainter::PaintClouds(const SkyBackdrop& sky, const CameraProjection& vie
   for (int i = 0; i < sky.CloudCount(); ++i) {
     const SkyBackdrop::Cloud c = sky.CloudAt(i, time, view.width, view.height, view.eye, ppu);
     CloudPicture& p = clouds_[i];
-    if (!p.texture || p.width != c.width || p.height != c.height || p.shape != c.shape || p.seed != sky.seed) {
+    if (!p.texture || p.width != c.width || p.height != c.height || p.shape != c.shape ||
+        p.seed != sky.seed) {
       if (p.texture) SDL_DestroyTexture(p.texture);
       p = {};
-      p.texture = Upload(renderer_, SkyScenery::Cloud(c.shape, c.width, c.height, sky.seed + i), SDL_BLENDMODE_BLEND);
+      p.texture =
+          Upload(renderer_, SkyScenery::Cloud(c.shape, c.width, c.height, sky.seed + i), SDL_BLENDMODE_BLEND);
       if (!p.texture) continue;
       p.width = c.width;
       p.height = c.height;
@@ -134,13 +137,15 @@ bool SkyPainter::MakeBand(Band& b, const SkyBackdrop& sky, int index, const SkyB
     b.width = SkyScenery::PeriodFor(width, height);
     const SkyScenery::Look look{b.style, b.kind, sky.seed * 31 + index, layer.color, layer.accent};
     b.fill = SkyScenery::GroundColor(look);
-    b.texture = Upload(renderer_, SkyScenery::Paint(look, b.width, b.height, static_cast<float>(height) / 720.0f),
-                       SDL_BLENDMODE_BLEND);
+    b.texture =
+        Upload(renderer_, SkyScenery::Paint(look, b.width, b.height, static_cast<float>(height) / 720.0f),
+               SDL_BLENDMODE_BLEND);
     return b.texture != nullptr;
   }
   b.margin = width / 2;
   b.width = width + 2 * b.margin;
-  b.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, b.width, b.height);
+  b.texture =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, b.width, b.height);
   if (!b.texture) return false;
   std::vector<Uint32> px(static_cast<std::size_t>(b.width) * b.height);
   for (int x = 0; x < b.width; ++x) {
@@ -184,8 +189,8 @@ void SkyPainter::PaintLayer(const SkyBackdrop& sky, int index, const SkyBackdrop
       SDL_RenderCopy(renderer_, b.texture, nullptr, &dst);
     }
   } else {
-    SDL_FRect dst{-static_cast<float>(b.margin) - (layer.shift - b.shift0), bandTop, static_cast<float>(b.width),
-                  static_cast<float>(b.height)};
+    SDL_FRect dst{-static_cast<float>(b.margin) - (layer.shift - b.shift0), bandTop,
+                  static_cast<float>(b.width), static_cast<float>(b.height)};
     SDL_RenderCopyF(renderer_, b.texture, nullptr, &dst);
   }
   // Below the band the layer is solid down to the bottom of the screen.

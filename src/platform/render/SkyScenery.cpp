@@ -49,7 +49,8 @@ struct Waves {
   Waves(Dice& dice, float width, float wavelength) {
     for (int k = 0; k < 3; ++k) {
       const float scale = static_cast<float>(1 << k);
-      count[k] = std::max(1, static_cast<int>(std::lround(width / wavelength * scale * dice.Range(0.8f, 1.3f))));
+      count[k] =
+          std::max(1, static_cast<int>(std::lround(width / wavelength * scale * dice.Range(0.8f, 1.3f))));
       phase[k] = dice.Next();
       weight[k] = 1.0f / scale;
     }
@@ -58,7 +59,8 @@ struct Waves {
   float At(float x, float width) const {
     float sum = 0, total = 0;
     for (int k = 0; k < 3; ++k) {
-      sum += weight[k] * (0.5f + 0.5f * std::sin(2 * kPi * (static_cast<float>(count[k]) * x / width + phase[k])));
+      sum += weight[k] *
+             (0.5f + 0.5f * std::sin(2 * kPi * (static_cast<float>(count[k]) * x / width + phase[k])));
       total += weight[k];
     }
     return sum / total;
@@ -94,7 +96,9 @@ void Mountains(SkyStrip& s, Dice& dice, const SkyScenery::Look& look, float unit
                      H * dice.Range(0.45f, 0.98f), dice.Range(0.55f, 1.1f), dice.Range(0.55f, 1.1f)});
   const int j1 = n * 5 + 1, j2 = n * 13 + 3;
   const float p1 = dice.Next(), p2 = dice.Next();
-  auto cone = [&](float x, float* facing) {
+  // The highest cone at x; `facing` the distance from its peak (positive right of it) and
+  // `peak` its height.
+  auto cone = [&](float x, float* facing, float* peak) {
     float best = -1e9f;
     for (const Peak& p : peaks) {
       const float d = Around(p.x, x, W);
@@ -102,6 +106,7 @@ void Mountains(SkyStrip& s, Dice& dice, const SkyScenery::Look& look, float unit
       if (h > best) {
         best = h;
         if (facing) *facing = d;
+        if (peak) *peak = p.h;
       }
     }
     return best;
@@ -109,18 +114,24 @@ void Mountains(SkyStrip& s, Dice& dice, const SkyScenery::Look& look, float unit
   auto top = [&](float x) {
     const float jag = H * (0.035f * Tri(static_cast<float>(j1) * x / W + p1) +
                            0.018f * Tri(static_cast<float>(j2) * x / W + p2));
-    return std::max(H * 0.18f, cone(x, nullptr) + jag);
+    return std::max(H * 0.18f, cone(x, nullptr, nullptr) + jag);
   };
   const Color dark = Shade(look.color, 0.84f);
   const Color snowShade = Mix(look.accent, look.color, 0.28f);
+  const int broad = n * 2 + 1;
   Heightfield(s, top, look.color, 0, [&](int x, int y, const Color& c) {
-    float facing = 0;
-    const float fx = static_cast<float>(x) + 0.5f;
-    cone(fx, &facing);
-    const bool shadow = facing > 0;  // the far side of the ridge from the light
-    // Snow above a ragged line that dips along the gullies.
-    const float line = H * snowLine + H * 0.06f * Tri(static_cast<float>(j2) * fx / W + p1);
-    if (snowLine < 1 && static_cast<float>(y) > line) return shadow ? snowShade : look.accent;
+    float facing = 0, peak = 0;
+    const float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y);
+    cone(fx, &facing, &peak);
+    // The far side of the ridge from the light; the ridge line leans away down from the peak.
+    const bool shadow = facing > (peak - fy) * 0.35f;
+    // Snow over the upper part of each peak, above `snowLine` at least, down to a ragged line
+    // that dips along the gullies and rises over the spurs.
+    const float cap = peak - (peak - H * 0.25f) * 0.5f;
+    const float line =
+        std::max(H * snowLine, cap) + H * (0.06f * Tri(static_cast<float>(broad) * fx / W + p2) +
+                                           0.035f * Tri(static_cast<float>(j1) * fx / W + p1) - 0.045f);
+    if (snowLine < 1 && fy > line) return shadow ? snowShade : look.accent;
     return shadow ? dark : c;
   });
 }
@@ -162,7 +173,8 @@ void Mesas(SkyStrip& s, Dice& dice, const SkyScenery::Look& look, float unit) {
         mesa(static_cast<float>(x) + 0.5f, &facing);
         const bool lighter = static_cast<int>(static_cast<float>(y) / band) % 3 == 1 && y > H * 0.3f;
         const Color base = lighter ? look.accent : c;
-        return facing > 0 ? Shade(base, 0.84f) : (facing < 0 ? base : (lighter ? base : Mix(base, dark, 0.15f)));
+        return facing > 0 ? Shade(base, 0.84f)
+                          : (facing < 0 ? base : (lighter ? base : Mix(base, dark, 0.15f)));
       });
 }
 
@@ -182,7 +194,9 @@ void Skyline(SkyStrip& s, Dice& dice, const SkyScenery::Look& look, float unit) 
       roof = h + H * dice.Range(0.05f, 0.15f);
       s.FillRect(x + inset, h - 1, x + w - inset, roof, look.color);
     }
-    if (tall) s.FillRect(x + w * 0.5f - unit, roof - 1, x + w * 0.5f + unit, std::min(H, roof + H * 0.1f), look.color);
+    if (tall)
+      s.FillRect(x + w * 0.5f - unit, roof - 1, x + w * 0.5f + unit, std::min(H, roof + H * 0.1f),
+                 look.color);
     // Windows: small panes in rows, a third of them lit.
     const float pane = 3 * unit, paneH = 4 * unit, stepX = 7 * unit, stepY = 9 * unit;
     for (float wy = 6 * unit; wy + paneH < h - 4 * unit; wy += stepY)
@@ -285,19 +299,21 @@ void Rooftops(SkyStrip& s, Dice& dice, const SkyScenery::Look& look, float unit,
   while (x < W) {
     const float w = dice.Range(28, 58) * unit;
     const float g = Bank(bank, x + w / 2, W, H) * 0.6f;
-    const float wall = std::min(H * 0.5f, dice.Range(16, 34) * unit);
+    const float wall = H * dice.Range(0.16f, 0.34f);
     s.FillRect(x, 0, x + w, g + wall, look.color);
-    const float roof = std::min(H - g - wall - 1, dice.Range(8, 20) * unit);
+    const float roof = std::min(H - g - wall - 1, H * dice.Range(0.08f, 0.2f));
     if (dice.Next() < 0.75f) {  // a gable, often with a chimney
-      s.FillTriangle({x - 2 * unit, g + wall - 1}, {x + w + 2 * unit, g + wall - 1}, {x + w / 2, g + wall + roof},
-                     look.color);
+      s.FillTriangle({x - 2 * unit, g + wall - 1}, {x + w + 2 * unit, g + wall - 1},
+                     {x + w / 2, g + wall + roof}, look.color);
       if (dice.Next() < 0.6f) {
         const float cx = x + w * dice.Range(0.2f, 0.35f);
         s.FillRect(cx, g + wall, cx + 4 * unit, g + wall + roof * 0.9f, look.color);
       }
     }
     for (float wx = x + 6 * unit; wx + 6 * unit < x + w - 4 * unit; wx += 14 * unit)
-      if (dice.Next() < 0.4f) s.FillRect(wx, g + wall * 0.35f, wx + 6 * unit, g + wall * 0.35f + 7 * unit, look.accent);
+      if (dice.Next() < 0.4f)
+        s.FillRect(wx, g + wall * 0.35f, wx + 6 * unit, g + wall * 0.35f + std::min(7 * unit, wall * 0.4f),
+                   look.accent);
     x += w + (dice.Next() < 0.5f ? dice.Range(4, 24) * unit : 0);
     if (dice.Next() < 0.35f && x < W) {  // a garden tree between houses
       const float r = dice.Range(8, 13) * unit;
@@ -319,7 +335,8 @@ int SkyScenery::PeriodFor(int screenWidth, int screenHeight) {
 
 SkyStrip SkyScenery::Paint(const Look& look, int width, int height, float unit) {
   SkyStrip s(width, height, true);
-  const std::uint32_t salt = static_cast<std::uint32_t>(look.kind) * 101u + static_cast<std::uint32_t>(look.style) * 7u;
+  const std::uint32_t salt =
+      static_cast<std::uint32_t>(look.kind) * 101u + static_cast<std::uint32_t>(look.style) * 7u;
   Dice dice(static_cast<std::uint32_t>(look.seed) * 131u + salt);
   unit = std::max(0.05f, unit);
   if (look.kind == SkyLayerKind::Far) {
@@ -331,10 +348,10 @@ SkyStrip SkyScenery::Paint(const Look& look, int width, int height, float unit) 
         Skyline(s, dice, look, unit);
         break;
       case SkyStyle::Snow:
-        Mountains(s, dice, look, unit, 0.5f);
+        Mountains(s, dice, look, unit, 0.0f);
         break;
       default:
-        Mountains(s, dice, look, unit, 0.86f);
+        Mountains(s, dice, look, unit, 0.8f);
         break;
     }
   } else if (look.kind == SkyLayerKind::Near) {
@@ -342,7 +359,8 @@ SkyStrip SkyScenery::Paint(const Look& look, int width, int height, float unit) 
     const Waves bank(rolls, static_cast<float>(width), 380 * unit);
     const float W = static_cast<float>(width), H = static_cast<float>(height);
     if (look.style != SkyStyle::Night)
-      Heightfield(s, [&](float x) { return Bank(bank, x, W, H); }, GroundColor(look), 0.05f);
+      Heightfield(
+          s, [&](float x) { return Bank(bank, x, W, H); }, GroundColor(look), 0.05f);
     switch (look.style) {
       case SkyStyle::Desert:
         Cacti(s, dice, look, unit, bank);
@@ -368,7 +386,8 @@ SkyStrip SkyScenery::Paint(const Look& look, int width, int height, float unit) 
 
 Color SkyScenery::GroundColor(const Look& look) {
   // A snowy bank is white, with the pines dark on it.
-  if (look.kind == SkyLayerKind::Near && look.style == SkyStyle::Snow) return Mix(look.color, look.accent, 0.75f);
+  if (look.kind == SkyLayerKind::Near && look.style == SkyStyle::Snow)
+    return Mix(look.color, look.accent, 0.75f);
   return look.color;
 }
 
@@ -386,7 +405,8 @@ SkyStrip SkyScenery::Cloud(int shape, int width, int height, int seed) {
     const float t = (static_cast<float>(i) + 0.5f) / static_cast<float>(n);
     const float hump = std::sin(t * kPi);  // the middle puffs biggest
     const float r = std::min(H * (0.2f + 0.24f * hump) * dice.Range(0.85f, 1.15f), W * 0.3f);
-    puffs.push_back({W * (0.12f + 0.76f * t) + dice.Range(-0.04f, 0.04f) * W, base + r * dice.Range(0.2f, 0.6f), r});
+    puffs.push_back(
+        {W * (0.12f + 0.76f * t) + dice.Range(-0.04f, 0.04f) * W, base + r * dice.Range(0.2f, 0.6f), r});
   }
   for (int y = 0; y < height; ++y) {
     const float py = static_cast<float>(y) + 0.5f;
@@ -428,7 +448,9 @@ SkyStrip SkyScenery::Sky(const Color& top, const Color& bottom, int stars, bool 
   }
   if (moon) {
     const float r = H * 0.045f, cx = W * 0.8f, cy = H * 0.82f;
-    for (int k = 4; k >= 1; --k) s.FillCircle(cx, cy, r * (1 + 0.5f * static_cast<float>(k)), {1, 1, 0.9f, 0.05f});
+    // A glow fading outward, in many faint steps so it shows no rings.
+    for (int k = 16; k >= 1; --k)
+      s.FillCircle(cx, cy, r * (1 + 0.14f * static_cast<float>(k)), {1, 1, 0.9f, 0.018f});
     s.FillCircle(cx, cy, r, {0.98f, 0.96f, 0.86f, 1});
     s.FillCircle(cx - r * 0.3f, cy + r * 0.25f, r * 0.22f, {0.86f, 0.85f, 0.78f, 1});
     s.FillCircle(cx + r * 0.35f, cy - r * 0.2f, r * 0.15f, {0.88f, 0.87f, 0.8f, 1});
