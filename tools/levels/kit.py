@@ -306,10 +306,10 @@ LOOKS = {
 # tree line, cacti, pines or rooftops. Accent: snow caps or lit windows (None: the style's own).
 SCENERY = {
     # name: far, mid, near, accent, clouds, cloud colour, stars, moon
-    "meadow": ("#93aecb", "#7cb36c", "#4b8446", None, 7, "#ffffffe6", 0, False),
-    "desert": ("#d69c6e", "#ddb074", "#a06b3e", None, 4, "#fff6eacc", 0, False),
-    "night": ("#272d5a", "#1d2146", "#12152f", "#ffd36b", 4, "#8a90c080", 170, True),
-    "snow": ("#8ea7c6", "#d3e0ee", "#3d5d6c", "#f6f9ff", 6, "#ffffffd9", 0, False),
+    "meadow": ("#93aecb", "#7cb36c", "#4b8446", None, 5, "#ffffffe6", 0, False),
+    "desert": ("#d69c6e", "#ddb074", "#a06b3e", None, 3, "#fff6eacc", 0, False),
+    "night": ("#272d5a", "#1d2146", "#12152f", "#ffd36b", 3, "#8a90c080", 170, True),
+    "snow": ("#8ea7c6", "#d3e0ee", "#3d5d6c", "#f6f9ff", 4, "#ffffffd9", 0, False),
 }
 
 

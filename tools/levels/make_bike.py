@@ -205,7 +205,7 @@ children.append({"name": "Dust", "position": [-0.72, 0.05, 0], "components": [
 # drawn with the ground decals, over the course's ground and under the bike.
 SHADOW_MODEL = "meshes/bike_shadow.json"
 
-def shadow_model(rings=(1.0, 0.78, 0.52, 0.28, 0.1), segments=16):
+def shadow_model(rings=(1.0, 0.7, 0.4, 0.14), segments=12):
     """A disc of radius 0.5 lying in the x-z plane, facing up, one colour per ring."""
     n = len(rings)
     colors = ["#000000%02x" % round(a * 255) for a in rings]

@@ -367,12 +367,12 @@ void Display::DrawFrame() {
     m.sky->Paint(sky, cam->backgroundColor, world_.Projection(), rt_.Time());
     const auto& tris = world_.World();
     if (!tris.empty()) {
-      SDL_SetRenderDrawBlendMode(m.renderer,
-                                 world_.WorldIsOpaque() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       for (const WorldRenderer::Batch& b : world_.Batches()) {
+        const SDL_BlendMode mode = b.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        SDL_SetRenderDrawBlendMode(m.renderer, mode);
         SDL_Texture* tex = b.texture ? m.Gpu(textures_->Get(*b.texture)) : nullptr;
         if (tex) {
-          SDL_SetTextureBlendMode(tex, world_.WorldIsOpaque() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+          SDL_SetTextureBlendMode(tex, mode);
           SDL_SetTextureColorMod(tex, 255, 255, 255);
           SDL_SetTextureAlphaMod(tex, 255);
         }

@@ -43,16 +43,30 @@ void SkyPainter::Paint(const SkyBackdrop* sky, const Color& background, const Ca
     SDL_RenderClear(renderer_);
     return;
   }
-  PaintGradient(*sky, view.width, view.height);
   // Pixels per world unit on the plane of play, so a layer scrolls at a known fraction of the
   // ground's speed.
   const float ppu = view.focalPixels / std::max(1.0f, std::fabs(view.eye.z));
+  SkyBackdrop::HillLayer layers[SkyBackdrop::kMaxHillLayers];
+  const int n = sky->LayerCount();
+  for (int i = 0; i < n; ++i) layers[i] = sky->Layer(i, view.height, view.eye, ppu);
+  // Each layer is solid below its band, so what lies under a layer's solid part is never
+  // seen: the gradient and each farther layer's fill stop there.
+  const float h = static_cast<float>(view.height);
+  PaintGradient(*sky, view.width, view.height, n > 0 ? SolidTop(layers[0], view.height) : h);
   PaintClouds(*sky, view, ppu, time);
-  for (int i = 0; i < sky->LayerCount(); ++i)
-    PaintLayer(*sky, i, sky->Layer(i, view.height, view.eye, ppu), view.width, view.height);
+  for (int i = 0; i < n; ++i)
+    PaintLayer(*sky, i, layers[i], view.width, view.height,
+               i + 1 < n ? SolidTop(layers[i + 1], view.height) : h);
 }
 
-void SkyPainter::PaintGradient(const SkyBackdrop& sky, int width, int height) {
+float SkyPainter::SolidTop(const SkyBackdrop::HillLayer& layer, int height) {
+  const float bandHeight = static_cast<float>(std::max(1, static_cast<int>(std::ceil(layer.amplitude)) + 1));
+  float bandTop = static_cast<float>(height) - (layer.base + bandHeight);
+  if (layer.kind != SkyLayerKind::Hills) bandTop = std::round(bandTop);  // copied at whole pixels
+  return std::clamp(bandTop + bandHeight, 0.0f, static_cast<float>(height));
+}
+
+void SkyPainter::PaintGradient(const SkyBackdrop& sky, int width, int height, float bottom) {
   const int stars = std::clamp(sky.stars, 0, SkyBackdrop::kMaxStars);
   if (!gradient_ || gradientWidth_ != width || gradientHeight_ != height || !(gradientTop_ == sky.topColor) ||
       !(gradientBottom_ == sky.bottomColor) || gradientStars_ != stars || gradientMoon_ != sky.moon ||
@@ -87,32 +101,53 @@ void SkyPainter::PaintGradient(const SkyBackdrop& sky, int width, int height) {
     gradientMoon_ = sky.moon;
     gradientSeed_ = sky.seed;
   }
-  SDL_RenderCopy(renderer_, gradient_, nullptr, nullptr);
+  const int rows = std::clamp(static_cast<int>(std::ceil(bottom)) + 1, 0, height);
+  const SDL_Rect part{0, 0, width, rows};
+  if (rows > 0) SDL_RenderCopy(renderer_, gradient_, &part, &part);
 }
 
 void SkyPainter::PaintClouds(const SkyBackdrop& sky, const CameraProjection& view, float ppu, double time) {
-  const Color& tint = sky.cloudColor;
   for (int i = 0; i < sky.CloudCount(); ++i) {
     const SkyBackdrop::Cloud c = sky.CloudAt(i, time, view.width, view.height, view.eye, ppu);
+    const Color tint{sky.cloudColor.r, sky.cloudColor.g, sky.cloudColor.b, c.alpha};
     CloudPicture& p = clouds_[i];
     if (!p.texture || p.width != c.width || p.height != c.height || p.shape != c.shape ||
-        p.seed != sky.seed) {
+        p.seed != sky.seed || !(p.tint == tint)) {
       if (p.texture) SDL_DestroyTexture(p.texture);
       p = {};
-      p.texture =
-          Upload(renderer_, SkyScenery::Cloud(c.shape, c.width, c.height, sky.seed + i), SDL_BLENDMODE_BLEND);
+      // The colour and alpha go into the picture itself: a copy that the renderer has to
+      // modulate costs it several times a plain blended copy.
+      SkyStrip picture = SkyScenery::Cloud(c.shape, c.width, c.height, sky.seed + i);
+      picture.Tint(tint);
+      p.texture = Upload(renderer_, picture, SDL_BLENDMODE_BLEND);
       if (!p.texture) continue;
+      // Only the part with something in it is copied: blending clear pixels costs as much.
+      int x0 = picture.Width(), x1 = 0, y0 = picture.Height(), y1 = 0;
+      for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x)
+          if (picture.Coverage(x, y) * 255.0f >= 0.5f) {
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x + 1);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y + 1);
+          }
+      p.usedX = x0;
+      p.usedY = picture.Height() - y1;  // texture rows run from the top
+      p.usedWidth = std::max(0, x1 - x0);
+      p.usedHeight = std::max(0, y1 - y0);
       p.width = c.width;
       p.height = c.height;
       p.shape = c.shape;
       p.seed = sky.seed;
+      p.tint = tint;
     }
     if (c.x >= static_cast<float>(view.width) || c.x + static_cast<float>(c.width) <= 0) continue;
-    SDL_SetTextureColorMod(p.texture, Byte(tint.r), Byte(tint.g), Byte(tint.b));
-    SDL_SetTextureAlphaMod(p.texture, Byte(c.alpha));
     // Whole pixels: the picture is copied as it is, not resampled.
-    SDL_Rect dst{static_cast<int>(std::lround(c.x)), static_cast<int>(std::lround(c.y)), c.width, c.height};
-    SDL_RenderCopy(renderer_, p.texture, nullptr, &dst);
+    if (p.usedWidth == 0 || p.usedHeight == 0) continue;
+    const SDL_Rect src{p.usedX, p.usedY, p.usedWidth, p.usedHeight};
+    const SDL_Rect dst{static_cast<int>(std::lround(c.x)) + p.usedX,
+                       static_cast<int>(std::lround(c.y)) + p.usedY, p.usedWidth, p.usedHeight};
+    SDL_RenderCopy(renderer_, p.texture, &src, &dst);
   }
 }
 
@@ -137,9 +172,14 @@ bool SkyPainter::MakeBand(Band& b, const SkyBackdrop& sky, int index, const SkyB
     b.width = SkyScenery::PeriodFor(width, height);
     const SkyScenery::Look look{b.style, b.kind, sky.seed * 31 + index, layer.color, layer.accent};
     b.fill = SkyScenery::GroundColor(look);
-    b.texture =
-        Upload(renderer_, SkyScenery::Paint(look, b.width, b.height, static_cast<float>(height) / 720.0f),
-               SDL_BLENDMODE_BLEND);
+    const SkyStrip strip = SkyScenery::Paint(look, b.width, b.height, static_cast<float>(height) / 720.0f);
+    b.solidRows = strip.SolidRows();
+    for (int x0 = 0; x0 < b.width; x0 += kTile) {
+      int top = b.solidRows;
+      for (int x = x0; x < std::min(b.width, x0 + kTile); ++x) top = std::max(top, strip.TopOf(x));
+      b.tileTops.push_back(top);
+    }
+    b.texture = Upload(renderer_, strip, SDL_BLENDMODE_BLEND);
     return b.texture != nullptr;
   }
   b.margin = width / 2;
@@ -163,7 +203,7 @@ bool SkyPainter::MakeBand(Band& b, const SkyBackdrop& sky, int index, const SkyB
 }
 
 void SkyPainter::PaintLayer(const SkyBackdrop& sky, int index, const SkyBackdrop::HillLayer& layer, int width,
-                            int height) {
+                            int height, float fillBottom) {
   Band& b = bands_[index];
   const bool periodic = layer.kind != SkyLayerKind::Hills;
   bool stale = !b.texture || b.periodic != periodic || b.seed != sky.seed || b.screenWidth != width ||
@@ -180,26 +220,40 @@ void SkyPainter::PaintLayer(const SkyBackdrop& sky, int index, const SkyBackdrop
   const float h = static_cast<float>(height);
   const float bandTop = h - (layer.base + static_cast<float>(b.height));
   if (periodic) {
-    // One period, then the next beside it while the first has not reached the right edge.
+    // One period, then the next beside it while the first has not reached the right edge. The
+    // rows that are solid all along are copied without blending, which is quicker.
     float x0 = -std::fmod(layer.shift, static_cast<float>(b.width));
     if (x0 > 0) x0 -= static_cast<float>(b.width);
     const int top = static_cast<int>(std::lround(bandTop));
+    const int soft = b.height - b.solidRows;
     for (float x = x0; x < static_cast<float>(width); x += static_cast<float>(b.width)) {
-      SDL_Rect dst{static_cast<int>(std::lround(x)), top, b.width, b.height};
-      SDL_RenderCopy(renderer_, b.texture, nullptr, &dst);
+      const int left = static_cast<int>(std::lround(x));
+      SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_BLEND);
+      for (std::size_t k = 0; k < b.tileTops.size(); ++k) {
+        const int x0 = static_cast<int>(k) * kTile, w = std::min(kTile, b.width - x0);
+        const int rows = b.tileTops[k] - b.solidRows;
+        if (rows <= 0 || left + x0 >= width || left + x0 + w <= 0) continue;
+        const SDL_Rect src{x0, soft - rows, w, rows}, dst{left + x0, top + soft - rows, w, rows};
+        SDL_RenderCopy(renderer_, b.texture, &src, &dst);
+      }
+      if (b.solidRows > 0) {
+        const SDL_Rect src{0, soft, b.width, b.solidRows}, dst{left, top + soft, b.width, b.solidRows};
+        SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, b.texture, &src, &dst);
+      }
     }
   } else {
     SDL_FRect dst{-static_cast<float>(b.margin) - (layer.shift - b.shift0), bandTop,
                   static_cast<float>(b.width), static_cast<float>(b.height)};
     SDL_RenderCopyF(renderer_, b.texture, nullptr, &dst);
   }
-  // Below the band the layer is solid down to the bottom of the screen.
-  float solidTop = std::max(0.0f, bandTop + static_cast<float>(b.height));
-  if (periodic) solidTop = std::max(0.0f, std::round(bandTop) + static_cast<float>(b.height));
-  if (solidTop < h) {
+  // Below the band the layer is solid, down to where a nearer layer is solid in its turn.
+  const float solidTop = SolidTop(layer, height);
+  const float solidBottom = std::min(h, std::ceil(fillBottom) + 1);
+  if (solidTop < solidBottom) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, Byte(b.fill.r), Byte(b.fill.g), Byte(b.fill.b), 255);
-    SDL_FRect fill{0, solidTop, static_cast<float>(width), h - solidTop};
+    SDL_FRect fill{0, solidTop, static_cast<float>(width), solidBottom - solidTop};
     SDL_RenderFillRectF(renderer_, &fill);
   }
 }

@@ -7,6 +7,8 @@
 // Copying pictures is what the software renderer does fastest; filling the screen with shaded
 // triangles every frame cost it too much.
 
+#include <vector>
+
 #include "platform/render/CameraProjection.h"
 #include "platform/render/SkyBackdrop.h"
 
@@ -17,6 +19,8 @@ namespace fl {
 
 class SkyPainter {
  public:
+  static constexpr int kTile = 96;
+
   explicit SkyPainter(SDL_Renderer* renderer) : renderer_(renderer) {}
   ~SkyPainter();
   SkyPainter(const SkyPainter&) = delete;
@@ -31,6 +35,10 @@ class SkyPainter {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0, margin = 0;
     bool periodic = false;
+    int solidRows = 0;  // rows at the bottom that are fully covered all along
+    // Above them, the band in columns of kTile pixels, each as high as its scenery reaches:
+    // the clear sky over a valley is not copied at all.
+    std::vector<int> tileTops;
     float shift0 = 0;  // the layer's scroll when a soft-hill band was made
     // What the band was made from.
     int seed = 0, screenWidth = 0, screenHeight = 0;
@@ -42,11 +50,17 @@ class SkyPainter {
   struct CloudPicture {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0, shape = 0, seed = 0;
+    Color tint;  // the cloud's colour and see-through alpha, painted into the picture
+    int usedX = 0, usedY = 0, usedWidth = 0, usedHeight = 0;  // the part not fully clear
   };
-  void PaintGradient(const SkyBackdrop& sky, int width, int height);
+  // Where a layer's solid part starts, in pixels from the top of the screen.
+  static float SolidTop(const SkyBackdrop::HillLayer& layer, int height);
+  // The gradient's rows down to `bottom` (pixels from the top).
+  void PaintGradient(const SkyBackdrop& sky, int width, int height, float bottom);
   void PaintClouds(const SkyBackdrop& sky, const CameraProjection& view, float ppu, double time);
+  // A layer, its solid fill reaching down to `fillBottom` (pixels from the top).
   void PaintLayer(const SkyBackdrop& sky, int index, const SkyBackdrop::HillLayer& layer, int width,
-                  int height);
+                  int height, float fillBottom);
   bool MakeBand(Band& b, const SkyBackdrop& sky, int index, const SkyBackdrop::HillLayer& layer, int width,
                 int height);
 

@@ -89,6 +89,11 @@ void SkyStrip::FillTriangle(Vector2 a, Vector2 b, Vector2 c, const Color& col) {
   }
 }
 
+void SkyStrip::Tint(const Color& c) {
+  // Premultiplied: the colour channels take the alpha's factor too.
+  for (Color& p : px_) p = {p.r * c.r * c.a, p.g * c.g * c.a, p.b * c.b * c.a, p.a * c.a};
+}
+
 float SkyStrip::Coverage(int x, int y) const {
   const int col = Column(x);
   if (col < 0 || y < 0 || y >= height_) return 0;
@@ -105,8 +110,18 @@ Color SkyStrip::At(int x, int y) const {
 
 int SkyStrip::TopOf(int x) const {
   for (int y = height_ - 1; y >= 0; --y)
-    if (Coverage(x, y) > 0.01f) return y + 1;
+    if (Coverage(x, y) * 255.0f >= 0.5f) return y + 1;
   return 0;
+}
+
+int SkyStrip::SolidRows() const {
+  int rows = height_;
+  for (int x = 0; x < width_ && rows > 0; ++x) {
+    int y = 0;
+    while (y < rows && px_[Index(x, y)].a >= 254.5f / 255.0f) ++y;
+    rows = y;
+  }
+  return rows;
 }
 
 std::vector<std::uint32_t> SkyStrip::Argb() const {

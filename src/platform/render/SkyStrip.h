@@ -27,11 +27,16 @@ class SkyStrip {
   // A triangle of corners a, b, c, in either winding.
   void FillTriangle(Vector2 a, Vector2 b, Vector2 c, const Color& col);
 
+  // Multiplies every pixel's colour and alpha by c.
+  void Tint(const Color& c);
+
   // How much of pixel (x, y) is covered, and its colour (not multiplied by the coverage).
   float Coverage(int x, int y) const;
   Color At(int x, int y) const;
   // The highest partly covered row of column x plus one, 0 when the column is empty.
   int TopOf(int x) const;
+  // How many rows from the bottom are fully covered in every column.
+  int SolidRows() const;
   // The picture as 32-bit ARGB pixels, the top row first, for a texture.
   std::vector<std::uint32_t> Argb() const;
 

@@ -78,22 +78,24 @@ void WorldRenderer::AddMesh(MeshRenderer& mesh) {
   const std::string* texture = mesh.IsTextured() ? &mesh.texture : nullptr;
   const int layer = mesh.drawLayer;
   const auto first = static_cast<std::uint32_t>(staging_.size());
+  bool meshOpaque = true;
   for (const WorldTriangle& t : tris) {
     if (Vector3::Dot(t.normal, proj_.eye - t.a) <= 0) continue;  // faces away
     Vector3 v[3] = {proj_.ToView(t.a), proj_.ToView(t.b), proj_.ToView(t.c)};
     if (v[0].z < proj_.nearClip && v[1].z < proj_.nearClip && v[2].z < proj_.nearClip) continue;
     if (v[0].z > proj_.farClip && v[1].z > proj_.farClip && v[2].z > proj_.farClip) continue;
     const Color own{base.r * t.color.r, base.g * t.color.g, base.b * t.color.b, base.a * t.color.a};
-    if (own.a < 1) opaque_ = false;
+    const bool opaque = own.a >= 1;
+    if (!opaque) opaque_ = meshOpaque = false;
     const Vector2 uv[3] = {t.ta, t.tb, t.tc};
     const auto before = static_cast<std::uint32_t>(staging_.size());
     EmitTriangle(v, uv, Shade(own, t.normal));
     const auto added = static_cast<std::uint32_t>(staging_.size()) - before;
     if (!convex && added > 0)
-      items_.push_back({layer, (v[0].z + v[1].z + v[2].z) / 3.0f, texture, before, added});
+      items_.push_back({layer, (v[0].z + v[1].z + v[2].z) / 3.0f, texture, before, added, opaque});
   }
   const auto count = static_cast<std::uint32_t>(staging_.size()) - first;
-  if (convex && count > 0) items_.push_back({layer, c.z, texture, first, count});
+  if (convex && count > 0) items_.push_back({layer, c.z, texture, first, count, meshOpaque});
 }
 
 void WorldRenderer::EmitTriangle(const Vector3 v[3], const Vector2 uv[3], const Color& shade) {
@@ -179,14 +181,14 @@ void WorldRenderer::Finish() {
   world_.clear();
   world_.reserve(staging_.size());
   for (const Item& it : items_) {
-    // Neighbours with the same texture (or none) share one run.
-    const bool same = !batches_.empty() &&
+    // Neighbours with the same texture (or none) and opacity share one run.
+    const bool same = !batches_.empty() && batches_.back().opaque == it.opaque &&
                       (batches_.back().texture == it.texture ||
                        (batches_.back().texture && it.texture && *batches_.back().texture == *it.texture));
     if (same)
       batches_.back().count += it.count;
     else
-      batches_.push_back({it.texture, static_cast<std::uint32_t>(world_.size()), it.count});
+      batches_.push_back({it.texture, static_cast<std::uint32_t>(world_.size()), it.count, it.opaque});
     world_.insert(world_.end(), staging_.begin() + it.first, staging_.begin() + it.first + it.count);
   }
 }

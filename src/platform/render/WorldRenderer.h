@@ -42,10 +42,13 @@ class WorldRenderer {
   // Sorts what was added; World() is then ready.
   void Finish();
 
-  // A run of the world's vertices drawn with one texture (null: none).
+  // A run of the world's vertices drawn with one texture (null: none), all opaque or not. The
+  // software renderer blends a run much more slowly than it copies one, so a few see-through
+  // triangles (a shadow) must not make the whole world blend.
   struct Batch {
     const std::string* texture = nullptr;
     std::uint32_t first = 0, count = 0;
+    bool opaque = true;
   };
 
   const std::vector<DrawVertex>& World() const { return world_; }
@@ -60,6 +63,7 @@ class WorldRenderer {
     float depth;
     const std::string* texture;
     std::uint32_t first, count;  // vertices in staging_
+    bool opaque;
   };
   void EmitTriangle(const Vector3 v[3], const Vector2 uv[3], const Color& shade);
   void EmitScreenTriangle(const Vector3 s[3], const Vector2 uv[3], const DrawVertex& colour);
