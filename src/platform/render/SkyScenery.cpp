@@ -235,7 +235,7 @@ void Trees(SkyStrip& s, Dice& dice, const SkyScenery::Look& look, float unit, co
       continue;
     }
     const float r = std::min(H * 0.2f, dice.Range(10, 20) * unit);
-    const float stem = std::min(H - g - 2.6f * r, dice.Range(8, 22) * unit);
+    const float stem = std::max(0.0f, std::min(H - g - 2.6f * r, dice.Range(8, 22) * unit));
     s.FillRect(x - 2 * unit, g, x + 2 * unit, g + stem + r, trunk);
     const float cy = g + stem + r;
     s.FillCircle(x, cy, r, leaves);
@@ -250,7 +250,7 @@ void Pines(SkyStrip& s, Dice& dice, const SkyScenery::Look& look, float unit, co
   const Color snow = Mix(look.color, look.accent, 0.8f);
   for (float x = dice.Range(0, 10) * unit; x < W; x += dice.Range(9, 34) * unit) {
     const float g = Bank(bank, x, W, H) - 2 * unit;
-    const float h = std::min(H - g - 1, H * dice.Range(0.3f, 0.75f));
+    const float h = std::max(2.0f, std::min(H - g - 1, H * dice.Range(0.3f, 0.75f)));
     const float half = h * dice.Range(0.2f, 0.26f);
     s.FillRect(x - 1.5f * unit, g, x + 1.5f * unit, g + h * 0.3f, Shade(look.color, 0.75f));
     for (int tier = 0; tier < 3; ++tier) {
@@ -276,7 +276,7 @@ void Cacti(SkyStrip& s, Dice& dice, const SkyScenery::Look& look, float unit, co
       continue;
     }
     const float r = dice.Range(3.5f, 5.5f) * unit;  // half the trunk's width
-    const float h = std::min(H - g - r - 1, dice.Range(26, 62) * unit);
+    const float h = std::max(r, std::min(H - g - r - 1, dice.Range(26, 62) * unit));
     s.FillRect(x - r, g, x + r, g + h, look.color);
     s.FillCircle(x, g + h, r, look.color);
     const int arms = static_cast<int>(dice.Range(0, 2.99f));
@@ -301,7 +301,7 @@ void Rooftops(SkyStrip& s, Dice& dice, const SkyScenery::Look& look, float unit,
     const float g = Bank(bank, x + w / 2, W, H) * 0.6f;
     const float wall = H * dice.Range(0.16f, 0.34f);
     s.FillRect(x, 0, x + w, g + wall, look.color);
-    const float roof = std::min(H - g - wall - 1, H * dice.Range(0.08f, 0.2f));
+    const float roof = std::max(0.0f, std::min(H - g - wall - 1, H * dice.Range(0.08f, 0.2f)));
     if (dice.Next() < 0.75f) {  // a gable, often with a chimney
       s.FillTriangle({x - 2 * unit, g + wall - 1}, {x + w + 2 * unit, g + wall - 1},
                      {x + w / 2, g + wall + roof}, look.color);

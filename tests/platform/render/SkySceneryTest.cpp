@@ -88,6 +88,9 @@ TEST_P(SkyRows, StayWithinTheirBandOnASolidBase) {
   }
   EXPECT_EQ(same, width);
   EXPECT_GT(differs, width / 10) << "another seed should make other scenery";
+  // On a tiny screen the shapes shrink with it and still stand on a solid base.
+  const fl::SkyStrip tiny = fl::SkyScenery::Paint({c.style, c.kind, 3, kRock, kAccent}, 320, 24, 0.25f);
+  for (int x = 0; x < 320; ++x) ASSERT_GT(tiny.Coverage(x, 0), 0.99f) << "column " << x;
 }
 
 INSTANTIATE_TEST_SUITE_P(
