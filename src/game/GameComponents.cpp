@@ -29,6 +29,7 @@
 #include "promo/MoreGamesButton.h"
 #include "promo/PromoComponents.h"
 #include "riding/AutopilotComponents.h"
+#include "riding/GroundShadow.h"
 #include "riding/Motorcycle_Controller.h"
 #include "riding/RideEffectComponents.h"
 #include "riding/ShockLink.h"
@@ -52,6 +53,7 @@ void RegisterGameComponents(fl::ComponentRegistry& registry) {
   registry.Register<ShockLink>();
   RegisterRideEffectComponents(registry);
   registry.Register<TouchControls>();
+  registry.Register<GroundShadow>();
   registry.Register<BodyTrigger>();
   registry.Register<Checkpoint>();
   registry.Register<ResetDynamicObject>();

@@ -336,10 +336,26 @@ LOOKS = {
 }
 
 
+# The scenery behind each look, far to near: mountains, mesas or a city; hills or dunes; a
+# tree line, cacti, pines or rooftops. Accent: snow caps or lit windows (None: the style's own).
+SCENERY = {
+    # name: far, mid, near, accent, clouds, cloud colour, stars, moon
+    "meadow": ("#93aecb", "#7cb36c", "#4b8446", None, 5, "#ffffffe6", 0, False),
+    "desert": ("#d69c6e", "#ddb074", "#a06b3e", None, 3, "#fff6eacc", 0, False),
+    "night": ("#272d5a", "#1d2146", "#12152f", "#ffd36b", 3, "#8a90c080", 170, True),
+    "snow": ("#8ea7c6", "#d3e0ee", "#3d5d6c", "#f6f9ff", 4, "#ffffffd9", 0, False),
+}
+
+
 def sky(look, seed=1):
     top, bottom, hills, _, _ = LOOKS[look]
-    return {"name": "Sky", "components": [{"type": "SkyBackdrop", "topColor": top, "bottomColor": bottom,
-                                           "hillColor": hills, "seed": seed}]}
+    far, mid, near, accent, clouds, cloud_color, stars, moon = SCENERY[look]
+    backdrop = {"type": "SkyBackdrop", "topColor": top, "bottomColor": bottom, "hillColor": hills, "seed": seed,
+                "style": look, "hillLayers": 3, "farColor": far, "midColor": mid, "nearColor": near,
+                "clouds": clouds, "cloudColor": cloud_color, "stars": stars, "moon": moon}
+    if accent:
+        backdrop["accentColor"] = accent
+    return {"name": "Sky", "components": [backdrop]}
 
 
 # --- Scenery ----------------------------------------------------------------------------------

@@ -202,6 +202,37 @@ def effects():
 
 children.append(effects())
 
+# The soft shadow under the bike: a flat disc of rings whose alpha falls off outward (written
+# to data/meshes/bike_shadow.json), laid on the ground below the chassis by GroundShadow and
+# drawn with the ground decals, over the course's ground and under the bike.
+SHADOW_MODEL = "meshes/bike_shadow.json"
+
+def shadow_model(rings=(1.0, 0.7, 0.4, 0.14), segments=12):
+    """A disc of radius 0.5 lying in the x-z plane, facing up, one colour per ring."""
+    n = len(rings)
+    colors = ["#000000%02x" % round(a * 255) for a in rings]
+    tris = []
+    def at(r, k):
+        a = 2 * math.pi * k / segments
+        return [round(r * math.cos(a), 3), 0, round(r * math.sin(a), 3)]
+    for i in range(n):
+        r0, r1 = 0.5 * i / n, 0.5 * (i + 1) / n
+        for k in range(segments):
+            # wound so that the face points up (+y), toward the camera above the ground
+            if i == 0:
+                tris.append([0, 0, 0] + at(r1, k + 1) + at(r1, k) + [i])
+            else:
+                tris.append(at(r0, k) + at(r1, k + 1) + at(r1, k) + [i])
+                tris.append(at(r0, k) + at(r0, k + 1) + at(r1, k + 1) + [i])
+    return {"convex": False, "colors": colors, "triangles": tris}
+
+def ground_shadow():
+    return {"name": "Shadow", "components": [
+        {"type": "MeshRenderer", "shape": "model", "model": SHADOW_MODEL, "color": "#000000", "drawLayer": -5},
+        {"type": "GroundShadow", "body": "Chassis", "reach": 6, "opacity": 0.6, "size": [2.1, 1, 2.4]}]}
+
+children.append(ground_shadow())
+
 bike = {
     "name": "Motorcycle",
     "components": [{
@@ -219,4 +250,7 @@ if __name__ == "__main__":
     out = os.path.join(os.path.dirname(__file__), "..", "..", "data", "templates", "Motorcycle.json")
     with open(out, "w") as f:
         json.dump(bike, f, indent=1)
+        f.write("\n")
+    with open(os.path.join(os.path.dirname(__file__), "..", "..", "data", SHADOW_MODEL), "w") as f:
+        json.dump(shadow_model(), f, separators=(",", ":"))
         f.write("\n")

@@ -364,19 +364,19 @@ void Display::DrawFrame() {
     for (const auto& r : lists_.Meshes())
       if (MeshRenderer* mesh = r.Get()) world_.AddMesh(*mesh);
     world_.Finish();
-    m.sky->Paint(sky, cam->backgroundColor, world_.Projection());
+    m.sky->Paint(sky, cam->backgroundColor, world_.Projection(), rt_.Time());
     const auto& tris = world_.World();
     if (!tris.empty()) {
-      SDL_SetRenderDrawBlendMode(m.renderer,
-                                 world_.WorldIsOpaque() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       for (const WorldRenderer::Batch& b : world_.Batches()) {
         if (b.face >= 0) {
           DrawGroundFace(world_.Faces()[static_cast<std::size_t>(b.face)]);
           continue;
         }
+        const SDL_BlendMode mode = b.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        SDL_SetRenderDrawBlendMode(m.renderer, mode);
         SDL_Texture* tex = b.texture ? m.Gpu(textures_->Get(*b.texture)) : nullptr;
         if (tex) {
-          SDL_SetTextureBlendMode(tex, world_.WorldIsOpaque() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+          SDL_SetTextureBlendMode(tex, mode);
           SDL_SetTextureColorMod(tex, 255, 255, 255);
           SDL_SetTextureAlphaMod(tex, 255);
         }

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/render/SkyScenery.h"
+
 namespace fl {
 
 namespace {
@@ -14,99 +16,244 @@ Uint32 Argb(const Color& c, Uint8 alpha) {
   return (static_cast<Uint32>(alpha) << 24) | (static_cast<Uint32>(Byte(c.r)) << 16) |
          (static_cast<Uint32>(Byte(c.g)) << 8) | Byte(c.b);
 }
+
+SDL_Texture* Upload(SDL_Renderer* renderer, const SkyStrip& strip, SDL_BlendMode mode) {
+  SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                     strip.Width(), strip.Height());
+  if (!t) return nullptr;
+  const std::vector<std::uint32_t> px = strip.Argb();
+  SDL_UpdateTexture(t, nullptr, px.data(), strip.Width() * 4);
+  SDL_SetTextureBlendMode(t, mode);
+  return t;
+}
 }  // namespace
 
 SkyPainter::~SkyPainter() {
   if (gradient_) SDL_DestroyTexture(gradient_);
   for (Band& b : bands_)
     if (b.texture) SDL_DestroyTexture(b.texture);
+  for (CloudPicture& c : clouds_)
+    if (c.texture) SDL_DestroyTexture(c.texture);
 }
 
-void SkyPainter::Paint(const SkyBackdrop* sky, const Color& background, const CameraProjection& view) {
+void SkyPainter::Paint(const SkyBackdrop* sky, const Color& background, const CameraProjection& view,
+                       double time) {
   if (!sky) {
     SDL_SetRenderDrawColor(renderer_, Byte(background.r), Byte(background.g), Byte(background.b), 255);
     SDL_RenderClear(renderer_);
     return;
   }
-  PaintGradient(*sky, view.width, view.height);
   // Pixels per world unit on the plane of play, so a layer scrolls at a known fraction of the
   // ground's speed.
   const float ppu = view.focalPixels / std::max(1.0f, std::fabs(view.eye.z));
-  for (int i = 0; i < sky->LayerCount(); ++i)
-    PaintLayer(*sky, i, sky->Layer(i, view.height, view.eye, ppu), view.width, view.height);
+  SkyBackdrop::HillLayer layers[SkyBackdrop::kMaxHillLayers];
+  const int n = sky->LayerCount();
+  for (int i = 0; i < n; ++i) layers[i] = sky->Layer(i, view.height, view.eye, ppu);
+  // Each layer is solid below its band, so what lies under a layer's solid part is never
+  // seen: the gradient and each farther layer's fill stop there.
+  const float h = static_cast<float>(view.height);
+  PaintGradient(*sky, view.width, view.height, n > 0 ? SolidTop(layers[0], view.height) : h);
+  PaintClouds(*sky, view, ppu, time);
+  for (int i = 0; i < n; ++i)
+    PaintLayer(*sky, i, layers[i], view.width, view.height,
+               i + 1 < n ? SolidTop(layers[i + 1], view.height) : h);
 }
 
-void SkyPainter::PaintGradient(const SkyBackdrop& sky, int width, int height) {
+float SkyPainter::SolidTop(const SkyBackdrop::HillLayer& layer, int height) {
+  const float bandHeight = static_cast<float>(std::max(1, static_cast<int>(std::ceil(layer.amplitude)) + 1));
+  float bandTop = static_cast<float>(height) - (layer.base + bandHeight);
+  if (layer.kind != SkyLayerKind::Hills) bandTop = std::round(bandTop);  // copied at whole pixels
+  return std::clamp(bandTop + bandHeight, 0.0f, static_cast<float>(height));
+}
+
+void SkyPainter::PaintGradient(const SkyBackdrop& sky, int width, int height, float bottom) {
+  const int stars = std::clamp(sky.stars, 0, SkyBackdrop::kMaxStars);
   if (!gradient_ || gradientWidth_ != width || gradientHeight_ != height || !(gradientTop_ == sky.topColor) ||
-      !(gradientBottom_ == sky.bottomColor)) {
+      !(gradientBottom_ == sky.bottomColor) || gradientStars_ != stars || gradientMoon_ != sky.moon ||
+      gradientSeed_ != sky.seed) {
     if (gradient_) SDL_DestroyTexture(gradient_);
-    gradient_ =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
-    if (!gradient_) return;
-    std::vector<Uint32> px(static_cast<std::size_t>(width) * height);
-    for (int y = 0; y < height; ++y) {
-      float t = height > 1 ? static_cast<float>(y) / static_cast<float>(height - 1) : 0;
-      Uint32 c = Argb(Color::Lerp(sky.topColor, sky.bottomColor, t), 255);
-      std::fill(px.begin() + static_cast<std::ptrdiff_t>(y) * width,
-                px.begin() + static_cast<std::ptrdiff_t>(y + 1) * width, c);
+    gradient_ = nullptr;
+    if (stars == 0 && !sky.moon) {
+      // A plain gradient: rows of one colour, quicker made than painted shapes.
+      gradient_ =
+          SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+      if (!gradient_) return;
+      std::vector<Uint32> px(static_cast<std::size_t>(width) * height);
+      for (int y = 0; y < height; ++y) {
+        float t = height > 1 ? static_cast<float>(y) / static_cast<float>(height - 1) : 0;
+        Uint32 c = Argb(Color::Lerp(sky.topColor, sky.bottomColor, t), 255);
+        std::fill(px.begin() + static_cast<std::ptrdiff_t>(y) * width,
+                  px.begin() + static_cast<std::ptrdiff_t>(y + 1) * width, c);
+      }
+      SDL_UpdateTexture(gradient_, nullptr, px.data(), width * 4);
+      SDL_SetTextureBlendMode(gradient_, SDL_BLENDMODE_NONE);
+    } else {
+      gradient_ = Upload(
+          renderer_, SkyScenery::Sky(sky.topColor, sky.bottomColor, stars, sky.moon, sky.seed, width, height),
+          SDL_BLENDMODE_NONE);
+      if (!gradient_) return;
     }
-    SDL_UpdateTexture(gradient_, nullptr, px.data(), width * 4);
-    SDL_SetTextureBlendMode(gradient_, SDL_BLENDMODE_NONE);
     gradientWidth_ = width;
     gradientHeight_ = height;
     gradientTop_ = sky.topColor;
     gradientBottom_ = sky.bottomColor;
+    gradientStars_ = stars;
+    gradientMoon_ = sky.moon;
+    gradientSeed_ = sky.seed;
   }
-  SDL_RenderCopy(renderer_, gradient_, nullptr, nullptr);
+  const int rows = std::clamp(static_cast<int>(std::ceil(bottom)) + 1, 0, height);
+  const SDL_Rect part{0, 0, width, rows};
+  if (rows > 0) SDL_RenderCopy(renderer_, gradient_, &part, &part);
+}
+
+void SkyPainter::PaintClouds(const SkyBackdrop& sky, const CameraProjection& view, float ppu, double time) {
+  for (int i = 0; i < sky.CloudCount(); ++i) {
+    const SkyBackdrop::Cloud c = sky.CloudAt(i, time, view.width, view.height, view.eye, ppu);
+    const Color tint{sky.cloudColor.r, sky.cloudColor.g, sky.cloudColor.b, c.alpha};
+    CloudPicture& p = clouds_[i];
+    if (!p.texture || p.width != c.width || p.height != c.height || p.shape != c.shape ||
+        p.seed != sky.seed || !(p.tint == tint)) {
+      if (p.texture) SDL_DestroyTexture(p.texture);
+      p = {};
+      // The colour and alpha go into the picture itself: a copy that the renderer has to
+      // modulate costs it several times a plain blended copy.
+      SkyStrip picture = SkyScenery::Cloud(c.shape, c.width, c.height, sky.seed + i);
+      picture.Tint(tint);
+      p.texture = Upload(renderer_, picture, SDL_BLENDMODE_BLEND);
+      if (!p.texture) continue;
+      // Only the part with something in it is copied: blending clear pixels costs as much.
+      int x0 = picture.Width(), x1 = 0, y0 = picture.Height(), y1 = 0;
+      for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x)
+          if (picture.Coverage(x, y) * 255.0f >= 0.5f) {
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x + 1);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y + 1);
+          }
+      p.usedX = x0;
+      p.usedY = picture.Height() - y1;  // texture rows run from the top
+      p.usedWidth = std::max(0, x1 - x0);
+      p.usedHeight = std::max(0, y1 - y0);
+      p.width = c.width;
+      p.height = c.height;
+      p.shape = c.shape;
+      p.seed = sky.seed;
+      p.tint = tint;
+    }
+    if (c.x >= static_cast<float>(view.width) || c.x + static_cast<float>(c.width) <= 0) continue;
+    // Whole pixels: the picture is copied as it is, not resampled.
+    if (p.usedWidth == 0 || p.usedHeight == 0) continue;
+    const SDL_Rect src{p.usedX, p.usedY, p.usedWidth, p.usedHeight};
+    const SDL_Rect dst{static_cast<int>(std::lround(c.x)) + p.usedX,
+                       static_cast<int>(std::lround(c.y)) + p.usedY, p.usedWidth, p.usedHeight};
+    SDL_RenderCopy(renderer_, p.texture, &src, &dst);
+  }
+}
+
+bool SkyPainter::MakeBand(Band& b, const SkyBackdrop& sky, int index, const SkyBackdrop::HillLayer& layer,
+                          int width, int height) {
+  if (b.texture) SDL_DestroyTexture(b.texture);
+  b = {};
+  b.periodic = layer.kind != SkyLayerKind::Hills;
+  b.height = std::max(1, static_cast<int>(std::ceil(layer.amplitude)) + 1);
+  b.shift0 = layer.shift;
+  b.seed = sky.seed;
+  b.screenWidth = width;
+  b.screenHeight = height;
+  b.amplitude = layer.amplitude;
+  b.wavelength = layer.wavelength;
+  b.style = sky.Style();
+  b.kind = layer.kind;
+  b.color = layer.color;
+  b.accent = layer.accent;
+  b.fill = layer.color;
+  if (b.periodic) {
+    b.width = SkyScenery::PeriodFor(width, height);
+    const SkyScenery::Look look{b.style, b.kind, sky.seed * 31 + index, layer.color, layer.accent};
+    b.fill = SkyScenery::GroundColor(look);
+    const SkyStrip strip = SkyScenery::Paint(look, b.width, b.height, static_cast<float>(height) / 720.0f);
+    b.solidRows = strip.SolidRows();
+    for (int x0 = 0; x0 < b.width; x0 += kTile) {
+      int top = b.solidRows;
+      for (int x = x0; x < std::min(b.width, x0 + kTile); ++x) top = std::max(top, strip.TopOf(x));
+      b.tileTops.push_back(top);
+    }
+    b.texture = Upload(renderer_, strip, SDL_BLENDMODE_BLEND);
+    return b.texture != nullptr;
+  }
+  b.margin = width / 2;
+  b.width = width + 2 * b.margin;
+  b.texture =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, b.width, b.height);
+  if (!b.texture) return false;
+  std::vector<Uint32> px(static_cast<std::size_t>(b.width) * b.height);
+  for (int x = 0; x < b.width; ++x) {
+    float top = sky.HillTop(layer, index, static_cast<float>(x - b.margin));
+    for (int y = 0; y < b.height; ++y) {
+      // Coverage of the pixel below the silhouette gives the hills a soft edge.
+      float above = static_cast<float>(b.height - 1 - y);
+      float cover = Clamp01(top - above);
+      px[static_cast<std::size_t>(y) * b.width + x] = Argb(layer.color, Byte(cover));
+    }
+  }
+  SDL_UpdateTexture(b.texture, nullptr, px.data(), b.width * 4);
+  SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_BLEND);
+  return true;
 }
 
 void SkyPainter::PaintLayer(const SkyBackdrop& sky, int index, const SkyBackdrop::HillLayer& layer, int width,
-                            int height) {
+                            int height, float fillBottom) {
   Band& b = bands_[index];
-  const bool stale = !b.texture || b.seed != sky.seed || b.screenWidth != width || b.screenHeight != height ||
-                     b.amplitude != layer.amplitude || b.wavelength != layer.wavelength ||
-                     !(b.color == layer.color) ||
-                     std::fabs(layer.shift - b.shift0) > static_cast<float>(b.margin);
-  if (stale) {
-    if (b.texture) SDL_DestroyTexture(b.texture);
-    b = {};
-    b.margin = width / 2;
-    b.width = width + 2 * b.margin;
-    b.height = std::max(1, static_cast<int>(std::ceil(layer.amplitude)) + 1);
-    b.texture =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, b.width, b.height);
-    if (!b.texture) return;
-    b.shift0 = layer.shift;
-    b.seed = sky.seed;
-    b.screenWidth = width;
-    b.screenHeight = height;
-    b.amplitude = layer.amplitude;
-    b.wavelength = layer.wavelength;
-    b.color = layer.color;
-    std::vector<Uint32> px(static_cast<std::size_t>(b.width) * b.height);
-    for (int x = 0; x < b.width; ++x) {
-      float top = sky.HillTop(layer, index, static_cast<float>(x - b.margin));
-      for (int y = 0; y < b.height; ++y) {
-        // Coverage of the pixel below the silhouette gives the hills a soft edge.
-        float above = static_cast<float>(b.height - 1 - y);
-        float cover = Clamp01(top - above);
-        px[static_cast<std::size_t>(y) * b.width + x] = Argb(layer.color, Byte(cover));
-      }
-    }
-    SDL_UpdateTexture(b.texture, nullptr, px.data(), b.width * 4);
-    SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_BLEND);
+  const bool periodic = layer.kind != SkyLayerKind::Hills;
+  bool stale = !b.texture || b.periodic != periodic || b.seed != sky.seed || b.screenWidth != width ||
+               b.screenHeight != height || b.amplitude != layer.amplitude || !(b.color == layer.color) ||
+               b.kind != layer.kind;
+  if (periodic) {
+    stale = stale || b.style != sky.Style() || !(b.accent == layer.accent);
+  } else {
+    stale = stale || b.wavelength != layer.wavelength ||
+            std::fabs(layer.shift - b.shift0) > static_cast<float>(b.margin);
   }
+  if (stale && !MakeBand(b, sky, index, layer, width, height)) return;
+
   const float h = static_cast<float>(height);
   const float bandTop = h - (layer.base + static_cast<float>(b.height));
-  SDL_FRect dst{-static_cast<float>(b.margin) - (layer.shift - b.shift0), bandTop,
-                static_cast<float>(b.width), static_cast<float>(b.height)};
-  SDL_RenderCopyF(renderer_, b.texture, nullptr, &dst);
-  // Below the band the layer is solid down to the bottom of the screen.
-  float solidTop = std::max(0.0f, bandTop + static_cast<float>(b.height));
-  if (solidTop < h) {
+  if (periodic) {
+    // One period, then the next beside it while the first has not reached the right edge. The
+    // rows that are solid all along are copied without blending, which is quicker.
+    float x0 = -std::fmod(layer.shift, static_cast<float>(b.width));
+    if (x0 > 0) x0 -= static_cast<float>(b.width);
+    const int top = static_cast<int>(std::lround(bandTop));
+    const int soft = b.height - b.solidRows;
+    for (float x = x0; x < static_cast<float>(width); x += static_cast<float>(b.width)) {
+      const int left = static_cast<int>(std::lround(x));
+      SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_BLEND);
+      for (std::size_t k = 0; k < b.tileTops.size(); ++k) {
+        const int x0 = static_cast<int>(k) * kTile, w = std::min(kTile, b.width - x0);
+        const int rows = b.tileTops[k] - b.solidRows;
+        if (rows <= 0 || left + x0 >= width || left + x0 + w <= 0) continue;
+        const SDL_Rect src{x0, soft - rows, w, rows}, dst{left + x0, top + soft - rows, w, rows};
+        SDL_RenderCopy(renderer_, b.texture, &src, &dst);
+      }
+      if (b.solidRows > 0) {
+        const SDL_Rect src{0, soft, b.width, b.solidRows}, dst{left, top + soft, b.width, b.solidRows};
+        SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, b.texture, &src, &dst);
+      }
+    }
+  } else {
+    SDL_FRect dst{-static_cast<float>(b.margin) - (layer.shift - b.shift0), bandTop,
+                  static_cast<float>(b.width), static_cast<float>(b.height)};
+    SDL_RenderCopyF(renderer_, b.texture, nullptr, &dst);
+  }
+  // Below the band the layer is solid, down to where a nearer layer is solid in its turn.
+  const float solidTop = SolidTop(layer, height);
+  const float solidBottom = std::min(h, std::ceil(fillBottom) + 1);
+  if (solidTop < solidBottom) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, Byte(layer.color.r), Byte(layer.color.g), Byte(layer.color.b), 255);
-    SDL_FRect fill{0, solidTop, static_cast<float>(width), h - solidTop};
+    SDL_SetRenderDrawColor(renderer_, Byte(b.fill.r), Byte(b.fill.g), Byte(b.fill.b), 255);
+    SDL_FRect fill{0, solidTop, static_cast<float>(width), solidBottom - solidTop};
     SDL_RenderFillRectF(renderer_, &fill);
   }
 }

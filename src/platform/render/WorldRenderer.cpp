@@ -82,22 +82,24 @@ void WorldRenderer::AddMesh(MeshRenderer& mesh) {
   const std::string* texture = mesh.IsTextured() ? &mesh.texture : nullptr;
   const int layer = mesh.drawLayer;
   const auto first = static_cast<std::uint32_t>(staging_.size());
+  bool meshOpaque = true;
   for (const WorldTriangle& t : tris) {
     if (Vector3::Dot(t.normal, proj_.eye - t.a) <= 0) continue;  // faces away
     Vector3 v[3] = {proj_.ToView(t.a), proj_.ToView(t.b), proj_.ToView(t.c)};
     if (v[0].z < proj_.nearClip && v[1].z < proj_.nearClip && v[2].z < proj_.nearClip) continue;
     if (v[0].z > proj_.farClip && v[1].z > proj_.farClip && v[2].z > proj_.farClip) continue;
     const Color own{base.r * t.color.r, base.g * t.color.g, base.b * t.color.b, base.a * t.color.a};
-    if (own.a < 1) opaque_ = false;
+    const bool opaque = own.a >= 1;
+    if (!opaque) opaque_ = meshOpaque = false;
     const Vector2 uv[3] = {t.ta, t.tb, t.tc};
     const auto before = static_cast<std::uint32_t>(staging_.size());
     EmitTriangle(v, uv, Shade(own, t.normal));
     const auto added = static_cast<std::uint32_t>(staging_.size()) - before;
     if (!convex && added > 0)
-      items_.push_back({layer, (v[0].z + v[1].z + v[2].z) / 3.0f, texture, before, added, -1});
+      items_.push_back({layer, (v[0].z + v[1].z + v[2].z) / 3.0f, texture, before, added, -1, opaque});
   }
   const auto count = static_cast<std::uint32_t>(staging_.size()) - first;
-  if (convex && count > 0) items_.push_back({layer, c.z, texture, first, count, -1});
+  if (convex && count > 0) items_.push_back({layer, c.z, texture, first, count, -1, meshOpaque});
   if (mesh.HasTexturedFace()) AddGroundFace(mesh);
 }
 
@@ -132,7 +134,7 @@ void WorldRenderer::AddGroundFace(MeshRenderer& mesh) {
   if (face.samples.size() < 2) return;
   faces_.push_back(std::move(face));
   items_.push_back({mesh.drawLayer, -std::numeric_limits<float>::infinity(), nullptr, 0, 0,
-                    static_cast<int>(faces_.size() - 1)});
+                    static_cast<int>(faces_.size() - 1), true});
 }
 
 void WorldRenderer::EmitTriangle(const Vector3 v[3], const Vector2 uv[3], const Color& shade) {
@@ -219,17 +221,17 @@ void WorldRenderer::Finish() {
   world_.reserve(staging_.size());
   for (const Item& it : items_) {
     if (it.face >= 0) {
-      batches_.push_back({nullptr, static_cast<std::uint32_t>(world_.size()), 0, it.face});
+      batches_.push_back({nullptr, static_cast<std::uint32_t>(world_.size()), 0, it.face, true});
       continue;
     }
-    // Neighbours with the same texture (or none) share one run.
-    const bool same = !batches_.empty() && batches_.back().face < 0 &&
+    // Neighbours with the same texture (or none) and opacity share one run.
+    const bool same = !batches_.empty() && batches_.back().face < 0 && batches_.back().opaque == it.opaque &&
                       (batches_.back().texture == it.texture ||
                        (batches_.back().texture && it.texture && *batches_.back().texture == *it.texture));
     if (same)
       batches_.back().count += it.count;
     else
-      batches_.push_back({it.texture, static_cast<std::uint32_t>(world_.size()), it.count, -1});
+      batches_.push_back({it.texture, static_cast<std::uint32_t>(world_.size()), it.count, -1, it.opaque});
     world_.insert(world_.end(), staging_.begin() + it.first, staging_.begin() + it.first + it.count);
   }
 }

@@ -43,12 +43,15 @@ class WorldRenderer {
   // Sorts what was added; World() is then ready.
   void Finish();
 
-  // A run of the world's vertices drawn with one texture (null: none), or (face >= 0) the
-  // textured front face of a ground strip, drawn at that place in the order.
+  // A run of the world's vertices drawn with one texture (null: none), all opaque or not, or
+  // (face >= 0) the textured front face of a ground strip, drawn at that place in the order.
+  // The software renderer blends a run much more slowly than it copies one, so a few
+  // see-through triangles (a shadow) must not make the whole world blend.
   struct Batch {
     const std::string* texture = nullptr;
     std::uint32_t first = 0, count = 0;
     int face = -1;
+    bool opaque = true;
   };
 
   const std::vector<DrawVertex>& World() const { return world_; }
@@ -65,6 +68,7 @@ class WorldRenderer {
     const std::string* texture;
     std::uint32_t first, count;  // vertices in staging_
     int face;                    // or a ground face, drawn last in its layer
+    bool opaque;
   };
   void AddGroundFace(MeshRenderer& mesh);
   void EmitTriangle(const Vector3 v[3], const Vector2 uv[3], const Color& shade);

@@ -206,6 +206,30 @@ TEST(WorldRendererTest, DrawsLowerLayersFirstWhateverTheirDepth) {
   EXPECT_EQ(ColourRuns(w.World()), (std::vector<Rgb>{{0, 0, 1}, {0, 1, 0}, {1, 0, 0}}));
 }
 
+TEST(WorldRendererTest, SeeThroughTrianglesGetARunOfTheirOwn) {
+  fltest::EngineTestRuntime t;
+  // A shadow between the ground and the rider: only its run is blended, the rest is copied.
+  fl::MeshRenderer* ground = AddBox(t, {0, 0, 4}, {0, 1, 0});
+  fl::MeshRenderer* shadow = AddBox(t, {0, 0, 2}, {0, 0, 0});
+  fl::MeshRenderer* rider = AddBox(t, {0, 0, -2}, {1, 0, 0});
+  shadow->color.a = 0.4f;
+  ground->drawLayer = -10;
+  shadow->drawLayer = -5;
+  fl::WorldRenderer w;
+  w.Begin(FrontCamera({0.5f, 1.5f, -12}));
+  for (auto* m : {rider, shadow, ground}) w.AddMesh(*m);
+  w.Finish();
+  EXPECT_FALSE(w.WorldIsOpaque());
+  const auto& runs = w.Batches();
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_TRUE(runs[0].opaque);
+  EXPECT_FALSE(runs[1].opaque);
+  EXPECT_TRUE(runs[2].opaque);
+  EXPECT_EQ(w.World()[runs[1].first].a, 102);
+  EXPECT_EQ(w.World()[runs[2].first].a, 255);
+  EXPECT_EQ(runs[2].first + runs[2].count, w.World().size());
+}
+
 TEST(WorldRendererTest, ModelsDrawInRunsByTextureWithTheirTextureCorners) {
   ModelFolder folder;
   fltest::EngineTestRuntime t(folder.dir);
