@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/audio/AudioClip.h"
 
@@ -116,6 +117,48 @@ TEST(GeneratedAssets, ButtonFacesAreWhiteForTinting) {
     EXPECT_EQ(centre[0], centre[1]);
     EXPECT_EQ(centre[1], centre[2]);
     EXPECT_EQ(centre[3], 255);
+    stbi_image_free(px);
+  }
+}
+
+// The ground's atlases: opaque, repeating across their width without a seam, one plain colour
+// under the front's rows that the front fades into.
+TEST(GeneratedAssets, GroundTexturesTileAndKeepTheirRows) {
+  for (const char* name : {"ground_meadow.png", "ground_desert.png", "ground_night.png", "ground_snow.png"}) {
+    SCOPED_TRACE(name);
+    int w = 0, h = 0, channels = 0;
+    unsigned char* px = stbi_load((kData / "textures" / name).string().c_str(), &w, &h, &channels, 4);
+    ASSERT_NE(px, nullptr) << stbi_failure_reason();
+    ASSERT_EQ(w, 384);
+    ASSERT_EQ(h, 512);
+    auto at = [&](int x, int y, int k) { return static_cast<int>(px[(y * w + x) * 4 + k]); };
+    for (int y = 0; y < h; y += 7)
+      for (int x = 0; x < w; x += 5) ASSERT_EQ(at(x, y, 3), 255);
+    // The step from one column to the next, summed down blocks of rows so that single specks
+    // cancel out and only a change of the whole colour (a seam) counts.
+    auto step = [&](int x0, int x1) {
+      long total = 0;
+      for (int y0 = 0; y0 < h; y0 += 16)
+        for (int k = 0; k < 3; ++k) {
+          long d = 0;
+          for (int y = y0; y < y0 + 16; ++y) d += at(x1, y, k) - at(x0, y, k);
+          total += std::labs(d);
+        }
+      return total;
+    };
+    std::vector<long> steps;
+    for (int x = 0; x + 1 < w; ++x) steps.push_back(step(x, x + 1));
+    std::sort(steps.begin(), steps.end());
+    const long typical = steps[steps.size() / 2];
+    EXPECT_LT(step(w - 1, 0), 2 * typical) << "typical step " << typical;
+    // Columns apart differ much more than neighbours: the measure does see a seam.
+    EXPECT_GT(step(w / 3, 0), 2 * typical);
+    // The plain rows are one colour, and the front's last row has faded into it.
+    for (int y = 320; y < 344; ++y)
+      for (int x = 0; x < w; x += 3)
+        for (int k = 0; k < 3; ++k) ASSERT_EQ(at(x, y, k), at(0, 330, k)) << "at " << x << ", " << y;
+    for (int x = 0; x < w; x += 3)
+      for (int k = 0; k < 3; ++k) EXPECT_NEAR(at(x, 319, k), at(0, 330, k), 12) << "at " << x;
     stbi_image_free(px);
   }
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "GroundTextures.h"
 #include "Sounds.h"
 #include "Textures.h"
 
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
       argc == 2 ? std::filesystem::path(argv[1]) : std::filesystem::path(ASSETGEN_DATA_DIR);
   bool ok = assetgen::WriteSounds(data / "sounds");
   ok = assetgen::WriteTextures(data / "textures") && ok;
+  ok = assetgen::WriteGroundTextures(data / "textures") && ok;
   std::printf("assetgen: wrote %s and %s\n", (data / "sounds").string().c_str(),
               (data / "textures").string().c_str());
   return ok ? 0 : 1;

@@ -9,10 +9,22 @@
 
 namespace fl {
 
+// Where a ground strip's materials sit in its texture, as fractions of the texture's height
+// from its top: the front face from the surface line (0) to kFrontEnd, one plain colour around
+// kPlain for the front face further down, and the top face from its front edge (kTopBegin) to
+// its back edge (1).
+struct GroundAtlas {
+  static constexpr float kFrontEnd = 0.625f;
+  static constexpr float kPlain = 0.65625f;
+  static constexpr float kTopBegin = 0.6875f;
+};
+
 enum class MeshShape { Box, Cylinder, Sphere, Capsule, GroundStrip };
 
 struct MeshTriangle {
   Vector3 a, b, c;
+  Vector2 ta, tb, tc;  // texture coordinates, 0..1; a triangle never crosses the texture's edge
+  Color color{1, 1, 1, 1};
 };
 
 struct Mesh {
@@ -20,6 +32,7 @@ struct Mesh {
   // Closed and convex: its triangles never hide each other once back faces are dropped, so the
   // renderer may sort it as one piece.
   bool convex = true;
+  bool textured = false;
   Vector3 boundsMin, boundsMax;
 };
 
@@ -37,7 +50,13 @@ class MeshBuilder {
   // A polyline in the x-y plane extruded from z = -depth / 2 to +depth / 2: its top face, and
   // its front face (toward -z, where the camera looks from) reaching `thickness` below the
   // lowest point.
-  static Mesh GroundStrip(const std::vector<Vector2>& points, float depth, float thickness);
+  // With a textureTile of [width, height] metres (both above 0) the strip gets texture
+  // coordinates for a ground atlas (see GroundAtlas): the texture repeats every `width` metres
+  // along x, the front face's material follows the surface line down to `height` below it and
+  // the plain row carries on under that, the top face spans the top rows from front to back.
+  // The geometry is cut at every tile edge, so no triangle crosses one.
+  static Mesh GroundStrip(const std::vector<Vector2>& points, float depth, float thickness,
+                          const Vector2& textureTile = {});
 
  private:
   static void Finish(Mesh& m);

@@ -33,6 +33,7 @@ void MeshRenderer::Describe(ClassBuilder<MeshRenderer>& c) {
       .Field("points", &MeshRenderer::points)
       .Field("depth", &MeshRenderer::depth)
       .Field("thickness", &MeshRenderer::thickness)
+      .Field("textureTile", &MeshRenderer::textureTile)
       .Field("color", &MeshRenderer::color)
       .Field("visible", &MeshRenderer::visible)
       .Method("SetVisible", &MeshRenderer::SetVisible);
@@ -49,7 +50,8 @@ void MeshRenderer::OnDisable() {
 bool MeshRenderer::ShapeChanged() const {
   if (!built_ || builtShape_ != shape) return true;
   if (shape == MeshShape::GroundStrip)
-    return builtDepth_ != depth || builtThickness_ != thickness || builtPoints_ != points;
+    return builtDepth_ != depth || builtThickness_ != thickness || builtPoints_ != points ||
+           builtTextureTile_ != textureTile;
   return builtSize_ != size || builtSegments_ != segments;
 }
 
@@ -69,7 +71,7 @@ const Mesh& MeshRenderer::LocalMesh() {
       mesh_ = MeshBuilder::Capsule(size, segments);
       break;
     case MeshShape::GroundStrip:
-      mesh_ = MeshBuilder::GroundStrip(points, depth, thickness);
+      mesh_ = MeshBuilder::GroundStrip(points, depth, thickness, textureTile);
       break;
   }
   built_ = true;
@@ -79,6 +81,7 @@ const Mesh& MeshRenderer::LocalMesh() {
   builtPoints_ = points;
   builtDepth_ = depth;
   builtThickness_ = thickness;
+  builtTextureTile_ = textureTile;
   ++meshVersion_;
   return mesh_;
 }

@@ -39,6 +39,11 @@ class MeshRenderer final : public Component {
   Color color{0.7f, 0.7f, 0.7f, 1};  // the material's colour
   bool visible = true;
 
+  // ground strip: [width, height] metres of one tile of its texture (see GroundAtlas): the
+  // texture repeats every `width` along x and its front rows cover `height` below the surface
+  // line. [0, 0] leaves the strip without texture coordinates.
+  Vector2 textureTile{0, 0};
+
   void SetVisible(bool on) { visible = on; }
   // Drawn: visible, enabled and the object active.
   bool IsVisible() const { return visible && IsActiveAndEnabled(); }
@@ -69,6 +74,7 @@ class MeshRenderer final : public Component {
   int builtSegments_ = 0;
   std::vector<Vector2> builtPoints_;
   float builtDepth_ = 0, builtThickness_ = 0;
+  Vector2 builtTextureTile_;
 
   std::vector<WorldTriangle> world_;
   std::uint64_t worldTransformVersion_ = 0;
