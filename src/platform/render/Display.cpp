@@ -15,6 +15,7 @@
 #include "platform/render/Canvas.h"
 #include "platform/render/DebugOverlay.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ModelCache.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/ScreenText.h"
 #include "platform/render/ScreenTexture.h"
@@ -162,6 +163,8 @@ Display::Display(Runtime& rt, DisplaySettings settings)
     : rt_(rt),
       settings_(std::move(settings)),
       textures_(std::make_unique<TextureCache>(rt.Options().gameDataDir)),
+      models_(std::make_unique<ModelCache>(rt.Options().gameDataDir,
+                                           [&rt](const std::string& why) { rt.Log().Warning(why); })),
       impl_(std::make_unique<Impl>()),
       debug_(std::make_unique<DebugOverlay>()) {
   settings_.width = std::clamp(settings_.width, 1, 16384);
@@ -366,8 +369,16 @@ void Display::DrawFrame() {
     if (!tris.empty()) {
       SDL_SetRenderDrawBlendMode(m.renderer,
                                  world_.WorldIsOpaque() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-      SDL_RenderGeometry(m.renderer, nullptr, reinterpret_cast<const SDL_Vertex*>(tris.data()),
-                         static_cast<int>(tris.size()), nullptr, 0);
+      for (const WorldRenderer::Batch& b : world_.Batches()) {
+        SDL_Texture* tex = b.texture ? m.Gpu(textures_->Get(*b.texture)) : nullptr;
+        if (tex) {
+          SDL_SetTextureBlendMode(tex, world_.WorldIsOpaque() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+          SDL_SetTextureColorMod(tex, 255, 255, 255);
+          SDL_SetTextureAlphaMod(tex, 255);
+        }
+        SDL_RenderGeometry(m.renderer, tex, reinterpret_cast<const SDL_Vertex*>(tris.data() + b.first),
+                           static_cast<int>(b.count), nullptr, 0);
+      }
     }
     DrawParticles(world_.Projection());
   } else {

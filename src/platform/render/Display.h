@@ -30,6 +30,7 @@ class Overlay;
 class ScreenText;
 class UILabel;
 class TextureCache;
+class ModelCache;
 
 struct DisplaySettings {
   bool headless = false;  // offscreen window, software renderer, no devices
@@ -98,6 +99,7 @@ class Display final : public EngineModule {
   void RemoveOverlay(Overlay* overlay);
 
   TextureCache& Textures() { return *textures_; }
+  ModelCache& Models() { return *models_; }
   DisplayLists& Lists() { return lists_; }
 
   // Components join in OnEnable and leave in OnDisable.
@@ -123,6 +125,7 @@ class Display final : public EngineModule {
   DisplaySettings settings_;
   DisplayLists lists_;
   std::unique_ptr<TextureCache> textures_;
+  std::unique_ptr<ModelCache> models_;
   std::unique_ptr<Impl> impl_;
   WorldRenderer world_;
   long long framesDrawn_ = 0;

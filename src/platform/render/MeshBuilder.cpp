@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace fl {
 
@@ -13,8 +14,9 @@ void Tri(Mesh& m, const Vector3& a, const Vector3& b, const Vector3& c, const Ve
   if (n.SqrMagnitude() < 1e-14f) return;  // degenerate: nothing to draw
   MeshTriangle t;
   t.a = a;
-  t.b = Vector3::Dot(n, outward) < 0 ? c : b;
-  t.c = Vector3::Dot(n, outward) < 0 ? b : c;
+  t.b = b;
+  t.c = c;
+  if (Vector3::Dot(n, outward) < 0) std::swap(t.b, t.c);
   m.triangles.push_back(t);
 }
 

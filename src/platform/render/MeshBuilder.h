@@ -19,11 +19,15 @@ struct GroundAtlas {
   static constexpr float kTopBegin = 0.6875f;
 };
 
-enum class MeshShape { Box, Cylinder, Sphere, Capsule, GroundStrip };
+// Model: triangles read from a model file (see ModelFile).
+enum class MeshShape { Box, Cylinder, Sphere, Capsule, GroundStrip, Model };
 
 struct MeshTriangle {
   Vector3 a, b, c;
-  Vector2 ta, tb, tc;  // texture coordinates, 0..1; a triangle never crosses the texture's edge
+  // Where the corners fall on the mesh's texture, 0 to 1 (textures do not repeat: a textured
+  // mesh is cut at its texture's edges).
+  Vector2 ta, tb, tc;
+  // The triangle's own colour, multiplied with the renderer's colour.
   Color color{1, 1, 1, 1};
 };
 
@@ -32,6 +36,7 @@ struct Mesh {
   // Closed and convex: its triangles never hide each other once back faces are dropped, so the
   // renderer may sort it as one piece.
   bool convex = true;
+  // Its triangles carry texture coordinates.
   bool textured = false;
   Vector3 boundsMin, boundsMax;
 };
@@ -58,7 +63,7 @@ class MeshBuilder {
   static Mesh GroundStrip(const std::vector<Vector2>& points, float depth, float thickness,
                           const Vector2& textureTile = {});
 
- private:
+  // Sets the bounds of a mesh from its triangles.
   static void Finish(Mesh& m);
 };
 

@@ -5,23 +5,26 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Display.h"
+#include "platform/render/ModelCache.h"
 
 namespace fl {
 
 namespace {
-constexpr const char* kShapeNames[] = {"box", "cylinder", "sphere", "capsule", "groundStrip"};
-}
+constexpr const char* kShapeNames[] = {"box", "cylinder", "sphere", "capsule", "groundStrip", "model"};
+constexpr int kShapeCount = 6;
+}  // namespace
 
 void FieldCodec<MeshShape>::Set(MeshShape& m, const Json& v, LoadContext& ctx) {
   if (v.is_string()) {
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < kShapeCount; ++i) {
       if (v.get<std::string>() == kShapeNames[i]) {
         m = static_cast<MeshShape>(i);
         return;
       }
     }
   }
-  detail::FailType(ctx, "a shape: \"box\", \"cylinder\", \"sphere\", \"capsule\" or \"groundStrip\"", v);
+  detail::FailType(
+      ctx, "a shape: \"box\", \"cylinder\", \"sphere\", \"capsule\", \"groundStrip\" or \"model\"", v);
 }
 
 Json FieldCodec<MeshShape>::Get(const MeshShape& m) { return kShapeNames[static_cast<int>(m)]; }
@@ -36,6 +39,9 @@ void MeshRenderer::Describe(ClassBuilder<MeshRenderer>& c) {
       .Field("textureTile", &MeshRenderer::textureTile)
       .Field("color", &MeshRenderer::color)
       .Field("visible", &MeshRenderer::visible)
+      .Field("model", &MeshRenderer::model)
+      .Field("texture", &MeshRenderer::texture)
+      .Field("drawLayer", &MeshRenderer::drawLayer)
       .Method("SetVisible", &MeshRenderer::SetVisible);
 }
 
@@ -51,12 +57,14 @@ bool MeshRenderer::ShapeChanged() const {
   if (!built_ || builtShape_ != shape) return true;
   if (shape == MeshShape::GroundStrip)
     return builtDepth_ != depth || builtThickness_ != thickness || builtPoints_ != points ||
-           builtTextureTile_ != textureTile;
+           builtTextureTile_ != GroundTile();
+  if (shape == MeshShape::Model) return builtModel_ != model;
   return builtSize_ != size || builtSegments_ != segments;
 }
 
 const Mesh& MeshRenderer::LocalMesh() {
-  if (!ShapeChanged()) return mesh_;
+  if (!ShapeChanged()) return model_ ? *model_ : mesh_;
+  model_.reset();
   switch (shape) {
     case MeshShape::Box:
       mesh_ = MeshBuilder::Box(size);
@@ -71,9 +79,17 @@ const Mesh& MeshRenderer::LocalMesh() {
       mesh_ = MeshBuilder::Capsule(size, segments);
       break;
     case MeshShape::GroundStrip:
-      mesh_ = MeshBuilder::GroundStrip(points, depth, thickness, textureTile);
+      mesh_ = MeshBuilder::GroundStrip(points, depth, thickness, GroundTile());
       break;
+    case MeshShape::Model: {
+      // Shared with every renderer of the same model; without a display there is nothing to draw.
+      Display* d = Rt().Module<Display>();
+      model_ = d && !model.empty() ? d->Models().Get(model) : nullptr;
+      mesh_ = Mesh{};
+      break;
+    }
   }
+  builtModel_ = model;
   built_ = true;
   builtShape_ = shape;
   builtSize_ = size;
@@ -81,9 +97,9 @@ const Mesh& MeshRenderer::LocalMesh() {
   builtPoints_ = points;
   builtDepth_ = depth;
   builtThickness_ = thickness;
-  builtTextureTile_ = textureTile;
+  builtTextureTile_ = GroundTile();
   ++meshVersion_;
-  return mesh_;
+  return model_ ? *model_ : mesh_;
 }
 
 const std::vector<WorldTriangle>& MeshRenderer::WorldTriangles() {
@@ -100,11 +116,12 @@ const std::vector<WorldTriangle>& MeshRenderer::WorldTriangles() {
   world_.clear();
   world_.reserve(mesh.triangles.size());
   for (const MeshTriangle& tri : mesh.triangles) {
-    WorldTriangle w{toWorld(tri.a), toWorld(tri.b), toWorld(tri.c), {}};
+    WorldTriangle w{toWorld(tri.a), toWorld(tri.b), toWorld(tri.c), {}, tri.ta, tri.tb, tri.tc, tri.color};
     w.normal = Vector3::Cross(w.b - w.a, w.c - w.a).Normalized();
     // A mirroring scale turns the winding inside out; keep the normals outward.
     if (scale.x * scale.y * scale.z < 0) {
       std::swap(w.b, w.c);
+      std::swap(w.tb, w.tc);
       w.normal = -w.normal;
     }
     world_.push_back(w);

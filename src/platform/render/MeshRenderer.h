@@ -1,9 +1,12 @@
 #pragma once
-// Draws one simple shape of the world (box, cylinder, sphere, capsule or a ground strip) in a
-// flat-shaded colour. The ground strip takes the same `points` and `depth` as the physics
-// ground collider, so a level's ground is written once per object.
+// Draws one shape of the world (box, cylinder, sphere, capsule, a ground strip or a model made
+// by the asset tool) flat-shaded in its colour, optionally textured. The ground strip takes the
+// same `points` and `depth` as the physics ground collider, so a level's ground is written once
+// per object.
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/ClassBuilder.h"
@@ -12,7 +15,7 @@
 
 namespace fl {
 
-// Written in data as "box", "cylinder", "sphere", "capsule" or "groundStrip".
+// Written in data as "box", "cylinder", "sphere", "capsule", "groundStrip" or "model".
 template <>
 struct FieldCodec<MeshShape> {
   static void Set(MeshShape& m, const Json& v, LoadContext& ctx);
@@ -22,6 +25,8 @@ struct FieldCodec<MeshShape> {
 struct WorldTriangle {
   Vector3 a, b, c;
   Vector3 normal;  // unit, outward
+  Vector2 ta, tb, tc;
+  Color color{1, 1, 1, 1};
 };
 
 class MeshRenderer final : public Component {
@@ -36,8 +41,14 @@ class MeshRenderer final : public Component {
   std::vector<Vector2> points;       // ground strip: the surface line, [[x, y], ...] in its own space
   float depth = 4;                   // ground strip: extent along z
   float thickness = 20;              // ground strip: how far the front face reaches below the lowest point
-  Color color{0.7f, 0.7f, 0.7f, 1};  // the material's colour
+  Color color{0.7f, 0.7f, 0.7f, 1};  // the material's colour (a model's own colours are multiplied by it)
   bool visible = true;
+  std::string model;    // model shape: the model file below the data folder, "meshes/tree.json"
+  std::string texture;  // a picture below the data folder laid on a textured mesh; empty for none
+  // The world is drawn layer by layer, lowest first, far to near within a layer: scenery behind
+  // the course -20, the course's ground -10, marks on the ground -5, the rest 0, things in
+  // front of the course 10.
+  int drawLayer = 0;
 
   // ground strip: [width, height] metres of one tile of its texture (see GroundAtlas): the
   // texture repeats every `width` along x and its front rows cover `height` below the surface
@@ -59,14 +70,19 @@ class MeshRenderer final : public Component {
   // Radius of a sphere around WorldCenter() holding every triangle.
   float WorldRadius() const { return worldRadius_; }
   bool IsConvex() { return LocalMesh().convex; }
+  bool IsTextured() { return !texture.empty() && LocalMesh().textured; }
 
   void OnEnable() override;
   void OnDisable() override;
 
  private:
   bool ShapeChanged() const;
+  // The ground strip's tile, or none without a texture: an untextured strip is not cut up.
+  Vector2 GroundTile() const { return texture.empty() ? Vector2{} : textureTile; }
 
   Mesh mesh_;
+  std::shared_ptr<const Mesh> model_;
+  std::string builtModel_;
   bool built_ = false;
   std::uint64_t meshVersion_ = 0;
   MeshShape builtShape_ = MeshShape::Box;

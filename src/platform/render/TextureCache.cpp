@@ -2,9 +2,7 @@
 
 namespace fl {
 
-namespace {
-// Data names are relative paths that stay inside the data folder.
-bool NameOk(const std::string& name) {
+bool TextureCache::NameInsideData(const std::string& name) {
   if (name.empty() || name.find('\0') != std::string::npos) return false;
   std::filesystem::path p(name);
   if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
@@ -12,11 +10,10 @@ bool NameOk(const std::string& name) {
     if (part == "..") return false;
   return true;
 }
-}  // namespace
 
 TexturePtr TextureCache::LoadUncached(const std::filesystem::path& gameDataDir, const std::string& name,
                                       std::string* error, bool defer) {
-  if (!NameOk(name)) {
+  if (!NameInsideData(name)) {
     if (error) *error = "\"" + name + "\" is not a name inside the game's data";
     return nullptr;
   }

@@ -21,6 +21,9 @@ class TextureCache {
   void SetDeferDecoding(bool on) { defer_ = on; }
   void Clear() { textures_.clear(); }
 
+  // Data names are relative paths that stay inside the data folder.
+  static bool NameInsideData(const std::string& name);
+
   // Reads a texture without caching; the rules on names are the same.
   static TexturePtr LoadUncached(const std::filesystem::path& gameDataDir, const std::string& name,
                                  std::string* error, bool defer = false);

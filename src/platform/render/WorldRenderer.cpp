@@ -19,7 +19,7 @@ DrawVertex Coloured(const Color& c) {
 }
 
 struct P2 {
-  float x, y;
+  float x, y, u, v;
 };
 
 // Keeps the part of a convex polygon on the inner side of one line: inside(p) >= 0.
@@ -33,7 +33,8 @@ void ClipAgainst(std::vector<P2>& poly, Inside inside) {
     if (da >= 0) out.push_back(a);
     if ((da >= 0) != (db >= 0)) {
       float t = da / (da - db);
-      out.push_back({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
+      out.push_back(
+          {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.u + (b.u - a.u) * t, a.v + (b.v - a.v) * t});
     }
   }
   poly.swap(out);
@@ -52,6 +53,7 @@ void WorldRenderer::Begin(const CameraProjection& projection) {
   staging_.clear();
   world_.clear();
   items_.clear();
+  batches_.clear();
   opaque_ = true;
   stats_ = {};
 }
@@ -72,24 +74,29 @@ void WorldRenderer::AddMesh(MeshRenderer& mesh) {
   if (std::fabs(c.x) - r > zr * halfW || std::fabs(c.y) - r > zr * halfH) return;
 
   const Color base = mesh.color;
-  if (base.a < 1) opaque_ = false;
   const bool convex = mesh.IsConvex();
+  const std::string* texture = mesh.IsTextured() ? &mesh.texture : nullptr;
+  const int layer = mesh.drawLayer;
   const auto first = static_cast<std::uint32_t>(staging_.size());
   for (const WorldTriangle& t : tris) {
     if (Vector3::Dot(t.normal, proj_.eye - t.a) <= 0) continue;  // faces away
     Vector3 v[3] = {proj_.ToView(t.a), proj_.ToView(t.b), proj_.ToView(t.c)};
     if (v[0].z < proj_.nearClip && v[1].z < proj_.nearClip && v[2].z < proj_.nearClip) continue;
     if (v[0].z > proj_.farClip && v[1].z > proj_.farClip && v[2].z > proj_.farClip) continue;
+    const Color own{base.r * t.color.r, base.g * t.color.g, base.b * t.color.b, base.a * t.color.a};
+    if (own.a < 1) opaque_ = false;
+    const Vector2 uv[3] = {t.ta, t.tb, t.tc};
     const auto before = static_cast<std::uint32_t>(staging_.size());
-    EmitTriangle(v, Shade(base, t.normal));
+    EmitTriangle(v, uv, Shade(own, t.normal));
     const auto added = static_cast<std::uint32_t>(staging_.size()) - before;
-    if (!convex && added > 0) items_.push_back({(v[0].z + v[1].z + v[2].z) / 3.0f, before, added});
+    if (!convex && added > 0)
+      items_.push_back({layer, (v[0].z + v[1].z + v[2].z) / 3.0f, texture, before, added});
   }
   const auto count = static_cast<std::uint32_t>(staging_.size()) - first;
-  if (convex && count > 0) items_.push_back({c.z, first, count});
+  if (convex && count > 0) items_.push_back({layer, c.z, texture, first, count});
 }
 
-void WorldRenderer::EmitTriangle(const Vector3 v[3], const Color& shade) {
+void WorldRenderer::EmitTriangle(const Vector3 v[3], const Vector2 uv[3], const Color& shade) {
   const float h = static_cast<float>(proj_.height);
   auto toScreen = [&](const Vector3& view) {
     Vector3 s = proj_.ViewToScreen(view);
@@ -98,36 +105,47 @@ void WorldRenderer::EmitTriangle(const Vector3 v[3], const Color& shade) {
   const float n = proj_.nearClip;
   if (v[0].z >= n && v[1].z >= n && v[2].z >= n) {
     Vector3 s[3] = {toScreen(v[0]), toScreen(v[1]), toScreen(v[2])};
-    EmitScreenTriangle(s, Coloured(shade));
+    EmitScreenTriangle(s, uv, Coloured(shade));
     return;
   }
-  // Cut at the near plane: what is left is a triangle or a quad.
+  // Cut at the near plane: what is left is a triangle or a quad. Texture coordinates are cut
+  // along (linearly in view space, as the renderer interpolates them on the screen).
   Vector3 poly[4];
+  Vector2 polyUv[4];
   int count = 0;
   for (int i = 0; i < 3; ++i) {
     const Vector3& a = v[i];
     const Vector3& b = v[(i + 1) % 3];
-    if (a.z >= n) poly[count++] = a;
+    const Vector2& ua = uv[i];
+    const Vector2& ub = uv[(i + 1) % 3];
+    if (a.z >= n) {
+      polyUv[count] = ua;
+      poly[count++] = a;
+    }
     if ((a.z >= n) != (b.z >= n)) {
       float t = (n - a.z) / (b.z - a.z);
+      polyUv[count] = {ua.x + (ub.x - ua.x) * t, ua.y + (ub.y - ua.y) * t};
       poly[count++] = a + (b - a) * t;
     }
   }
   for (int i = 1; i + 1 < count; ++i) {
     Vector3 s[3] = {toScreen(poly[0]), toScreen(poly[i]), toScreen(poly[i + 1])};
-    EmitScreenTriangle(s, Coloured(shade));
+    const Vector2 t[3] = {polyUv[0], polyUv[i], polyUv[i + 1]};
+    EmitScreenTriangle(s, t, Coloured(shade));
   }
 }
 
-void WorldRenderer::EmitScreenTriangle(const Vector3 s[3], const DrawVertex& colour) {
+void WorldRenderer::EmitScreenTriangle(const Vector3 s[3], const Vector2 uv[3], const DrawVertex& colour) {
   const float w = static_cast<float>(proj_.width), h = static_cast<float>(proj_.height);
   float minX = std::min({s[0].x, s[1].x, s[2].x}), maxX = std::max({s[0].x, s[1].x, s[2].x});
   float minY = std::min({s[0].y, s[1].y, s[2].y}), maxY = std::max({s[0].y, s[1].y, s[2].y});
   if (maxX < 0 || minX > w || maxY < 0 || minY > h) return;  // off the screen
-  auto put = [&](float x, float y) {
+  auto put = [&](float x, float y, float u, float v) {
     DrawVertex d = colour;
     d.x = x;
     d.y = y;
+    d.u = u;
+    d.v = v;
     staging_.push_back(d);
   };
   ++stats_.trianglesDrawn;
@@ -135,29 +153,42 @@ void WorldRenderer::EmitScreenTriangle(const Vector3 s[3], const DrawVertex& col
   // rasteriser's fixed-point maths: cut those to a band around the screen first.
   const float gx0 = -w, gx1 = 2 * w, gy0 = -h, gy1 = 2 * h;
   if (minX >= gx0 && maxX <= gx1 && minY >= gy0 && maxY <= gy1) {
-    for (int i = 0; i < 3; ++i) put(s[i].x, s[i].y);
+    for (int i = 0; i < 3; ++i) put(s[i].x, s[i].y, uv[i].x, uv[i].y);
     return;
   }
-  std::vector<P2> poly = {{s[0].x, s[0].y}, {s[1].x, s[1].y}, {s[2].x, s[2].y}};
+  std::vector<P2> poly = {{s[0].x, s[0].y, uv[0].x, uv[0].y},
+                          {s[1].x, s[1].y, uv[1].x, uv[1].y},
+                          {s[2].x, s[2].y, uv[2].x, uv[2].y}};
   ClipAgainst(poly, [&](P2 p) { return p.x - gx0; });
   ClipAgainst(poly, [&](P2 p) { return gx1 - p.x; });
   ClipAgainst(poly, [&](P2 p) { return p.y - gy0; });
   ClipAgainst(poly, [&](P2 p) { return gy1 - p.y; });
   for (std::size_t i = 1; i + 1 < poly.size(); ++i) {
-    put(poly[0].x, poly[0].y);
-    put(poly[i].x, poly[i].y);
-    put(poly[i + 1].x, poly[i + 1].y);
+    put(poly[0].x, poly[0].y, poly[0].u, poly[0].v);
+    put(poly[i].x, poly[i].y, poly[i].u, poly[i].v);
+    put(poly[i + 1].x, poly[i + 1].y, poly[i + 1].u, poly[i + 1].v);
   }
 }
 
 void WorldRenderer::Finish() {
-  // Far first; equal depths keep the order they were added in, so frames are repeatable.
-  std::stable_sort(items_.begin(), items_.end(),
-                   [](const Item& a, const Item& b) { return a.depth > b.depth; });
+  // Lower layers first, far first within a layer; equal depths keep the order they were added
+  // in, so frames are repeatable.
+  std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+    return a.layer != b.layer ? a.layer < b.layer : a.depth > b.depth;
+  });
   world_.clear();
   world_.reserve(staging_.size());
-  for (const Item& it : items_)
+  for (const Item& it : items_) {
+    // Neighbours with the same texture (or none) share one run.
+    const bool same = !batches_.empty() &&
+                      (batches_.back().texture == it.texture ||
+                       (batches_.back().texture && it.texture && *batches_.back().texture == *it.texture));
+    if (same)
+      batches_.back().count += it.count;
+    else
+      batches_.push_back({it.texture, static_cast<std::uint32_t>(world_.size()), it.count});
     world_.insert(world_.end(), staging_.begin() + it.first, staging_.begin() + it.first + it.count);
+  }
 }
 
 }  // namespace fl

@@ -7,6 +7,7 @@
 // sky behind it is painted by the display (SkyPainter).
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -41,23 +42,33 @@ class WorldRenderer {
   // Sorts what was added; World() is then ready.
   void Finish();
 
+  // A run of the world's vertices drawn with one texture (null: none).
+  struct Batch {
+    const std::string* texture = nullptr;
+    std::uint32_t first = 0, count = 0;
+  };
+
   const std::vector<DrawVertex>& World() const { return world_; }
+  const std::vector<Batch>& Batches() const { return batches_; }
   const CameraProjection& Projection() const { return proj_; }
   bool WorldIsOpaque() const { return opaque_; }
   const Stats& GetStats() const { return stats_; }
 
  private:
   struct Item {
+    int layer;
     float depth;
+    const std::string* texture;
     std::uint32_t first, count;  // vertices in staging_
   };
-  void EmitTriangle(const Vector3 v[3], const Color& shade);
-  void EmitScreenTriangle(const Vector3 s[3], const DrawVertex& colour);
+  void EmitTriangle(const Vector3 v[3], const Vector2 uv[3], const Color& shade);
+  void EmitScreenTriangle(const Vector3 s[3], const Vector2 uv[3], const DrawVertex& colour);
 
   CameraProjection proj_;
   std::vector<DrawVertex> staging_;
   std::vector<DrawVertex> world_;
   std::vector<Item> items_;
+  std::vector<Batch> batches_;
   bool opaque_ = true;
   Stats stats_;
 };

@@ -187,13 +187,20 @@ TEST(GroundStripTextureTest, RendererTakesTheTileFromDataAndRebuildsWhenItChange
                                                                  {"points", {{0, 0}, {10, 1}, {20, 0}}},
                                                                  {"depth", 5},
                                                                  {"thickness", 30},
+                                                                 {"texture", "textures/ground_meadow.png"},
                                                                  {"textureTile", {4, 5}}}})}});
   auto* r = o->GetComponent<fl::MeshRenderer>();
-  EXPECT_TRUE(r->LocalMesh().textured);
+  EXPECT_TRUE(r->IsTextured());
   // Cut at 4, 8, 12 and 16: six pieces of three quads each.
   EXPECT_EQ(r->LocalMesh().triangles.size(), 36u);
   r->textureTile = {0, 0};
-  EXPECT_FALSE(r->LocalMesh().textured);
+  EXPECT_FALSE(r->IsTextured());
+  EXPECT_EQ(r->LocalMesh().triangles.size(), 8u);
+  // A tile without a picture to lay on it leaves the strip whole.
+  r->textureTile = {4, 5};
+  EXPECT_TRUE(r->IsTextured());
+  r->texture.clear();
+  EXPECT_FALSE(r->IsTextured());
   EXPECT_EQ(r->LocalMesh().triangles.size(), 8u);
 }
 

@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <tuple>
 #include <vector>
 
 #include "platform/render/CameraProjection.h"
+#include "platform/render/Display.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/WorldRenderer.h"
 #include "support/EngineTestRuntime.h"
@@ -153,6 +156,112 @@ TEST(WorldRendererTest, CutsTrianglesAtTheNearPlane) {
     EXPECT_GE(v.y, -360.5f);
     EXPECT_LE(v.y, 720.5f);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A data folder holding one model: a square facing the camera, textured corner to corner.
+struct ModelFolder {
+  std::filesystem::path dir = fltest::MakeTempDir("models");
+  ModelFolder() {
+    std::filesystem::create_directories(dir / "meshes");
+    std::ofstream(dir / "meshes" / "square.json") << R"({"colors": ["#ffffff"],
+        "triangles": [[-1,-1,0, -1,1,0, 1,1,0, 0], [-1,-1,0, 1,1,0, 1,-1,0, 0]],
+        "uv": [[0,1, 0,0, 1,0], [0,1, 1,0, 1,1]]})";
+  }
+  ~ModelFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+};
+
+fl::MeshRenderer* AddSquare(fltest::EngineTestRuntime& t, fl::Vector3 pos, const char* texture,
+                            int layer = 0) {
+  fl::SceneObject* o = t.Build({{"name", "Square"},
+                                {"position", {pos.x, pos.y, pos.z}},
+                                {"components", fl::Json::array({{{"type", "MeshRenderer"},
+                                                                 {"shape", "model"},
+                                                                 {"model", "meshes/square.json"},
+                                                                 {"texture", texture},
+                                                                 {"drawLayer", layer},
+                                                                 {"color", {1, 1, 1}}}})}});
+  return o->GetComponent<fl::MeshRenderer>();
+}
+
+TEST(WorldRendererTest, DrawsLowerLayersFirstWhateverTheirDepth) {
+  fltest::EngineTestRuntime t;
+  // Marks on the ground lie under the rider even when the sort by depth would put them on top;
+  // the scenery layer behind stays behind even when it is nearer.
+  fl::MeshRenderer* rider = AddBox(t, {0, 0, 2}, {1, 0, 0});
+  fl::MeshRenderer* mark = AddBox(t, {0, 0, -2}, {0, 1, 0});
+  fl::MeshRenderer* scenery = AddBox(t, {0.1f, 0, -4}, {0, 0, 1});
+  mark->drawLayer = -5;
+  scenery->drawLayer = -20;
+  fl::WorldRenderer w;
+  w.Begin(FrontCamera({0.5f, 1.5f, -12}));
+  for (auto* m : {rider, mark, scenery}) w.AddMesh(*m);
+  w.Finish();
+  EXPECT_EQ(ColourRuns(w.World()), (std::vector<Rgb>{{0, 0, 1}, {0, 1, 0}, {1, 0, 0}}));
+}
+
+TEST(WorldRendererTest, ModelsDrawInRunsByTextureWithTheirTextureCorners) {
+  ModelFolder folder;
+  fltest::EngineTestRuntime t(folder.dir);
+  fl::AddDisplayModule(t.rt(), {.headless = true, .width = 64, .height = 36});
+  fl::MeshRenderer* far1 = AddSquare(t, {-1.5f, 0, 6}, "textures/a.png");
+  fl::MeshRenderer* far2 = AddSquare(t, {1.5f, 0, 5}, "textures/a.png");
+  fl::MeshRenderer* plain = AddSquare(t, {0, 0, 2}, "");
+  fl::MeshRenderer* near = AddSquare(t, {0, 0, -2}, "textures/b.png");
+  fl::WorldRenderer w;
+  w.Begin(FrontCamera());
+  for (auto* m : {near, plain, far2, far1}) w.AddMesh(*m);
+  w.Finish();
+  const auto& runs = w.Batches();
+  ASSERT_EQ(runs.size(), 3u);
+  ASSERT_TRUE(runs[0].texture && runs[2].texture);
+  EXPECT_EQ(*runs[0].texture, "textures/a.png");
+  EXPECT_EQ(runs[0].count, 12u);  // both far squares in one run
+  EXPECT_EQ(runs[1].texture, nullptr);
+  EXPECT_EQ(*runs[2].texture, "textures/b.png");
+  EXPECT_EQ(runs[2].first + runs[2].count, w.World().size());
+  // The corners keep their place on the texture: the top-left corner of the screen square is (0, 0).
+  const fl::DrawVertex* topLeft = nullptr;
+  for (std::uint32_t i = runs[2].first; i < runs[2].first + runs[2].count; ++i) {
+    const fl::DrawVertex& v = w.World()[i];
+    if (!topLeft || v.x + v.y < topLeft->x + topLeft->y) topLeft = &v;
+  }
+  ASSERT_NE(topLeft, nullptr);
+  EXPECT_FLOAT_EQ(topLeft->u, 0.0f);
+  EXPECT_FLOAT_EQ(topLeft->v, 0.0f);
+}
+
+TEST(WorldRendererTest, TextureCornersAreCutAlongWithTheTriangle) {
+  ModelFolder folder;
+  fltest::EngineTestRuntime t(folder.dir);
+  fl::AddDisplayModule(t.rt(), {.headless = true, .width = 64, .height = 36});
+  // A square lying flat, running from behind the camera to in front of it: the near plane cuts it.
+  fl::MeshRenderer* floor = AddSquare(t, {0, -1, 0}, "textures/a.png");
+  floor->GetTransform().SetRotation(fl::Quaternion::Euler(90, 0, 0));
+  floor->GetTransform().SetLocalScale({20, 20, 20});
+  fl::WorldRenderer w;
+  w.Begin(FrontCamera({0, 0, 0}));
+  w.AddMesh(*floor);
+  w.Finish();
+  ASSERT_FALSE(w.World().empty());
+  for (const fl::DrawVertex& v : w.World()) {
+    EXPECT_GE(v.u, -1e-4f);
+    EXPECT_LE(v.u, 1 + 1e-4f);
+    EXPECT_GE(v.v, -1e-4f);
+    EXPECT_LE(v.v, 1 + 1e-4f);
+  }
+  // Corners made by the cuts (at the near plane and at the band around the screen) take
+  // their place on the texture from the edge they cut, not a corner's.
+  bool cutCorner = false;
+  for (const fl::DrawVertex& v : w.World())
+    cutCorner = cutCorner || (v.v > 0.01f && v.v < 0.99f) || (v.u > 0.01f && v.u < 0.99f);
+  EXPECT_TRUE(cutCorner);
 }
 
 }  // namespace
