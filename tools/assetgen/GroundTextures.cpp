@@ -79,6 +79,9 @@ struct GroundLook {
   Rgba deep;
   Top top;
   Rgba topA, topB, topFleck;
+  // The front face is lit less than the top (it faces the camera, away from the sun); its
+  // colours are brightened by this much so that it still reads as sand or snow on the screen.
+  float frontGain;
 };
 
 // A pebble in the cell (cx, cy) of a grid of `cell` pixels, or none.
@@ -240,6 +243,11 @@ std::vector<Rgba> Paint(const GroundLook& g) {
       put(x, y, fy < edge ? LipPixel(g, fx, fy, edge) : DirtPixel(g, fx, fy, edge));
     }
     for (int y = kFrontRows; y < kTopPad; ++y) put(x, y, g.deep);
+    for (int y = 0; y < kTopPad; ++y) {
+      Rgba& c = px[static_cast<std::size_t>(y) * kWidth + x];
+      c = {std::min(1.0f, c.r * g.frontGain), std::min(1.0f, c.g * g.frontGain),
+           std::min(1.0f, c.b * g.frontGain), 1};
+    }
     for (int y = kTopRow; y < kHeight; ++y)
       put(x, y, TopPixel(g, fx, static_cast<float>(y - kTopRow) + 0.5f));
     // Above the top face, its colour without the flecks, so that a blurred sample at its front
@@ -266,76 +274,34 @@ Canvas Picture(const GroundLook& g) {
   return c;
 }
 
+// clang-format off
 const GroundLook kLooks[] = {
-    {"ground_meadow.png",
-     7,
-     Lip::Grass,
-     Hex(0x6fb84a),
-     Hex(0x3f7a2c),
-     0.30f,
-     0.09f,
-     Hex(0x7a5436),
-     Hex(0x5f3f27),
-     Hex(0xa07a55),
-     Hex(0x8f8475),
-     {Hex(0x6b4a30), Hex(0x5c3d27), Hex(0x74523a)},
-     Hex(0x463022),
-     Top::Grass,
-     Hex(0x5da043),
-     Hex(0x447f33),
-     Hex(0xf3e36a)},
-    {"ground_desert.png",
-     19,
-     Lip::Gravel,
-     Hex(0xf0dcaa),
-     Hex(0xd6b77e),
-     0.22f,
-     0.07f,
-     Hex(0xc99a5e),
-     Hex(0xb0814a),
-     Hex(0xe2c28c),
-     Hex(0xa88f72),
-     {Hex(0xbd7e4c), Hex(0xa9683f), Hex(0xc58f5c)},
-     Hex(0x8a5636),
-     Top::Sand,
-     Hex(0xe3c48a),
-     Hex(0xd2ad70),
-     Hex(0xa78460)},
-    {"ground_night.png",
-     31,
-     Lip::Gravel,
-     Hex(0x8a95b0),
-     Hex(0x5e6780),
-     0.20f,
-     0.06f,
-     Hex(0x444857),
-     Hex(0x363945),
-     Hex(0x6c7488),
-     Hex(0x707687),
-     {Hex(0x3b3e4b), Hex(0x33353f), Hex(0x42465a)},
-     Hex(0x24262f),
-     Top::Gravel,
-     Hex(0x5a6275),
-     Hex(0x464c5c),
-     Hex(0x9db4d8)},
-    {"ground_snow.png",
-     43,
-     Lip::Snow,
-     Hex(0xfafcff),
-     Hex(0xc9d8ea),
-     0.34f,
-     0.08f,
-     Hex(0x615b66),
-     Hex(0x4e4954),
-     Hex(0xd5e0ec),
-     Hex(0x8b8a93),
-     {Hex(0x57525f), Hex(0x4a4651), Hex(0x625d6b)},
-     Hex(0x3b3843),
-     Top::Snow,
-     Hex(0xf4f8fd),
-     Hex(0xdfe8f3),
-     Hex(0xffffff)},
+    {.file = "ground_meadow.png", .seed = 7, .lip = Lip::Grass,  // grass over brown dirt
+     .lipTop = Hex(0x6fb84a), .lipBottom = Hex(0x3f7a2c), .lipDepth = 0.30f, .lipRagged = 0.09f,
+     .dirt = Hex(0x7a5436), .dirtDark = Hex(0x5f3f27), .speck = Hex(0xa07a55), .pebble = Hex(0x8f8475),
+     .strata = {Hex(0x6b4a30), Hex(0x5c3d27), Hex(0x74523a)}, .deep = Hex(0x463022),
+     .top = Top::Grass, .topA = Hex(0x5da043), .topB = Hex(0x447f33), .topFleck = Hex(0xf3e36a),
+     .frontGain = 1.0f},
+    {.file = "ground_desert.png", .seed = 19, .lip = Lip::Gravel,  // pale gravel over sand and sandstone
+     .lipTop = Hex(0xf0dcaa), .lipBottom = Hex(0xd6b77e), .lipDepth = 0.22f, .lipRagged = 0.07f,
+     .dirt = Hex(0xc99a5e), .dirtDark = Hex(0xb0814a), .speck = Hex(0xe2c28c), .pebble = Hex(0xa88f72),
+     .strata = {Hex(0xbd7e4c), Hex(0xa9683f), Hex(0xc58f5c)}, .deep = Hex(0x8a5636),
+     .top = Top::Sand, .topA = Hex(0xe3c48a), .topB = Hex(0xd2ad70), .topFleck = Hex(0xa78460),
+     .frontGain = 1.3f},
+    {.file = "ground_night.png", .seed = 31, .lip = Lip::Gravel,  // blue-grey gravel over quarry rock
+     .lipTop = Hex(0x8a95b0), .lipBottom = Hex(0x5e6780), .lipDepth = 0.20f, .lipRagged = 0.06f,
+     .dirt = Hex(0x444857), .dirtDark = Hex(0x363945), .speck = Hex(0x6c7488), .pebble = Hex(0x707687),
+     .strata = {Hex(0x3b3e4b), Hex(0x33353f), Hex(0x42465a)}, .deep = Hex(0x24262f),
+     .top = Top::Gravel, .topA = Hex(0x5a6275), .topB = Hex(0x464c5c), .topFleck = Hex(0x9db4d8),
+     .frontGain = 1.15f},
+    {.file = "ground_snow.png", .seed = 43, .lip = Lip::Snow,  // snow over frozen dirt and rock
+     .lipTop = Hex(0xf4f8ff), .lipBottom = Hex(0xa4b6cf), .lipDepth = 0.42f, .lipRagged = 0.08f,
+     .dirt = Hex(0x615b66), .dirtDark = Hex(0x4e4954), .speck = Hex(0xd5e0ec), .pebble = Hex(0x8b8a93),
+     .strata = {Hex(0x57525f), Hex(0x4a4651), Hex(0x625d6b)}, .deep = Hex(0x3b3843),
+     .top = Top::Snow, .topA = Hex(0xf4f8fd), .topB = Hex(0xdfe8f3), .topFleck = Hex(0xffffff),
+     .frontGain = 1.35f},
 };
+// clang-format on
 
 }  // namespace
 

@@ -282,7 +282,7 @@ class Course:
 
     def level(self):
         top, bottom, hills, ground_color, accent = LOOKS[self.look]
-        ground_node = ground("Ground", self.t, ground_color, friction=self.friction)
+        ground_node = ground("Ground", self.t, ground_color, friction=self.friction, look=self.look)
         return {"name": f"Level{self.number}", "tag": "Level",
                 "children": [{"template": "LevelKit", "name": "Kit", "position": [0, 0, 0]},
                              sky(self.look, seed=self.number),

@@ -78,13 +78,24 @@ class Terrain:
         return [[r(x), r(y)] for x, y in self.points]
 
 
-def ground(name, terrain, color, depth=5.0, thickness=30.0, tag="Ground", friction=0.9):
+# The ground's texture for each look (made by tools/assetgen): one tile is 6 m along the course,
+# and its front rows cover the first 5 m below the surface line (the lip, dirt and strata).
+GROUND_TEXTURES = {look: f"textures/ground_{look}.png" for look in ("meadow", "desert", "night", "snow")}
+GROUND_TILE = [6, 5]
+
+
+def ground(name, terrain, color, depth=5.0, thickness=30.0, tag="Ground", friction=0.9, look=None):
+    """The course's ground. With a look it wears that look's texture (untinted: `color` is
+    only used without one); it is drawn in the ground's layer, behind what stands on it."""
     pts = terrain.pieces() if isinstance(terrain, Terrain) else terrain
+    mesh = {"type": "MeshRenderer", "shape": "groundStrip", "points": pts, "depth": depth,
+            "thickness": thickness, "color": color, "drawLayer": -10}
+    if look is not None:
+        mesh.update({"color": "#ffffff", "texture": GROUND_TEXTURES[look], "textureTile": GROUND_TILE})
     return {"name": name, "tag": tag, "layer": "Ground",
             "components": [
                 {"type": "GroundStrip", "points": pts, "depth": depth, "thickness": thickness, "friction": friction},
-                {"type": "MeshRenderer", "shape": "groundStrip", "points": pts, "depth": depth,
-                 "thickness": thickness, "color": color}]}
+                mesh]}
 
 
 # --- Solid things --------------------------------------------------------------------------------

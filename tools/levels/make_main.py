@@ -396,7 +396,7 @@ scene = {"objects": [
     {"template": "PromoManager", "name": "PromoManager", "overrides": [
         {"component": "ZPX_Manager", "fields": {"ZPX_AdURL_Backscreen": PROMO_FEED + "2.json"}}]},
     {"name": "MenuBackdrop", "children": [
-        ground("Meadow", backdrop_ground, ground_color, tag="Untagged"),
+        ground("Meadow", backdrop_ground, ground_color, tag="Untagged", look="meadow"),
         sign("Sign", -990, 0.7, accent),
         block("Crate", -1006, -0.4, 0.8, 0.8, "#b07a3c"),
     ]},
