@@ -65,6 +65,10 @@ float Fbm(float x, float y, int across, int octaves, std::uint32_t seed) {
 
 Rgba Scale(Rgba c, float s) { return {c.r * s, c.g * s, c.b * s, c.a}; }
 
+Rgba Brighter(Rgba c, float gain) {
+  return {std::min(1.0f, c.r * gain), std::min(1.0f, c.g * gain), std::min(1.0f, c.b * gain), c.a};
+}
+
 enum class Lip { Grass, Gravel, Snow };
 enum class Top { Grass, Sand, Gravel, Snow };
 
@@ -79,8 +83,9 @@ struct GroundLook {
   Rgba deep;
   Top top;
   Rgba topA, topB, topFleck;
-  // The front face is lit less than the top (it faces the camera, away from the sun); its
-  // colours are brightened by this much so that it still reads as sand or snow on the screen.
+  // The front face is lit less than the top (it faces the camera, away from the sun); the
+  // dirt under the lip is brightened by this much so that it still reads as sand or rock on
+  // the screen. The lip keeps its own colours, which a gain would wash out to one flat tone.
   float frontGain;
 };
 
@@ -240,14 +245,9 @@ std::vector<Rgba> Paint(const GroundLook& g) {
     const float edge = LipEdge(g, fx);
     for (int y = 0; y < kFrontRows; ++y) {
       const float fy = static_cast<float>(y) + 0.5f;
-      put(x, y, fy < edge ? LipPixel(g, fx, fy, edge) : DirtPixel(g, fx, fy, edge));
+      put(x, y, fy < edge ? LipPixel(g, fx, fy, edge) : Brighter(DirtPixel(g, fx, fy, edge), g.frontGain));
     }
-    for (int y = kFrontRows; y < kTopPad; ++y) put(x, y, g.deep);
-    for (int y = 0; y < kTopPad; ++y) {
-      Rgba& c = px[static_cast<std::size_t>(y) * kWidth + x];
-      c = {std::min(1.0f, c.r * g.frontGain), std::min(1.0f, c.g * g.frontGain),
-           std::min(1.0f, c.b * g.frontGain), 1};
-    }
+    for (int y = kFrontRows; y < kTopPad; ++y) put(x, y, Brighter(g.deep, g.frontGain));
     for (int y = kTopRow; y < kHeight; ++y)
       put(x, y, TopPixel(g, fx, static_cast<float>(y - kTopRow) + 0.5f));
     // Above the top face, its colour without the flecks, so that a blurred sample at its front
@@ -295,7 +295,7 @@ const GroundLook kLooks[] = {
      .top = Top::Gravel, .topA = Hex(0x5a6275), .topB = Hex(0x464c5c), .topFleck = Hex(0x9db4d8),
      .frontGain = 1.15f},
     {.file = "ground_snow.png", .seed = 43, .lip = Lip::Snow,  // snow over frozen dirt and rock
-     .lipTop = Hex(0xf4f8ff), .lipBottom = Hex(0xa4b6cf), .lipDepth = 0.42f, .lipRagged = 0.08f,
+     .lipTop = Hex(0xfafcff), .lipBottom = Hex(0xcfdcec), .lipDepth = 0.42f, .lipRagged = 0.08f,
      .dirt = Hex(0x615b66), .dirtDark = Hex(0x4e4954), .speck = Hex(0xd5e0ec), .pebble = Hex(0x8b8a93),
      .strata = {Hex(0x57525f), Hex(0x4a4651), Hex(0x625d6b)}, .deep = Hex(0x3b3843),
      .top = Top::Snow, .topA = Hex(0xf4f8fd), .topB = Hex(0xdfe8f3), .topFleck = Hex(0xffffff),
