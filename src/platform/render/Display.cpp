@@ -370,6 +370,10 @@ void Display::DrawFrame() {
       SDL_SetRenderDrawBlendMode(m.renderer,
                                  world_.WorldIsOpaque() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       for (const WorldRenderer::Batch& b : world_.Batches()) {
+        if (b.face >= 0) {
+          DrawGroundFace(world_.Faces()[static_cast<std::size_t>(b.face)]);
+          continue;
+        }
         SDL_Texture* tex = b.texture ? m.Gpu(textures_->Get(*b.texture)) : nullptr;
         if (tex) {
           SDL_SetTextureBlendMode(tex, world_.WorldIsOpaque() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -389,6 +393,23 @@ void Display::DrawFrame() {
   DrawScreenElements();
   DrawWidgets();
   DrawOverlays();
+}
+
+void Display::DrawGroundFace(const GroundFace& face) {
+  Impl& m = *impl_;
+  SDL_Texture* tex = face.texture ? m.Gpu(textures_->Get(*face.texture)) : nullptr;
+  int tw = 0, th = 0;
+  if (!tex || SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0) return;
+  // Opaque copies: the band's picture covers the face's own colour where it hangs.
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex, 255);
+  GroundFacePainter::Strips(face, tw, m.width, kGroundStripPixels, strips_);
+  for (const GroundFacePainter::Strip& s : strips_) {
+    const SDL_Rect src{s.srcX, 0, s.srcWidth, th};
+    const SDL_FRect dst{s.x, s.y, s.width, s.height};
+    SDL_RenderCopyF(m.renderer, tex, &src, &dst);
+  }
 }
 
 void Display::DrawParticles(const CameraProjection& projection) {

@@ -115,6 +115,9 @@ class Display final : public EngineModule {
  private:
   struct Impl;
   bool WindowHidden() const;
+  // How wide the strips of a ground's textured face are drawn, in pixels.
+  static constexpr int kGroundStripPixels = 8;
+  void DrawGroundFace(const GroundFace& face);
   // The particles of the world's particle systems, as camera-facing squares over the world.
   void DrawParticles(const CameraProjection& projection);
   void DrawScreenElements();
@@ -128,6 +131,7 @@ class Display final : public EngineModule {
   std::unique_ptr<ModelCache> models_;
   std::unique_ptr<Impl> impl_;
   WorldRenderer world_;
+  std::vector<GroundFacePainter::Strip> strips_;
   long long framesDrawn_ = 0;
   std::unique_ptr<DebugOverlay> debug_;
   OverlayFigures overlayFigures_;

@@ -41,6 +41,7 @@ void MeshRenderer::Describe(ClassBuilder<MeshRenderer>& c) {
       .Field("visible", &MeshRenderer::visible)
       .Field("model", &MeshRenderer::model)
       .Field("texture", &MeshRenderer::texture)
+      .Field("textureTile", &MeshRenderer::textureTile)
       .Field("drawLayer", &MeshRenderer::drawLayer)
       .Method("SetVisible", &MeshRenderer::SetVisible);
 }

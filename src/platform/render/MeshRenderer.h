@@ -45,6 +45,9 @@ class MeshRenderer final : public Component {
   bool visible = true;
   std::string model;    // model shape: the model file below the data folder, "meshes/tree.json"
   std::string texture;  // a picture below the data folder laid on a textured mesh; empty for none
+  // Ground strip with a texture: the metres of ground across the texture's width, and how deep
+  // below the surface line its height reaches on the front face.
+  Vector2 textureTile{4, 2};
   // The world is drawn layer by layer, lowest first, far to near within a layer: scenery behind
   // the course -20, the course's ground -10, marks on the ground -5, the rest 0, things in
   // front of the course 10.
@@ -70,7 +73,11 @@ class MeshRenderer final : public Component {
   // Radius of a sphere around WorldCenter() holding every triangle.
   float WorldRadius() const { return worldRadius_; }
   bool IsConvex() { return LocalMesh().convex; }
-  bool IsTextured() { return !texture.empty() && LocalMesh().textured; }
+  // Textured triangles (a ground strip's texture is hung on its front face instead).
+  bool IsTextured() { return shape != MeshShape::GroundStrip && !texture.empty() && LocalMesh().textured; }
+  bool HasTexturedFace() const {
+    return shape == MeshShape::GroundStrip && !texture.empty() && points.size() >= 2;
+  }
 
   void OnEnable() override;
   void OnDisable() override;

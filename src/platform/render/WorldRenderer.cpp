@@ -1,7 +1,10 @@
 #include "platform/render/WorldRenderer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
+#include "platform/core/Transform.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace fl {
@@ -54,6 +57,7 @@ void WorldRenderer::Begin(const CameraProjection& projection) {
   world_.clear();
   items_.clear();
   batches_.clear();
+  faces_.clear();
   opaque_ = true;
   stats_ = {};
 }
@@ -90,10 +94,45 @@ void WorldRenderer::AddMesh(MeshRenderer& mesh) {
     EmitTriangle(v, uv, Shade(own, t.normal));
     const auto added = static_cast<std::uint32_t>(staging_.size()) - before;
     if (!convex && added > 0)
-      items_.push_back({layer, (v[0].z + v[1].z + v[2].z) / 3.0f, texture, before, added});
+      items_.push_back({layer, (v[0].z + v[1].z + v[2].z) / 3.0f, texture, before, added, -1});
   }
   const auto count = static_cast<std::uint32_t>(staging_.size()) - first;
-  if (convex && count > 0) items_.push_back({layer, c.z, texture, first, count});
+  if (convex && count > 0) items_.push_back({layer, c.z, texture, first, count, -1});
+  if (mesh.HasTexturedFace()) AddGroundFace(mesh);
+}
+
+void WorldRenderer::AddGroundFace(MeshRenderer& mesh) {
+  const Transform& t = mesh.GetTransform();
+  const Vector3 pos = t.Position();
+  const Quaternion rot = t.Rotation();
+  const Vector3 scale = t.LossyScale();
+  auto toWorld = [&](float x, float y, float z) { return pos + rot * Vector3::Scale({x, y, z}, scale); };
+  const float h = static_cast<float>(proj_.height), w = static_cast<float>(proj_.width);
+  const float front = -mesh.depth * 0.5f, band = mesh.textureTile.y;
+  GroundFace face;
+  face.texture = &mesh.texture;
+  face.tile = mesh.textureTile.x * std::fabs(scale.x);
+  float lastX = 0;
+  for (const Vector2& p : mesh.points) {
+    const Vector3 topView = proj_.ToView(toWorld(p.x, p.y, front));
+    const Vector3 bottomView = proj_.ToView(toWorld(p.x, p.y - band, front));
+    if (topView.z < proj_.nearClip || bottomView.z < proj_.nearClip) {
+      face.samples.clear();  // the face passes behind the camera: only what lies ahead is hung
+      continue;
+    }
+    const Vector3 top = proj_.ViewToScreen(topView), bottom = proj_.ViewToScreen(bottomView);
+    const GroundFace::Sample sample{top.x, h - top.y, h - bottom.y, toWorld(p.x, p.y, front).x};
+    if (!face.samples.empty() && sample.x <= lastX) continue;  // keeps the line left to right
+    // Only the stretch on the screen, with one point either side of it.
+    if (sample.x < 0) face.samples.clear();
+    face.samples.push_back(sample);
+    lastX = sample.x;
+    if (sample.x > w) break;
+  }
+  if (face.samples.size() < 2) return;
+  faces_.push_back(std::move(face));
+  items_.push_back({mesh.drawLayer, -std::numeric_limits<float>::infinity(), nullptr, 0, 0,
+                    static_cast<int>(faces_.size() - 1)});
 }
 
 void WorldRenderer::EmitTriangle(const Vector3 v[3], const Vector2 uv[3], const Color& shade) {
@@ -179,14 +218,18 @@ void WorldRenderer::Finish() {
   world_.clear();
   world_.reserve(staging_.size());
   for (const Item& it : items_) {
+    if (it.face >= 0) {
+      batches_.push_back({nullptr, static_cast<std::uint32_t>(world_.size()), 0, it.face});
+      continue;
+    }
     // Neighbours with the same texture (or none) share one run.
-    const bool same = !batches_.empty() &&
+    const bool same = !batches_.empty() && batches_.back().face < 0 &&
                       (batches_.back().texture == it.texture ||
                        (batches_.back().texture && it.texture && *batches_.back().texture == *it.texture));
     if (same)
       batches_.back().count += it.count;
     else
-      batches_.push_back({it.texture, static_cast<std::uint32_t>(world_.size()), it.count});
+      batches_.push_back({it.texture, static_cast<std::uint32_t>(world_.size()), it.count, -1});
     world_.insert(world_.end(), staging_.begin() + it.first, staging_.begin() + it.first + it.count);
   }
 }

@@ -12,6 +12,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/render/CameraProjection.h"
+#include "platform/render/GroundFacePainter.h"
 
 namespace fl {
 
@@ -42,14 +43,17 @@ class WorldRenderer {
   // Sorts what was added; World() is then ready.
   void Finish();
 
-  // A run of the world's vertices drawn with one texture (null: none).
+  // A run of the world's vertices drawn with one texture (null: none), or (face >= 0) the
+  // textured front face of a ground strip, drawn at that place in the order.
   struct Batch {
     const std::string* texture = nullptr;
     std::uint32_t first = 0, count = 0;
+    int face = -1;
   };
 
   const std::vector<DrawVertex>& World() const { return world_; }
   const std::vector<Batch>& Batches() const { return batches_; }
+  const std::vector<GroundFace>& Faces() const { return faces_; }
   const CameraProjection& Projection() const { return proj_; }
   bool WorldIsOpaque() const { return opaque_; }
   const Stats& GetStats() const { return stats_; }
@@ -60,7 +64,9 @@ class WorldRenderer {
     float depth;
     const std::string* texture;
     std::uint32_t first, count;  // vertices in staging_
+    int face;                    // or a ground face, drawn last in its layer
   };
+  void AddGroundFace(MeshRenderer& mesh);
   void EmitTriangle(const Vector3 v[3], const Vector2 uv[3], const Color& shade);
   void EmitScreenTriangle(const Vector3 s[3], const Vector2 uv[3], const DrawVertex& colour);
 
@@ -69,6 +75,7 @@ class WorldRenderer {
   std::vector<DrawVertex> world_;
   std::vector<Item> items_;
   std::vector<Batch> batches_;
+  std::vector<GroundFace> faces_;
   bool opaque_ = true;
   Stats stats_;
 };

@@ -1,0 +1,54 @@
+#include "platform/render/GroundFacePainter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace fl {
+
+void GroundFacePainter::Strips(const GroundFace& face, int textureWidth, int screenWidth, int stripPixels,
+                               std::vector<Strip>& out) {
+  out.clear();
+  const auto& s = face.samples;
+  if (s.size() < 2 || textureWidth <= 0 || face.tile <= 0 || stripPixels <= 0) return;
+  const float texelsPerMetre = static_cast<float>(textureWidth) / face.tile;
+  const float from = std::max(0.0f, std::floor(s.front().x));
+  const float to = std::min(static_cast<float>(screenWidth), std::ceil(s.back().x));
+  std::size_t seg = 0;
+  for (float x = from; x < to; x += static_cast<float>(stripPixels)) {
+    const float w = std::min(static_cast<float>(stripPixels), to - x);
+    // The surface at the strip's middle, from the segment of the line it lies on.
+    const float mid = x + w * 0.5f;
+    while (seg + 2 < s.size() && s[seg + 1].x < mid) ++seg;
+    const GroundFace::Sample& a = s[seg];
+    const GroundFace::Sample& b = s[seg + 1];
+    const float span = b.x - a.x;
+    if (span <= 1e-4f) continue;
+    auto at = [&](float px, float GroundFace::Sample::*field) {
+      const float t = std::clamp((px - a.x) / span, 0.0f, 1.0f);
+      return a.*field + (b.*field - a.*field) * t;
+    };
+    const float top = at(mid, &GroundFace::Sample::top);
+    const float bottom = at(mid, &GroundFace::Sample::bottom);
+    if (bottom <= top) continue;
+    // The texture's columns under the strip: its left edge's place on the ground, in texels.
+    const float metresPerPixel = (b.worldX - a.worldX) / span;
+    const float u0 = at(x, &GroundFace::Sample::worldX) * texelsPerMetre;
+    const float texels = std::max(1.0f, w * metresPerPixel * texelsPerMetre);
+    const int tw = textureWidth;
+    int srcX = static_cast<int>(std::floor(std::fmod(u0, static_cast<float>(tw))));
+    if (srcX < 0) srcX += tw;
+    if (srcX >= tw) srcX -= tw;
+    const int srcWidth = std::clamp(static_cast<int>(std::lround(texels)), 1, tw);
+    if (srcX + srcWidth <= tw) {
+      out.push_back({x, top, w, bottom - top, srcX, srcWidth});
+    } else {
+      // Across the texture's edge: the end of one repeat, then the start of the next.
+      const int first = tw - srcX;
+      const float split = w * static_cast<float>(first) / static_cast<float>(srcWidth);
+      out.push_back({x, top, split, bottom - top, srcX, first});
+      out.push_back({x + split, top, w - split, bottom - top, 0, srcWidth - first});
+    }
+  }
+}
+
+}  // namespace fl

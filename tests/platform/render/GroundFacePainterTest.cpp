@@ -1,0 +1,74 @@
+// The textured face of the ground: strips that hang from the surface line, cover the screen
+// without gaps, and walk along the texture in step with the ground (no seam where it repeats).
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "platform/render/GroundFacePainter.h"
+
+namespace {
+
+using Strip = fl::GroundFacePainter::Strip;
+
+// A face from screen x = -50 to 1330 over ground x = 0 to 40 m, rising 100 pixels.
+fl::GroundFace Slope(const std::string* texture) {
+  fl::GroundFace f;
+  f.texture = texture;
+  f.tile = 4;
+  f.samples = {{-50, 500, 600, 0}, {640, 450, 550, 20}, {1330, 400, 500, 40}};
+  return f;
+}
+
+TEST(GroundFacePainterTest, StripsCoverTheScreenHangingFromTheSurface) {
+  const std::string tex = "textures/ground.png";
+  std::vector<Strip> strips;
+  fl::GroundFacePainter::Strips(Slope(&tex), 256, 1280, 8, strips);
+  ASSERT_FALSE(strips.empty());
+  EXPECT_FLOAT_EQ(strips.front().x, 0.0f);
+  float right = 0;
+  for (const Strip& s : strips) {
+    EXPECT_NEAR(s.x, right, 1e-3f) << "a gap or an overlap between strips";
+    right = s.x + s.width;
+    // The strip's top is the surface at its middle; the band is 100 pixels deep.
+    const float mid = s.x + 8 * 0.5f;
+    const float expected = mid < 640 ? 500 - (mid + 50) / 690 * 50 : 450 - (mid - 640) / 690 * 50;
+    EXPECT_NEAR(s.y, expected, 4.0f) << "at x " << s.x;
+    EXPECT_NEAR(s.height, 100.0f, 1e-3f);
+    EXPECT_GE(s.srcX, 0);
+    EXPECT_LE(s.srcX + s.srcWidth, 256);
+  }
+  EXPECT_NEAR(right, 1280.0f, 1e-3f);
+}
+
+TEST(GroundFacePainterTest, TheTextureRunsOnAcrossStripsAndItsOwnEdge) {
+  const std::string tex = "textures/ground.png";
+  std::vector<Strip> strips;
+  fl::GroundFacePainter::Strips(Slope(&tex), 256, 1280, 8, strips);
+  int splits = 0;
+  for (std::size_t i = 1; i < strips.size(); ++i) {
+    const Strip& a = strips[i - 1];
+    const Strip& b = strips[i];
+    // Where one strip's columns end the next one's begin (one texel of rounding either way).
+    const int next = (a.srcX + a.srcWidth) % 256;
+    const int d = std::abs(b.srcX - next);
+    EXPECT_TRUE(d <= 1 || d >= 255) << "seam between strips " << i - 1 << " and " << i;
+    if (a.srcX + a.srcWidth == 256 && b.srcX == 0) ++splits;
+  }
+  // 4 m of ground per repeat over 40 m: the texture's edge is crossed about nine times on screen.
+  EXPECT_GE(splits, 8);
+}
+
+TEST(GroundFacePainterTest, NothingToHangWithoutALineOrATexture) {
+  std::vector<Strip> strips;
+  fl::GroundFace f;
+  f.samples = {{0, 500, 600, 0}};
+  fl::GroundFacePainter::Strips(f, 256, 1280, 8, strips);
+  EXPECT_TRUE(strips.empty());
+  const std::string tex = "t";
+  fl::GroundFacePainter::Strips(Slope(&tex), 0, 1280, 8, strips);
+  EXPECT_TRUE(strips.empty());
+}
+
+}  // namespace
