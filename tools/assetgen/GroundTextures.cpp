@@ -12,11 +12,8 @@ namespace assetgen {
 
 namespace {
 
-constexpr int kWidth = 384, kHeight = 512;
+constexpr int kWidth = 384, kHeight = 192;  // 6 m by 3 m
 constexpr float kPxPerMetre = 64;
-constexpr int kFrontRows = 320;  // 5 m of the front face
-constexpr int kTopPad = 344, kTopRow = 352;
-constexpr float kTwoPi = 6.28318530717958647692f;
 
 std::uint32_t Hash(int x, int y, std::uint32_t seed) {
   std::uint32_t h = seed * 0x9e3779b9u ^ static_cast<std::uint32_t>(x) * 0x85ebca6bu ^
@@ -65,12 +62,7 @@ float Fbm(float x, float y, int across, int octaves, std::uint32_t seed) {
 
 Rgba Scale(Rgba c, float s) { return {c.r * s, c.g * s, c.b * s, c.a}; }
 
-Rgba Brighter(Rgba c, float gain) {
-  return {std::min(1.0f, c.r * gain), std::min(1.0f, c.g * gain), std::min(1.0f, c.b * gain), c.a};
-}
-
 enum class Lip { Grass, Gravel, Snow };
-enum class Top { Grass, Sand, Gravel, Snow };
 
 struct GroundLook {
   const char* file;
@@ -80,13 +72,10 @@ struct GroundLook {
   float lipDepth, lipRagged;  // metres: the lip's mean depth and how far its lower edge wanders
   Rgba dirt, dirtDark, speck, pebble;
   Rgba strata[3];
-  Rgba deep;
-  Top top;
-  Rgba topA, topB, topFleck;
-  // The front face is lit less than the top (it faces the camera, away from the sun); the
-  // dirt under the lip is brightened by this much so that it still reads as sand or rock on
-  // the screen. The lip keeps its own colours, which a gain would wash out to one flat tone.
-  float frontGain;
+  Rgba deep;  // the colour the dirt fades into at the band's bottom, as drawn
+  // The picture is drawn as it is, unlit: the lip and the dirt are darkened by these to sit
+  // with the lit faces around them (the front face below the band is in the sun's shade).
+  float lipShade, dirtShade;
 };
 
 // A pebble in the cell (cx, cy) of a grid of `cell` pixels, or none.
@@ -182,9 +171,9 @@ Rgba LipPixel(const GroundLook& g, float x, float y, float edge) {
 Rgba DirtPixel(const GroundLook& g, float x, float y, float edge) {
   const float metres = y / kPxPerMetre;
   Rgba c = Mix(g.dirt, g.dirtDark, Fbm(x, y, 12, 4, g.seed + 31));
-  // Strata: wavy bands from 1.4 m down, softened at their borders.
+  // Strata: wavy bands from 1 m down, softened at their borders.
   const float wave = (Fbm(x, y * 0.5f, 4, 3, g.seed + 32) - 0.5f) * 0.6f;
-  const float s = (metres + wave - 1.4f) / 0.65f;
+  const float s = (metres + wave - 1.0f) / 0.5f;
   if (s > -0.5f) {
     const int band = static_cast<int>(std::floor(std::max(0.0f, s)));
     const float within = std::max(0.0f, s) - static_cast<float>(band);
@@ -204,58 +193,22 @@ Rgba DirtPixel(const GroundLook& g, float x, float y, float edge) {
   // The lip's shadow on the dirt just under it.
   const float below = (y - edge) / kPxPerMetre;
   c = Scale(c, 1.0f - 0.45f * std::exp(-below / 0.06f));
-  // Deep down everything fades into one colour, which carries on below the picture.
-  return Mix(c, g.deep, SmoothStep(3.4f, 4.9f, metres));
-}
-
-// The top face, seen from above; z runs down the picture at half the scale of x.
-Rgba TopPixel(const GroundLook& g, float x, float z) {
-  const float zy = z * 2.0f;  // in the same pixels per metre as x
-  Rgba c = Mix(g.topA, g.topB, Fbm(x, zy, 8, 4, g.seed + 41));
-  const float r = Rand(static_cast<int>(x), static_cast<int>(z), g.seed + 42);
-  switch (g.top) {
-    case Top::Grass:
-      c = Scale(c, 0.85f + 0.3f * Noise(x, zy, 192, g.seed + 43));
-      if (r > 0.996f) c = g.topFleck;  // a flower
-      break;
-    case Top::Sand: {
-      // Ripples across the course, a whole number of them over the width.
-      const float ripple = std::sin(kTwoPi * (11.0f * x / kWidth + 0.8f * Fbm(x, zy, 4, 2, g.seed + 44)));
-      c = Scale(c, 0.95f + 0.06f * ripple);
-      if (r > 0.985f) c = Mix(c, g.topFleck, 0.6f);
-      break;
-    }
-    case Top::Gravel:
-      c = Scale(c, 0.85f + 0.3f * Noise(x, zy, 96, g.seed + 45));
-      if (r > 0.97f) c = Mix(c, g.topFleck, 0.7f);
-      break;
-    case Top::Snow:
-      c = Scale(c, 0.97f + 0.05f * Noise(x, zy, 48, g.seed + 46));
-      if (r > 0.994f) c = g.topFleck;  // glints
-      break;
-  }
-  return c;
+  // Deeper down it all fades into one colour, the face's own below the band.
+  return Mix(Scale(c, g.dirtShade), g.deep, SmoothStep(2.2f, 2.9f, metres));
 }
 
 std::vector<Rgba> Paint(const GroundLook& g) {
   std::vector<Rgba> px(static_cast<std::size_t>(kWidth) * kHeight);
-  auto put = [&](int x, int y, Rgba c) { px[static_cast<std::size_t>(y) * kWidth + x] = c; };
   for (int x = 0; x < kWidth; ++x) {
     const float fx = static_cast<float>(x) + 0.5f;
     const float edge = LipEdge(g, fx);
-    for (int y = 0; y < kFrontRows; ++y) {
+    for (int y = 0; y < kHeight; ++y) {
       const float fy = static_cast<float>(y) + 0.5f;
-      put(x, y, fy < edge ? LipPixel(g, fx, fy, edge) : Brighter(DirtPixel(g, fx, fy, edge), g.frontGain));
+      Rgba c = fy < edge ? Scale(LipPixel(g, fx, fy, edge), g.lipShade) : DirtPixel(g, fx, fy, edge);
+      c.a = 1;
+      px[static_cast<std::size_t>(y) * kWidth + x] = c;
     }
-    for (int y = kFrontRows; y < kTopPad; ++y) put(x, y, Brighter(g.deep, g.frontGain));
-    for (int y = kTopRow; y < kHeight; ++y)
-      put(x, y, TopPixel(g, fx, static_cast<float>(y - kTopRow) + 0.5f));
-    // Above the top face, its colour without the flecks, so that a blurred sample at its front
-    // edge picks up nothing else.
-    const Rgba pad = Mix(g.topA, g.topB, Fbm(fx, 1, 8, 4, g.seed + 41));
-    for (int y = kTopPad; y < kTopRow; ++y) put(x, y, pad);
   }
-  for (Rgba& c : px) c.a = 1;
   return px;
 }
 
@@ -279,27 +232,23 @@ const GroundLook kLooks[] = {
     {.file = "ground_meadow.png", .seed = 7, .lip = Lip::Grass,  // grass over brown dirt
      .lipTop = Hex(0x6fb84a), .lipBottom = Hex(0x3f7a2c), .lipDepth = 0.30f, .lipRagged = 0.09f,
      .dirt = Hex(0x7a5436), .dirtDark = Hex(0x5f3f27), .speck = Hex(0xa07a55), .pebble = Hex(0x8f8475),
-     .strata = {Hex(0x6b4a30), Hex(0x5c3d27), Hex(0x74523a)}, .deep = Hex(0x463022),
-     .top = Top::Grass, .topA = Hex(0x5da043), .topB = Hex(0x447f33), .topFleck = Hex(0xf3e36a),
-     .frontGain = 1.0f},
+     .strata = {Hex(0x6b4a30), Hex(0x5c3d27), Hex(0x74523a)}, .deep = Hex(0x34231a),
+     .lipShade = 0.8f, .dirtShade = 0.72f},
     {.file = "ground_desert.png", .seed = 19, .lip = Lip::Gravel,  // pale gravel over sand and sandstone
      .lipTop = Hex(0xf0dcaa), .lipBottom = Hex(0xd6b77e), .lipDepth = 0.22f, .lipRagged = 0.07f,
      .dirt = Hex(0xc99a5e), .dirtDark = Hex(0xb0814a), .speck = Hex(0xe2c28c), .pebble = Hex(0xa88f72),
-     .strata = {Hex(0xbd7e4c), Hex(0xa9683f), Hex(0xc58f5c)}, .deep = Hex(0x8a5636),
-     .top = Top::Sand, .topA = Hex(0xe3c48a), .topB = Hex(0xd2ad70), .topFleck = Hex(0xa78460),
-     .frontGain = 1.3f},
+     .strata = {Hex(0xbd7e4c), Hex(0xa9683f), Hex(0xc58f5c)}, .deep = Hex(0x7a4a2e),
+     .lipShade = 0.85f, .dirtShade = 0.85f},
     {.file = "ground_night.png", .seed = 31, .lip = Lip::Gravel,  // blue-grey gravel over quarry rock
      .lipTop = Hex(0x8a95b0), .lipBottom = Hex(0x5e6780), .lipDepth = 0.20f, .lipRagged = 0.06f,
      .dirt = Hex(0x444857), .dirtDark = Hex(0x363945), .speck = Hex(0x6c7488), .pebble = Hex(0x707687),
-     .strata = {Hex(0x3b3e4b), Hex(0x33353f), Hex(0x42465a)}, .deep = Hex(0x24262f),
-     .top = Top::Gravel, .topA = Hex(0x5a6275), .topB = Hex(0x464c5c), .topFleck = Hex(0x9db4d8),
-     .frontGain = 1.15f},
+     .strata = {Hex(0x3b3e4b), Hex(0x33353f), Hex(0x42465a)}, .deep = Hex(0x1e2028),
+     .lipShade = 0.85f, .dirtShade = 0.8f},
     {.file = "ground_snow.png", .seed = 43, .lip = Lip::Snow,  // snow over frozen dirt and rock
      .lipTop = Hex(0xfafcff), .lipBottom = Hex(0xcfdcec), .lipDepth = 0.42f, .lipRagged = 0.08f,
      .dirt = Hex(0x615b66), .dirtDark = Hex(0x4e4954), .speck = Hex(0xd5e0ec), .pebble = Hex(0x8b8a93),
-     .strata = {Hex(0x57525f), Hex(0x4a4651), Hex(0x625d6b)}, .deep = Hex(0x3b3843),
-     .top = Top::Snow, .topA = Hex(0xf4f8fd), .topB = Hex(0xdfe8f3), .topFleck = Hex(0xffffff),
-     .frontGain = 1.35f},
+     .strata = {Hex(0x57525f), Hex(0x4a4651), Hex(0x625d6b)}, .deep = Hex(0x38353f),
+     .lipShade = 0.92f, .dirtShade = 0.85f},
 };
 // clang-format on
 

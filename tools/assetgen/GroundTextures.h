@@ -1,12 +1,9 @@
 #pragma once
-// The course ground's textures, one per look (meadow, desert, night, snow). Each picture is an
-// atlas of 384 x 512 pixels at 64 pixels per metre, tiling across its width (6 m):
-//   rows   0..319  the front face: the lip (grass, gravel or snow) over dirt, strata deeper down,
-//                  5 m from the surface line (row 0) down, fading into the deep colour;
-//   rows 320..343  the deep colour alone, for the front face further down;
-//   rows 344..511  the top face seen from above, front edge (row 352) to back edge (row 511),
-//                  with a few rows above it repeating its first row.
-// The game's ground strip maps its texture coordinates onto these rows (MeshBuilder::GroundStrip).
+// The course ground's textures, one per look (meadow, desert, night, snow): the band of the
+// ground's front face under its surface line, 384 x 192 pixels for 6 m by 3 m, repeating
+// across its width. From the top: the lip (grass, gravel or snow) with a ragged lower edge,
+// dirt with specks and pebbles, darker strata, and at the bottom one plain colour that the
+// face below the band carries on in (the level scripts give the ground that colour).
 
 #include <filesystem>
 

@@ -42,11 +42,13 @@ void GroundFacePainter::Strips(const GroundFace& face, int textureWidth, int scr
     if (srcX + srcWidth <= tw) {
       out.push_back({x, top, w, bottom - top, srcX, srcWidth});
     } else {
-      // Across the texture's edge: the end of one repeat, then the start of the next.
+      // Across the texture's edge: the end of one repeat, then the start of the next. They
+      // meet on a whole pixel: a renderer that draws copies at whole pixels would otherwise
+      // leave a column out between them, a dark line at every repeat.
       const int first = tw - srcX;
-      const float split = w * static_cast<float>(first) / static_cast<float>(srcWidth);
-      out.push_back({x, top, split, bottom - top, srcX, first});
-      out.push_back({x + split, top, w - split, bottom - top, 0, srcWidth - first});
+      const float split = std::round(w * static_cast<float>(first) / static_cast<float>(srcWidth));
+      if (split > 0) out.push_back({x, top, split, bottom - top, srcX, first});
+      if (split < w) out.push_back({x + split, top, w - split, bottom - top, 0, srcWidth - first});
     }
   }
 }

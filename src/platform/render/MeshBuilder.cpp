@@ -1,110 +1,29 @@
 #include "platform/render/MeshBuilder.h"
 
-#include <algorithm>
-#include <cmath>
 #include <utility>
 
 namespace fl {
 
 namespace {
 
-// Adds a triangle, flipping it when its normal points against `outward`.
-void Tri(Mesh& m, const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& outward) {
+// Adds a triangle in its own colour, flipping it when its normal points against `outward`.
+void Tri(Mesh& m, const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& outward,
+         const Color& color = {}) {
   Vector3 n = Vector3::Cross(b - a, c - a);
   if (n.SqrMagnitude() < 1e-14f) return;  // degenerate: nothing to draw
   MeshTriangle t;
   t.a = a;
   t.b = b;
   t.c = c;
+  t.color = color;
   if (Vector3::Dot(n, outward) < 0) std::swap(t.b, t.c);
   m.triangles.push_back(t);
 }
 
 void Quad(Mesh& m, const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d,
-          const Vector3& outward) {
-  Tri(m, a, b, c, outward);
-  Tri(m, a, c, d, outward);
-}
-
-// A corner of a textured triangle.
-struct Corner {
-  Vector3 p;
-  Vector2 uv;
-};
-
-// Adds a textured triangle, flipping it (and its texture coordinates) like Tri.
-void TexTri(Mesh& m, const Corner& a, const Corner& b, const Corner& c, const Vector3& outward) {
-  Vector3 n = Vector3::Cross(b.p - a.p, c.p - a.p);
-  if (n.SqrMagnitude() < 1e-14f) return;
-  MeshTriangle t;
-  const Corner& second = Vector3::Dot(n, outward) < 0 ? c : b;
-  const Corner& third = Vector3::Dot(n, outward) < 0 ? b : c;
-  t.a = a.p;
-  t.b = second.p;
-  t.c = third.p;
-  t.ta = a.uv;
-  t.tb = second.uv;
-  t.tc = third.uv;
-  m.triangles.push_back(t);
-}
-
-void TexQuad(Mesh& m, const Corner& a, const Corner& b, const Corner& c, const Corner& d,
-             const Vector3& outward) {
-  TexTri(m, a, b, c, outward);
-  TexTri(m, a, c, d, outward);
-}
-
-// One piece of a textured ground strip: a stretch of the surface line inside one tile.
-struct StripPiece {
-  Vector2 p, q;  // the surface line, left to right as the polyline runs
-  float u0, u1;  // the texture's u at p and q
-};
-
-void AddTexturedPiece(Mesh& m, const StripPiece& s, float zf, float zb, float bottom, float frontDepth) {
-  Vector3 up{-(s.q.y - s.p.y), s.q.x - s.p.x, 0};
-  if (up.y < 0) up = -up;
-  const float topV = GroundAtlas::kTopBegin;
-  TexQuad(m, {{s.p.x, s.p.y, zf}, {s.u0, topV}}, {{s.q.x, s.q.y, zf}, {s.u1, topV}},
-          {{s.q.x, s.q.y, zb}, {s.u1, 1}}, {{s.p.x, s.p.y, zb}, {s.u0, 1}}, up);
-  // The front's material hangs from the surface line: v grows with the depth below it, so the
-  // lip follows the slope. It stops at the strip's bottom if that comes first.
-  const float lp = std::max(s.p.y - frontDepth, bottom), lq = std::max(s.q.y - frontDepth, bottom);
-  auto v = [&](float surface, float y) { return (surface - y) / frontDepth * GroundAtlas::kFrontEnd; };
-  const Vector3 front{0, 0, -1};
-  TexQuad(m, {{s.p.x, lp, zf}, {s.u0, v(s.p.y, lp)}}, {{s.q.x, lq, zf}, {s.u1, v(s.q.y, lq)}},
-          {{s.q.x, s.q.y, zf}, {s.u1, 0}}, {{s.p.x, s.p.y, zf}, {s.u0, 0}}, front);
-  // Below it, the plain row down to the bottom.
-  const float plain = GroundAtlas::kPlain;
-  TexQuad(m, {{s.p.x, bottom, zf}, {s.u0, plain}}, {{s.q.x, bottom, zf}, {s.u1, plain}},
-          {{s.q.x, lq, zf}, {s.u1, plain}}, {{s.p.x, lp, zf}, {s.u0, plain}}, front);
-}
-
-// Cuts the segment p-q at every multiple of tileWidth in x and adds each piece.
-void AddTexturedSegment(Mesh& m, Vector2 p, Vector2 q, float tileWidth, float zf, float zb, float bottom,
-                        float frontDepth) {
-  const float lo = std::min(p.x, q.x), hi = std::max(p.x, q.x);
-  std::vector<float> cuts{p.x};
-  const float dir = q.x >= p.x ? 1.0f : -1.0f;
-  // Tile edges strictly inside the segment, in the order the segment runs.
-  const long first = static_cast<long>(std::floor(lo / tileWidth)) + 1;
-  const long last = static_cast<long>(std::ceil(hi / tileWidth)) - 1;
-  std::vector<float> edges;
-  for (long k = first; k <= last; ++k) edges.push_back(static_cast<float>(k) * tileWidth);
-  if (dir < 0) std::reverse(edges.begin(), edges.end());
-  for (float e : edges)
-    if (e > lo && e < hi) cuts.push_back(e);
-  cuts.push_back(q.x);
-  auto yAt = [&](float x) {
-    if (hi - lo < 1e-9f) return p.y;
-    return p.y + (q.y - p.y) * (x - p.x) / (q.x - p.x);
-  };
-  for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
-    const float x0 = cuts[i], x1 = cuts[i + 1];
-    Vector2 a{x0, i == 0 ? p.y : yAt(x0)}, b{x1, i + 2 == cuts.size() ? q.y : yAt(x1)};
-    const float tile = std::floor((x0 + x1) * 0.5f / tileWidth);
-    auto u = [&](float x) { return std::clamp(x / tileWidth - tile, 0.0f, 1.0f); };
-    AddTexturedPiece(m, {a, b, u(x0), u(x1)}, zf, zb, bottom, frontDepth);
-  }
+          const Vector3& outward, const Color& color = {}) {
+  Tri(m, a, b, c, outward, color);
+  Tri(m, a, c, d, outward, color);
 }
 
 int Segments(int s) { return s < 3 ? 3 : (s > MeshBuilder::kMaxSegments ? MeshBuilder::kMaxSegments : s); }
@@ -208,7 +127,7 @@ Mesh MeshBuilder::Capsule(const Vector3& size, int segments) {
 }
 
 Mesh MeshBuilder::GroundStrip(const std::vector<Vector2>& points, float depth, float thickness,
-                              const Vector2& textureTile) {
+                              const Color& topColor, const Color& frontColor) {
   Mesh m;
   m.convex = false;
   if (points.size() < 2) {
@@ -219,21 +138,14 @@ Mesh MeshBuilder::GroundStrip(const std::vector<Vector2>& points, float depth, f
   for (const auto& p : points) lowest = std::min(lowest, p.y);
   float bottom = lowest - std::max(0.0f, thickness);
   float zf = -depth * 0.5f, zb = depth * 0.5f;
-  if (textureTile.x > 0 && textureTile.y > 0) {
-    m.textured = true;
-    for (std::size_t i = 0; i + 1 < points.size(); ++i)
-      AddTexturedSegment(m, points[i], points[i + 1], textureTile.x, zf, zb, bottom, textureTile.y);
-    Finish(m);
-    return m;
-  }
   for (std::size_t i = 0; i + 1 < points.size(); ++i) {
     Vector2 p = points[i], q = points[i + 1];
     // Top: the surface the bike rides on. Its outward side is up, tilted with the slope.
     Vector3 up{-(q.y - p.y), q.x - p.x, 0};
     if (up.y < 0) up = -up;
-    Quad(m, {p.x, p.y, zf}, {q.x, q.y, zf}, {q.x, q.y, zb}, {p.x, p.y, zb}, up);
+    Quad(m, {p.x, p.y, zf}, {q.x, q.y, zf}, {q.x, q.y, zb}, {p.x, p.y, zb}, up, topColor);
     // Front: the cut face of the ground seen from the camera.
-    Quad(m, {p.x, bottom, zf}, {q.x, bottom, zf}, {q.x, q.y, zf}, {p.x, p.y, zf}, {0, 0, -1});
+    Quad(m, {p.x, bottom, zf}, {q.x, bottom, zf}, {q.x, q.y, zf}, {p.x, p.y, zf}, {0, 0, -1}, frontColor);
   }
   Finish(m);
   return m;

@@ -9,16 +9,6 @@
 
 namespace fl {
 
-// Where a ground strip's materials sit in its texture, as fractions of the texture's height
-// from its top: the front face from the surface line (0) to kFrontEnd, one plain colour around
-// kPlain for the front face further down, and the top face from its front edge (kTopBegin) to
-// its back edge (1).
-struct GroundAtlas {
-  static constexpr float kFrontEnd = 0.625f;
-  static constexpr float kPlain = 0.65625f;
-  static constexpr float kTopBegin = 0.6875f;
-};
-
 // Model: triangles read from a model file (see ModelFile).
 enum class MeshShape { Box, Cylinder, Sphere, Capsule, GroundStrip, Model };
 
@@ -55,13 +45,9 @@ class MeshBuilder {
   // A polyline in the x-y plane extruded from z = -depth / 2 to +depth / 2: its top face, and
   // its front face (toward -z, where the camera looks from) reaching `thickness` below the
   // lowest point.
-  // With a textureTile of [width, height] metres (both above 0) the strip gets texture
-  // coordinates for a ground atlas (see GroundAtlas): the texture repeats every `width` metres
-  // along x, the front face's material follows the surface line down to `height` below it and
-  // the plain row carries on under that, the top face spans the top rows from front to back.
-  // The geometry is cut at every tile edge, so no triangle crosses one.
+  // The two faces carry their own colours (grass on top, dirt in front).
   static Mesh GroundStrip(const std::vector<Vector2>& points, float depth, float thickness,
-                          const Vector2& textureTile = {});
+                          const Color& topColor = {}, const Color& frontColor = {});
 
   // Sets the bounds of a mesh from its triangles.
   static void Finish(Mesh& m);

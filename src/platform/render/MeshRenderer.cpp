@@ -36,12 +36,13 @@ void MeshRenderer::Describe(ClassBuilder<MeshRenderer>& c) {
       .Field("points", &MeshRenderer::points)
       .Field("depth", &MeshRenderer::depth)
       .Field("thickness", &MeshRenderer::thickness)
-      .Field("textureTile", &MeshRenderer::textureTile)
       .Field("color", &MeshRenderer::color)
       .Field("visible", &MeshRenderer::visible)
       .Field("model", &MeshRenderer::model)
       .Field("texture", &MeshRenderer::texture)
       .Field("textureTile", &MeshRenderer::textureTile)
+      .Field("topColor", &MeshRenderer::topColor)
+      .Field("frontColor", &MeshRenderer::frontColor)
       .Field("drawLayer", &MeshRenderer::drawLayer)
       .Method("SetVisible", &MeshRenderer::SetVisible);
 }
@@ -58,7 +59,7 @@ bool MeshRenderer::ShapeChanged() const {
   if (!built_ || builtShape_ != shape) return true;
   if (shape == MeshShape::GroundStrip)
     return builtDepth_ != depth || builtThickness_ != thickness || builtPoints_ != points ||
-           builtTextureTile_ != GroundTile();
+           builtTopColor_ != topColor || builtFrontColor_ != frontColor;
   if (shape == MeshShape::Model) return builtModel_ != model;
   return builtSize_ != size || builtSegments_ != segments;
 }
@@ -80,7 +81,7 @@ const Mesh& MeshRenderer::LocalMesh() {
       mesh_ = MeshBuilder::Capsule(size, segments);
       break;
     case MeshShape::GroundStrip:
-      mesh_ = MeshBuilder::GroundStrip(points, depth, thickness, GroundTile());
+      mesh_ = MeshBuilder::GroundStrip(points, depth, thickness, topColor, frontColor);
       break;
     case MeshShape::Model: {
       // Shared with every renderer of the same model; without a display there is nothing to draw.
@@ -98,7 +99,8 @@ const Mesh& MeshRenderer::LocalMesh() {
   builtPoints_ = points;
   builtDepth_ = depth;
   builtThickness_ = thickness;
-  builtTextureTile_ = GroundTile();
+  builtTopColor_ = topColor;
+  builtFrontColor_ = frontColor;
   ++meshVersion_;
   return model_ ? *model_ : mesh_;
 }

@@ -48,15 +48,13 @@ class MeshRenderer final : public Component {
   // Ground strip with a texture: the metres of ground across the texture's width, and how deep
   // below the surface line its height reaches on the front face.
   Vector2 textureTile{4, 2};
+  // Ground strip: its faces' own colours, multiplied with `color` (grass on top, the dirt of
+  // the front face below its texture's band).
+  Color topColor{1, 1, 1, 1}, frontColor{1, 1, 1, 1};
   // The world is drawn layer by layer, lowest first, far to near within a layer: scenery behind
   // the course -20, the course's ground -10, marks on the ground -5, the rest 0, things in
   // front of the course 10.
   int drawLayer = 0;
-
-  // ground strip: [width, height] metres of one tile of its texture (see GroundAtlas): the
-  // texture repeats every `width` along x and its front rows cover `height` below the surface
-  // line. [0, 0] leaves the strip without texture coordinates.
-  Vector2 textureTile{0, 0};
 
   void SetVisible(bool on) { visible = on; }
   // Drawn: visible, enabled and the object active.
@@ -84,8 +82,6 @@ class MeshRenderer final : public Component {
 
  private:
   bool ShapeChanged() const;
-  // The ground strip's tile, or none without a texture: an untextured strip is not cut up.
-  Vector2 GroundTile() const { return texture.empty() ? Vector2{} : textureTile; }
 
   Mesh mesh_;
   std::shared_ptr<const Mesh> model_;
@@ -97,7 +93,7 @@ class MeshRenderer final : public Component {
   int builtSegments_ = 0;
   std::vector<Vector2> builtPoints_;
   float builtDepth_ = 0, builtThickness_ = 0;
-  Vector2 builtTextureTile_;
+  Color builtTopColor_, builtFrontColor_;
 
   std::vector<WorldTriangle> world_;
   std::uint64_t worldTransformVersion_ = 0;

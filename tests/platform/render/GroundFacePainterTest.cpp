@@ -30,6 +30,10 @@ TEST(GroundFacePainterTest, StripsCoverTheScreenHangingFromTheSurface) {
   float right = 0;
   for (const Strip& s : strips) {
     EXPECT_NEAR(s.x, right, 1e-3f) << "a gap or an overlap between strips";
+    // On whole pixels, also where a strip is split at the texture's edge.
+    EXPECT_EQ(s.x, std::round(s.x));
+    EXPECT_EQ(s.width, std::round(s.width));
+    EXPECT_GT(s.width, 0.0f);
     right = s.x + s.width;
     // The strip's top is the surface at its middle; the band is 100 pixels deep.
     const float mid = s.x + 8 * 0.5f;
