@@ -14,8 +14,17 @@ void GroundFacePainter::Strips(const GroundFace& face, int textureWidth, int scr
   const float from = std::max(0.0f, std::floor(s.front().x));
   const float to = std::min(static_cast<float>(screenWidth), std::ceil(s.back().x));
   std::size_t seg = 0;
-  for (float x = from; x < to; x += static_cast<float>(stripPixels)) {
-    const float w = std::min(static_cast<float>(stripPixels), to - x);
+  for (float x = from, w = 0; x < to; x += w) {
+    // Narrower strips where the line is steep, so a strip's flat top stays within a pixel of
+    // the surface across its width (wide ones would cut steps into the lip on a slope).
+    while (seg + 2 < s.size() && s[seg + 1].x <= x) ++seg;
+    const float run = s[seg + 1].x - s[seg].x;
+    const float rise = run > 1e-4f ? std::fabs(s[seg + 1].top - s[seg].top) / run : 0.0f;
+    float step = static_cast<float>(stripPixels);
+    if (rise * step > 1.0f) step = std::max(1.0f, std::floor(1.0f / rise));
+    // Nor does a strip run on past the line's next bend (to the pixel it falls in).
+    const float bend = std::max(1.0f, std::ceil(s[seg + 1].x) - x);
+    w = std::min({step, bend, to - x});
     // The surface at the strip's middle, from the segment of the line it lies on.
     const float mid = x + w * 0.5f;
     while (seg + 2 < s.size() && s[seg + 1].x < mid) ++seg;

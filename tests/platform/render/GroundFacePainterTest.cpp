@@ -64,6 +64,43 @@ TEST(GroundFacePainterTest, TheTextureRunsOnAcrossStripsAndItsOwnEdge) {
   EXPECT_GE(splits, 8);
 }
 
+TEST(GroundFacePainterTest, StripsNarrowWhereTheLineIsSteepSoTheLipHasNoSteps) {
+  const std::string tex = "textures/ground.png";
+  // Flat, then a climb of 30 degrees on the screen, a wall, and flat again.
+  fl::GroundFace f;
+  f.texture = &tex;
+  f.tile = 6;
+  f.samples = {
+      {0, 500, 600, 0}, {300, 500, 600, 3}, {700, 269, 369, 7}, {701, 100, 200, 7.01f}, {1280, 100, 200, 13}};
+  auto surface = [&](float x) {
+    for (std::size_t i = 0; i + 1 < f.samples.size(); ++i) {
+      const auto& a = f.samples[i];
+      const auto& b = f.samples[i + 1];
+      if (x <= b.x) return a.top + (b.top - a.top) * (x - a.x) / (b.x - a.x);
+    }
+    return f.samples.back().top;
+  };
+  std::vector<Strip> strips;
+  fl::GroundFacePainter::Strips(f, 384, 1280, 8, strips);
+  int steepStrips = 0;
+  float right = 0;
+  for (const Strip& s : strips) {
+    EXPECT_NEAR(s.x, right, 1e-3f);
+    right = s.x + s.width;
+    if (s.x + s.width > 700) continue;  // the wall and beyond
+    SCOPED_TRACE(testing::Message() << "strip at " << s.x << ", " << s.width << " wide");
+    // Its flat top is within a pixel (and a half, for the rounding to whole pixels) of the
+    // surface at both its edges.
+    EXPECT_NEAR(s.y, surface(s.x), 1.5f);
+    EXPECT_NEAR(s.y, surface(s.x + s.width), 1.5f);
+    if (s.x >= 300 && s.x + s.width <= 700) ++steepStrips;
+  }
+  EXPECT_NEAR(right, 1280.0f, 1e-3f);
+  // 400 pixels of climb in strips of one pixel; the flat stretches keep their wide strips.
+  EXPECT_GE(steepStrips, 390);
+  EXPECT_LT(strips.size(), 300u / 8 + 400u + 1280u / 8);
+}
+
 TEST(GroundFacePainterTest, NothingToHangWithoutALineOrATexture) {
   std::vector<Strip> strips;
   fl::GroundFace f;
