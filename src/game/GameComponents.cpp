@@ -29,6 +29,7 @@
 #include "promo/PromoComponents.h"
 #include "riding/AutopilotComponents.h"
 #include "riding/Motorcycle_Controller.h"
+#include "riding/ShockLink.h"
 #include "riding/TouchControls.h"
 #include "screens/ScreenComponents.h"
 
@@ -46,6 +47,7 @@ void RegisterGameComponents(fl::ComponentRegistry& registry) {
   registry.Register<CameraFraming>();
   RegisterAutopilotComponents(registry);
   registry.Register<Motorcycle_Controller>();
+  registry.Register<ShockLink>();
   registry.Register<TouchControls>();
   registry.Register<BodyTrigger>();
   registry.Register<Checkpoint>();

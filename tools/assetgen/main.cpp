@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "BikeMeshes.h"
 #include "GroundTextures.h"
 #include "Sounds.h"
 #include "Textures.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
   bool ok = assetgen::WriteSounds(data / "sounds");
   ok = assetgen::WriteTextures(data / "textures") && ok;
   ok = assetgen::WriteGroundTextures(data / "textures") && ok;
+  ok = assetgen::WriteBikeMeshes(data / "meshes") && ok;
   std::printf("assetgen: wrote %s and %s\n", (data / "sounds").string().c_str(),
               (data / "textures").string().c_str());
   return ok ? 0 : 1;

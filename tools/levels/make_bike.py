@@ -6,28 +6,22 @@ import json, math
 MOTO, RAG = "Motorcycle", "Ragdoll"
 PLANE = 56  # freeze position z, rotation x and y
 
-def box(name, pos, size, color, rot=0, z=0.0):
+def model(name, file, pos=(0, 0), rot=0, z=0.0, components=()):
+    # a model made by the asset tool (tools/assetgen/BikeMeshes.cpp), drawn in the space of the
+    # body it sits on
     return {"name": name, "position": [pos[0], pos[1], z], "rotation": [0, 0, rot],
-            "components": [{"type": "MeshRenderer", "shape": "box", "size": size, "color": color}]}
+            "components": [{"type": "MeshRenderer", "shape": "model", "model": f"meshes/{file}.json",
+                            "color": "#ffffff"}] + list(components)}
 
-def cyl_z(name, pos, dia, width, color, z=0.0, segments=20):
-    # a cylinder whose axis points along z (towards the camera)
-    return {"name": name, "position": [pos[0], pos[1], z], "rotation": [90, 0, 0],
-            "components": [{"type": "MeshRenderer", "shape": "cylinder", "size": [dia, width, dia],
-                            "color": color, "segments": segments}]}
+def mount(name, pos):
+    # an empty point a ShockLink part hangs from
+    return {"name": name, "position": [round(pos[0], 4), round(pos[1], 4), 0]}
 
-def capsule(name, pos, radius, length, color, rot=0, z=0.0):
-    return {"name": name, "position": [pos[0], pos[1], z], "rotation": [0, 0, rot],
-            "components": [{"type": "MeshRenderer", "shape": "capsule", "size": [radius * 2, length, radius * 2],
-                            "color": color, "segments": 14}]}
+def link(name, file, frm, to, stretch=False, pos=(0, 0)):
+    # a part drawn between two mounts on different bodies; it follows them every frame
+    return model(name, file, pos, components=[{"type": "ShockLink", "from": frm, "to": to, "length": 1.0,
+                                               "stretch": stretch}])
 
-def sphere(name, pos, radius, color, z=0.0):
-    return {"name": name, "position": [pos[0], pos[1], z],
-            "components": [{"type": "MeshRenderer", "shape": "sphere", "size": [radius * 2] * 3, "color": color,
-                            "segments": 16}]}
-
-RED, DARK, GREY, BLACK, WHITE = "#d8262b", "#222428", "#9aa0a8", "#111111", "#f2f2f2"
-JERSEY, PANTS, HELMET, VISOR, BOOT = "#1f6fd1", "#2b2f3a", "#ffd21f", "#1b2a3a", "#3a3a3a"
 R = 0.34
 
 # The wheels are heavy for their size: their weight sits low, which keeps the front down when the
@@ -36,8 +30,7 @@ R = 0.34
 # (angular drag: a closed throttle slows the bike by about 1.3 m/s2).
 WHEEL_MASS = 1.5
 
-def wheel(name, x, friction, angular_drag):
-    spokes = [box(f"Spoke{i}", (0, 0), [0.5, 0.025, 0.03], GREY, rot=i * 60) for i in range(3)]
+def wheel(name, x, friction, angular_drag, look):
     return {
         "name": name, "tag": "Player", "layer": MOTO, "position": [x, R, 0],
         "components": [
@@ -45,9 +38,7 @@ def wheel(name, x, friction, angular_drag):
              "collisionDetection": 1},
             {"type": "SphereCollider", "radius": R, "friction": friction},
         ],
-        "children": [cyl_z("Tyre", (0, 0), 2 * R, 0.15, "#1a1a1a", segments=24),
-                     cyl_z("Rim", (0, 0), 2 * R - 0.1, 0.17, "#c9ccd1", segments=24),
-                     cyl_z("Hub", (0, 0), 0.1, 0.2, DARK)] + [dict(s, position=[0, 0, -0.09]) for s in spokes],
+        "children": [model("Tyre", look)],
     }
 
 def hinge(connected, anchor, **kw):
@@ -81,19 +72,22 @@ def limb(name, a, b, radius, mass, z, joint, visuals):
     }
 
 def arm(name, z):
+    # sleeve, forearm and glove, from the shoulder to the grip
     return limb(name, shoulder, grip, 0.055, 0.3, z,
-                lambda end: hinge("Chassis", [0, end, 0]),
-                lambda L: [capsule("Sleeve", (0, L * 0.2), 0.065, L * 0.6, JERSEY),
-                           capsule("Forearm", (0, -L * 0.25), 0.055, L * 0.55, JERSEY),
-                           sphere("Glove", (0, -L / 2), 0.06, BLACK)])
+                lambda end: hinge("Chassis", [0, end, 0]), lambda L: [model("Sleeve", "rider_arm")])
 
 def leg(name, z):
-    def visuals(L):
-        # a bent knee: thigh forward from the hip, shin down to the peg
-        return [capsule("Thigh", (0.1, L * 0.22), 0.085, L * 0.62, PANTS, rot=-60),
-                capsule("Shin", (0.14, -L * 0.2), 0.07, L * 0.6, PANTS, rot=10),
-                box("Boot", (0.16, -L / 2 + 0.02), [0.2, 0.1, 0.1], BOOT)]
-    return limb(name, hip, peg, 0.075, 0.45, z, lambda end: hinge("Chassis", [0, end, 0]), visuals)
+    # a bent knee: thigh along the tank, shin down to a boot on the peg
+    return limb(name, hip, peg, 0.075, 0.45, z, lambda end: hinge("Chassis", [0, end, 0]),
+                lambda L: [model("Pants", "rider_leg")])
+
+# The steering axis runs from the front axle up toward the top clamp, raked 22 degrees; the
+# fork tubes hang from the top clamp, the lower legs stand on the axle, and the two slide over
+# each other as the fork works. The rear shock hangs from the frame under the seat and stands on
+# the swingarm just behind its pivot.
+fork_top = (0.72 - 0.3746 * 0.78, 0.34 + 0.9272 * 0.78 - 0.72)  # in the chassis's space
+shock_top = (-0.26, 0.14)                                       # in the chassis's space
+shock_bottom = (0.10, -0.02)                                    # in the swingarm's space
 
 chassis = {
     "name": "Chassis", "tag": "Player", "layer": MOTO, "position": [0, 0.72, 0],
@@ -104,24 +98,12 @@ chassis = {
          "spatial": True, "minDistance": 20, "maxDistance": 80},
     ],
     "children": [
-        box("Frame", (0.05, 0.0), [0.85, 0.07, 0.12], RED, rot=-12),
-        box("Downtube", (0.3, -0.08), [0.08, 0.42, 0.1], RED, rot=-30),
-        box("Tank", (0.17, 0.17), [0.46, 0.2, 0.3], RED, rot=-8),
-        box("TankStripe", (0.17, 0.17), [0.4, 0.05, 0.31], WHITE, rot=-8),
-        box("Seat", (-0.3, 0.17), [0.62, 0.08, 0.26], BLACK, rot=3),
-        box("SidePanel", (-0.38, 0.08), [0.34, 0.16, 0.3], WHITE, rot=6),
-        box("RearFender", (-0.72, 0.22), [0.42, 0.04, 0.2], WHITE, rot=14),
-        box("Engine", (0.02, -0.13), [0.36, 0.3, 0.28], "#55595f"),
-        box("Cylinder", (0.12, 0.02), [0.16, 0.22, 0.24], "#70757c", rot=-20),
-        cyl_z("Sprocket", (-0.1, -0.18), 0.14, 0.3, DARK),
-        capsule("Exhaust", (-0.42, 0.06), 0.045, 0.8, "#b8bcc2", rot=76, z=-0.14),
-        box("NumberPlate", (0.5, 0.2), [0.04, 0.2, 0.22], WHITE, rot=-20),
-        box("Shock", (-0.2, -0.02), [0.06, 0.3, 0.06], "#e8b21f", rot=30),
-        box("TubeNear", (0.56, 0.02), [0.05, 0.55, 0.05], "#d9dce0", rot=22, z=-0.1),
-        box("TubeFar", (0.56, 0.02), [0.05, 0.55, 0.05], "#d9dce0", rot=22, z=0.1),
-        box("Clamp", (0.47, 0.24), [0.1, 0.06, 0.26], DARK, rot=22),
-        box("Riser", (0.4, 0.33), [0.04, 0.12, 0.05], DARK, rot=22),
-        cyl_z("Handlebar", (0.38, 0.4), 0.04, 0.62, BLACK),
+        model("Bodywork", "bike_frame"),
+        mount("ForkTop", fork_top), mount("ShockTop", shock_top),
+        link("ForkTubes", "bike_fork_upper", "../ForkTop", "../../FrontWheel", pos=fork_top),
+        link("Shock", "bike_shock_body", "../ShockTop", "../../RearFork/ShockBottom", pos=shock_top),
+        link("ShockSpring", "bike_shock_spring", "../ShockTop", "../../RearFork/ShockBottom", stretch=True,
+             pos=shock_top),
     ],
 }
 
@@ -138,11 +120,7 @@ front_fork = {
         hinge("Chassis", [-0.16, 0, 0], useLimits=True, limits={"min": -20, "max": 20}, useSpring=True,
               spring={"spring": 150, "damper": 12, "targetPosition": 0}),
     ],
-    "children": [
-        box("LegNear", (0.12, 0.22), [0.06, 0.42, 0.05], "#3d4046", rot=43.8, z=-0.1),
-        box("LegFar", (0.12, 0.22), [0.06, 0.42, 0.05], "#3d4046", rot=43.8, z=0.1),
-        box("Fender", (0.2, 0.4), [0.36, 0.04, 0.2], RED, rot=10),
-    ],
+    "children": [link("ForkLegs", "bike_fork_lower", "../../FrontWheel", "../../Chassis/ForkTop", pos=(0.16, 0))],
 }
 
 # The swingarm: about 25 cm of travel up, 8 cm down, a soft spring and a stiff damper, so the
@@ -155,8 +133,8 @@ rear_fork = {
         hinge("Chassis", [0.305, 0, 0], useLimits=True, limits={"min": -25, "max": 8}, useSpring=True,
               spring={"spring": 160, "damper": 30, "targetPosition": 0}),
     ],
-    "children": [box("Arm", (0, 0), [0.62, 0.07, 0.05], "#c9ccd1", z=-0.1),
-                 box("ArmFar", (0, 0), [0.62, 0.07, 0.05], "#c9ccd1", z=0.1)],
+    "children": [model("Swingarm", "bike_swingarm"), mount("ShockBottom", shock_bottom),
+                 link("ShockRod", "bike_shock_rod", "../ShockBottom", "../../Chassis/ShockTop", pos=shock_bottom)],
 }
 
 torso = {
@@ -172,14 +150,10 @@ torso = {
         hinge("RightLeg", [0, -0.3, 0], useLimits=True, limits={"min": -60, "max": 60}),
     ],
     "children": [
-        capsule("Jersey", (0, 0), 0.15, 0.64, JERSEY),
-        box("Number", (0, 0.05), [0.18, 0.18, 0.31], WHITE),
+        model("Jersey", "rider_torso"),
         {"name": "Head", "layer": RAG, "position": [0.02, 0.45, 0],
          "components": [{"type": "SphereCollider", "radius": 0.14}],
-         "children": [sphere("Helmet", (0, 0), 0.15, HELMET),
-                      box("Visor", (0.1, 0.0), [0.12, 0.09, 0.22], VISOR),
-                      box("Peak", (0.1, 0.1), [0.18, 0.03, 0.2], HELMET, rot=-15),
-                      box("Chin", (0.12, -0.08), [0.1, 0.06, 0.16], HELMET)]},
+         "children": [model("Helmet", "rider_helmet")]},
         {"name": "BodyTrigger", "layer": RAG, "position": [0, 0.1, 0],
          "components": [
              {"type": "CapsuleCollider", "isTrigger": True, "radius": 0.18, "height": 0.98, "direction": 1},
@@ -189,7 +163,8 @@ torso = {
     ],
 }
 
-children = [torso, front_fork, rear_fork, wheel("FrontWheel", 0.72, 1.4, 0.05), wheel("RearWheel", -0.72, 2.0, 1.8), chassis,
+children = [torso, front_fork, rear_fork, wheel("FrontWheel", 0.72, 1.4, 0.05, "bike_wheel_front"),
+            wheel("RearWheel", -0.72, 2.0, 1.8, "bike_wheel_rear"), chassis,
             arm("LeftArm", 0.2), arm("RightArm", -0.2), leg("LeftLeg", 0.16), leg("RightLeg", -0.16)]
 # Rear wheel hinges on the swingarm, front wheel on the fork.
 children[3]["components"].append(hinge("FrontFork", [0, 0, 0]))
