@@ -6,12 +6,14 @@
 #include "platform/render/PopupText.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UITexture.h"
 
 void LevelButtonScript::Describe(fl::ClassBuilder<LevelButtonScript>& c) {
   c.Field("LevelName", &LevelButtonScript::LevelName)
       .Field("Lock", &LevelButtonScript::Lock)
       .Field("Label", &LevelButtonScript::Label)
       .Field("Message", &LevelButtonScript::Message)
+      .Field("Picture", &LevelButtonScript::Picture)
       .Method("LoadLevel", &LevelButtonScript::LoadLevel);
 }
 
@@ -28,6 +30,15 @@ void LevelButtonScript::UnlockTest() {
     if (auto* lock = Lock.Get()) lock->SetActive(false);
     LevelLocked = false;
   }
+  ShowPicture();
+}
+
+void LevelButtonScript::ShowPicture() {
+  fl::SceneObject* picture = Picture.Get();
+  auto* texture = picture ? picture->GetComponent<fl::UITexture>() : nullptr;
+  if (!texture) return;
+  // A locked level's picture is a dark glimpse under the lock.
+  texture->SetTint(LevelLocked ? fl::Color32{70, 76, 92, 255} : fl::Color32{255, 255, 255, 255});
 }
 
 void LevelButtonScript::OnDisable() {

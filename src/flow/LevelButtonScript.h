@@ -1,6 +1,7 @@
 #pragma once
-// A level button of the level select: shows its number, and stays locked (lock picture on,
-// presses ignored) until "levelMax" reaches its level. A press on a locked button shakes it and
+// A level button of the level select: shows its number and its level's picture, and stays
+// locked (lock picture on, the level's picture darkened, presses ignored) until "levelMax"
+// reaches its level. A press on a locked button shakes it and
 // says on the level select's message (a pop-up) which level opens it.
 
 #include <string>
@@ -18,6 +19,8 @@ class LevelButtonScript : public fl::Behaviour {
   int LevelName = 0;
   fl::Ref<fl::SceneObject> Lock;
   fl::Ref<fl::SceneObject> Label;
+  // The level's picture inside the frame (a texture widget); none shows no picture.
+  fl::Ref<fl::SceneObject> Picture;
   // The level select's message for locked presses: an object with a PopupText; none says nothing.
   fl::Ref<fl::SceneObject> Message;
 
@@ -34,6 +37,7 @@ class LevelButtonScript : public fl::Behaviour {
 
  private:
   void UnlockTest();
+  void ShowPicture();
   void SayLocked();
   bool LevelLocked = true;
   fl::WidgetShake shake;

@@ -11,6 +11,7 @@
 #include "course/SplineAnimator.h"
 #include "flow/LevelButtonScript.h"
 #include "flow/LevelSelectButtonPress.h"
+#include "flow/MenuBackdrop.h"
 #include "flow/MenuManager.h"
 #include "flow/PageArrow.h"
 #include "flow/Persistent.h"
@@ -29,6 +30,7 @@
 #include "promo/PromoComponents.h"
 #include "riding/AutopilotComponents.h"
 #include "riding/Motorcycle_Controller.h"
+#include "riding/RideEffectComponents.h"
 #include "riding/ShockLink.h"
 #include "riding/TouchControls.h"
 #include "screens/ScreenComponents.h"
@@ -48,6 +50,7 @@ void RegisterGameComponents(fl::ComponentRegistry& registry) {
   RegisterAutopilotComponents(registry);
   registry.Register<Motorcycle_Controller>();
   registry.Register<ShockLink>();
+  RegisterRideEffectComponents(registry);
   registry.Register<TouchControls>();
   registry.Register<BodyTrigger>();
   registry.Register<Checkpoint>();
@@ -56,6 +59,7 @@ void RegisterGameComponents(fl::ComponentRegistry& registry) {
   registry.Register<MenuManager>();
   registry.Register<LevelSelectButtonPress>();
   registry.Register<LevelButtonScript>();
+  registry.Register<MenuBackdrop>();
   registry.Register<PageArrow>();
   registry.Register<MoreGamesButton>();
   registry.Register<ScreenSwitch>();

@@ -1,6 +1,7 @@
 #include "screens/ScreenComponents.h"
 
 #include "platform/core/ComponentRegistry.h"
+#include "screens/LevelPictureOnObject.h"
 #include "screens/ScreenTextOnObject.h"
 #include "screens/inGameMenuButton.h"
 #include "screens/inGameMenuManager.h"
@@ -19,4 +20,5 @@ void RegisterScreenComponents(fl::ComponentRegistry& registry) {
   registry.Register<inGameMenuManagerNew>();
   registry.Register<iphoneText>();
   registry.Register<ScreenTextOnObject>();
+  registry.Register<LevelPictureOnObject>();
 }

@@ -7,6 +7,7 @@
 #include "flow/LevelButtonScript.h"
 #include "flow/MenuManager.h"
 #include "flow/PageArrow.h"
+#include "platform/render/Display.h"
 #include "platform/render/PopupText.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/store/KeyValueStore.h"
@@ -129,6 +130,37 @@ TEST_F(LevelSelectFeedback, LeavingThePageMidShakeLeavesTheButtonInPlaceAndTheMe
   t->FindAny("GUI/LevelSelect")->SetActive(true);
   EXPECT_FALSE(Message().Showing());
   EXPECT_EQ(LevelButtonScript::LockedText(1), "LOCKED") << "only the first start opens level 1";
+}
+
+// Each level button holds its level's picture, dark under the lock until the level opens; a
+// click on the picture or the lock is a press on the button.
+TEST_F(LevelSelectFeedback, ButtonsShowTheirLevelsPictureDarkWhileLocked) {
+  fl::Display& display = fl::AddDisplayModule(t.rt(), {.headless = true, .width = 1280, .height = 720});
+  MenuManager& m = Open(8);
+  for (int level : {1, 7, 8, 9, 14, 15, 20}) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    ShowPageOf(m, level);
+    const std::string path = ButtonPath(level);
+    fl::UITexture& picture = Widget(path + "/Picture");
+    ASSERT_TRUE(picture.texture);
+    EXPECT_EQ(picture.texture->Width(), 192);
+    EXPECT_EQ(picture.texture->Height(), 108);
+    const bool open = level <= 8;
+    EXPECT_EQ(picture.Tint() == (fl::Color32{255, 255, 255, 255}), open);
+    EXPECT_EQ(t->FindAny(path + "/Lock")->ActiveSelf(), !open);
+    fl::UITexture& button = Widget(path);
+    for (const char* piece : {"/Picture", "/Lock"}) {
+      if (!t->FindAny(path + piece)->ActiveInHierarchy()) continue;
+      const fl::Rect r = Widget(path + piece).ScreenRect();
+      EXPECT_EQ(display.Lists().PressableAt(r.x + r.width / 2, r.y + r.height / 2), &button) << piece;
+    }
+    // The picture and the lock stay inside the frame.
+    const fl::Rect frame = button.ScreenRect(), inner = picture.ScreenRect();
+    EXPECT_GE(inner.x, frame.x);
+    EXPECT_GE(inner.y, frame.y);
+    EXPECT_LE(inner.x + inner.width, frame.x + frame.width);
+    EXPECT_LE(inner.y + inner.height, frame.y + frame.height);
+  }
 }
 
 TEST_F(LevelSelectFeedback, PageArrowsAreGreyedWhereTheyLeadNowhere) {

@@ -81,6 +81,33 @@ TEST(ClassicScenesTest, TheLevelSelectOpensLevelsAndLoadsThem) {
   EXPECT_EQ(g.t->Find("LevelCaption")->GetComponent<fl::ScreenText>()->Text(), "LEVEL 2");
 }
 
+// Each button of the level select shows its level's picture over its upper part, inside the
+// button, dark and under the lock while the level is locked.
+TEST(ClassicScenesTest, TheLevelSelectButtonsShowTheirLevelsPictures) {
+  Game g(1280, 720);
+  g.t->Store().SetInt("levelMax", 3);
+  g.Start(21);
+  g.t.Frames(1);
+  for (int level : {1, 3, 4, 20}) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    const std::string name = std::to_string(level);
+    fl::ScreenTexture* picture = g.Element(name + "/Picture");
+    ASSERT_TRUE(picture->texture);
+    EXPECT_EQ(picture->texture->Width(), 192);
+    const bool open = level <= 3;
+    EXPECT_EQ(picture->color == (fl::Color{1, 1, 1, 1}), open);
+    EXPECT_EQ(g.t->FindAny(name + "/Picture/Lock")->ActiveSelf(), !open);
+    // Over the button: centred across it, above its middle, well inside its 1.3 m plate.
+    const fl::Rect r = picture->ScreenRect();
+    const fl::Vector2 centre = g.OnScreen(name);
+    EXPECT_NEAR(r.x + r.width / 2, centre.x, 1.0f);
+    EXPECT_GT(r.y + r.height / 2, centre.y);
+    EXPECT_NEAR(r.width / r.height, 16.0f / 9.0f, 0.05f);
+    EXPECT_GT(r.width, 60);
+    EXPECT_LT(r.width, 160);
+  }
+}
+
 TEST(ClassicScenesTest, TheLevelSelectBackButtonAndEscapeLeadToTheFirstScene) {
   for (bool escape : {false, true}) {
     Game g(1280, 720);

@@ -1,7 +1,7 @@
 // assetgen: writes the game's generated sounds and pictures.
 //   assetgen [DATA_DIR]   (default: the source tree's data folder)
-// Output goes to DATA_DIR/sounds and DATA_DIR/textures. The generators are seeded, so running
-// it again without changes gives the same files.
+// Output goes to DATA_DIR/sounds, DATA_DIR/textures and DATA_DIR/meshes. The generators are seeded, so
+// running it again without changes gives the same files.
 
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +9,7 @@
 
 #include "BikeMeshes.h"
 #include "GroundTextures.h"
+#include "PropMeshes.h"
 #include "Sounds.h"
 #include "Textures.h"
 
@@ -24,7 +25,8 @@ int main(int argc, char** argv) {
   ok = assetgen::WriteTextures(data / "textures") && ok;
   ok = assetgen::WriteGroundTextures(data / "textures") && ok;
   ok = assetgen::WriteBikeMeshes(data / "meshes") && ok;
-  std::printf("assetgen: wrote %s and %s\n", (data / "sounds").string().c_str(),
-              (data / "textures").string().c_str());
+  ok = assetgen::WritePropMeshes(data / "meshes") && ok;
+  std::printf("assetgen: wrote %s, %s and %s\n", (data / "sounds").string().c_str(),
+              (data / "textures").string().c_str(), (data / "meshes").string().c_str());
   return ok ? 0 : 1;
 }

@@ -15,6 +15,10 @@ struct LevelFault {
   std::string message;  // what is wrong with it
 };
 
+struct SceneryReport;
+
 // Builds the template tree (without bringing it to life) in a runtime whose data folder holds
-// the templates it refers to, and lists its faults. A tree that does not build is one fault.
-std::vector<LevelFault> CheckLevel(fl::Runtime& rt, const fl::Json& tree, const std::string& name);
+// the templates and models it refers to, and lists its faults. A tree that does not build is
+// one fault. With a report, also tells what scenery the level has.
+std::vector<LevelFault> CheckLevel(fl::Runtime& rt, const fl::Json& tree, const std::string& name,
+                                   SceneryReport* report = nullptr);

@@ -1,12 +1,15 @@
 // levelcheck: checks level templates before they ship. Each argument is a template file or a
 // template name in the game's data folder; each fault is printed as "file: object: what".
+// With --report it also tells, per level, its scenery: theme, props by kind, props per view.
 
 #include <CLI/CLI.hpp>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 
 #include "LevelCheck.h"
+#include "PropCheck.h"
 #include "game/GameComponents.h"
 #include "platform/core/Application.h"
 #include "platform/core/BuildList.h"
@@ -16,12 +19,31 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+void PrintReport(std::ostream& out, const std::string& file, const SceneryReport& s) {
+  char line[240];
+  std::snprintf(
+      line, sizeof line,
+      "%s: scenery: %s, %d props (%d behind, %d in front); per 1280-px view %.1f behind (fewest %d) "
+      "and %.1f in front, %.0f triangles\n",
+      file.c_str(), s.theme.empty() ? "no theme" : s.theme.c_str(), s.behind + s.front, s.behind, s.front,
+      s.behindPerView, s.fewestBehind, s.frontPerView, s.trianglesPerView);
+  out << line << file << ": props:";
+  for (const auto& [kind, count] : s.kinds) out << " " << kind << " " << count;
+  out << "\n";
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   CLI::App cli{"levelcheck: reports what a Flipline level template lacks"};
   std::vector<std::string> levels;
   std::string gameDataDir;
+  bool report = false;
   cli.add_option("levels", levels, "Level template files or names (Level1 ... Level20)")->required();
   cli.add_option("--game-data", gameDataDir, "The game's data folder (templates the levels refer to)");
+  cli.add_flag("--report", report, "Also print each level's theme, props by kind and props per 1280-px view");
   CLI11_PARSE(cli, argc, argv);
 
   fl::RuntimeOptions ro;
@@ -53,10 +75,12 @@ int main(int argc, char** argv) {
       ++faults;
       continue;
     }
-    for (const LevelFault& f : CheckLevel(rt, tree, file.string())) {
+    SceneryReport scenery;
+    for (const LevelFault& f : CheckLevel(rt, tree, file.string(), &scenery)) {
       std::cout << file.string() << ": " << f.path << ": " << f.message << "\n";
       ++faults;
     }
+    if (report) PrintReport(std::cout, file.string(), scenery);
   }
   if (faults == 0) std::cout << "levelcheck: " << levels.size() << " level(s), no faults\n";
   return faults == 0 ? 0 : 1;

@@ -3,7 +3,7 @@ the level-select scene (index 21). The level scenes wrap a level template ("Leve
 older touch controls, the level caption and the in-game menus."""
 import math
 
-from kit import camera, screen_text
+from kit import TEXT_SHADOW, camera, screen_text
 
 LEVELS = 20
 SELECT_SCENE = 21
@@ -62,7 +62,8 @@ def caption(level):
         {"name": "LevelCaption",
          "components": [
              {"type": "ScreenText", "text": "LEVEL %d" % level, "fontSize": 34, "bold": True, "color": "#ffe14d",
-              "anchor": [0.5, 1], "pivot": [0.5, 0.5], "pixelOffset": [0, -50], "depth": 9},
+              "anchor": [0.5, 1], "pivot": [0.5, 0.5], "pixelOffset": [0, -50], "depth": 9,
+              "shadowColor": TEXT_SHADOW},
              {"type": "ScreenTexture", "texture": "textures/tutorial_1.png", "anchor": [0.5, 0.5],
               "pixelInset": [-256, -90, 512, 256], "depth": 9},
              {"type": "iphoneText", "texture2": "textures/tutorial_1_touch.png"}]},
@@ -128,7 +129,9 @@ def classic_level_scene(level, kit_path=None):
 
 
 def select_button(n, x, y, size=1.3):
-    """A level button: a collider with the lock drawn over the plate while the level is locked."""
+    """A level button: a collider with the lock drawn over the plate while the level is locked,
+    the level's picture in the upper part of the plate (dark while locked, the lock over it)
+    and its number under it."""
     return {"name": str(n), "position": [x, y, 0],
             "components": [{"type": "BoxCollider", "size": [size, size, 0.3]},
                            {"type": "MeshRenderer", "shape": "box", "size": [size + 0.08, size + 0.08, 0.12],
@@ -137,9 +140,18 @@ def select_button(n, x, y, size=1.3):
                 {"name": "Plate", "position": [0, 0, 0.12],
                  "components": [{"type": "MeshRenderer", "shape": "box", "size": [size, size, 0.1],
                                  "color": "#3a9a5c"}]},
-                {"name": "Number", "position": [0, 0, -0.2],
-                 "components": [{"type": "ScreenText", "text": str(n), "fontSize": 34, "bold": True,
-                                 "color": "#ffffff", "pivot": [0.5, 0.5], "depth": 10},
+                {"name": "Picture", "position": [0, round(size * 0.14, 3), 0],
+                 "components": [{"type": "ScreenTexture", "texture": "textures/level_%d.png" % n,
+                                 "color": [0.27, 0.3, 0.36, 1], "depth": 8},
+                                {"type": "LevelPictureOnObject", "size": [round(size - 0.14, 3),
+                                                                          round((size - 0.14) * 9 / 16, 3)],
+                                 "lockPicture": "./Lock"}],
+                 "children": [{"name": "Lock", "components": [
+                     {"type": "ScreenTexture", "texture": "textures/lock.png", "depth": 9}]}]},
+                {"name": "Number", "position": [0, round(-size * 0.33, 3), -0.2],
+                 "components": [{"type": "ScreenText", "text": str(n), "fontSize": 28, "bold": True,
+                                 "color": "#ffffff", "pivot": [0.5, 0.5], "depth": 10,
+                                 "shadowColor": TEXT_SHADOW},
                                 {"type": "ScreenTextOnObject"}]}]}
 
 
@@ -156,7 +168,8 @@ def classic_level_select():
                            {"type": "MeshRenderer", "shape": "box", "size": [2.2, 0.9, 0.12], "color": "#c7503f"}],
             "children": [{"name": "Label", "position": [0, 0, -0.2],
                           "components": [{"type": "ScreenText", "text": "BACK", "fontSize": 30, "bold": True,
-                                          "color": "#ffffff", "pivot": [0.5, 0.5], "depth": 10},
+                                          "color": "#ffffff", "pivot": [0.5, 0.5], "depth": 10,
+                                          "shadowColor": TEXT_SHADOW},
                                          {"type": "ScreenTextOnObject"}]}]}
     loading = {"name": "LoadingScreen", "active": False,
                # Stretched to the screen at the start: x, y become half the screen, so the

@@ -3,25 +3,13 @@
 a plain white panel (tinted by each element's colour) and the next-level and first-level
 pictures of the in-game menu."""
 import os
-import struct
-import zlib
 
 from kit import DATA
+from png import write_png_pixels
 
 
 def write_png(relpath, w, h, pixel):
-    rows = bytearray()
-    for y in range(h):
-        rows.append(0)
-        for x in range(w):
-            rows.extend(pixel(x, y))
-    def chunk(kind, data):
-        c = struct.pack(">I", len(data)) + kind + data
-        return c + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
-    with open(os.path.join(DATA, relpath), "wb") as f:
-        f.write(png)
+    write_png_pixels(os.path.join(DATA, relpath), w, h, pixel)
 
 
 def rounded(x, y, w, h, radius):

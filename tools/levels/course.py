@@ -5,7 +5,9 @@ second; the bike tops out near 19 m/s on the flat."""
 import math
 import random
 
-from kit import (LOOKS, Terrain, block, checkpoint, crate, finish_line, ground, mover, r, ramp, sign, sky)
+from kit import (LOOKS, Terrain, block, checkpoint, crate, finish_line, ground, hud_accent, mover, r, ramp, sign,
+                 sky)
+from scenery import Scenery
 
 # Colours per look: blocks and walls, planks, props, movers, sign boards, the start gate.
 PALETTES = {
@@ -18,6 +20,16 @@ PALETTES = {
     "snow": {"block": "#8fa3b8", "plank": "#6b4a35", "prop": "#c7e3f2", "mover": "#ff4d6d",
              "sign": "#ff4d6d", "flag": "#ffffff", "deco": "#2f5d4a"},
 }
+
+# What the tyres throw up on each look: the dust (brown dirt, pale sand, grey gravel, white
+# powder) and the stones a hard landing kicks out.
+DUST = {"meadow": ("#8a6a48", "#3b2f24"), "desert": ("#e8d5a8", "#8a6a45"),
+        "night": ("#8e9298", "#303236"), "snow": ("#f4f8fc", "#56606c")}
+
+
+def surface_dust(look):
+    dust, stones = DUST[look]
+    return {"type": "SurfaceDust", "color": dust, "stoneColor": stones}
 
 
 def hint(name, x, length, max_speed=0.0, min_speed=0.0, flip=""):
@@ -247,44 +259,21 @@ class Course:
         return pts[-1][1]
 
     def scenery(self):
-        """Things beside the course that say where the level is: trees on the meadow, cacti in
-        the desert, lamp posts at night, pines in the snow. Drawn only; nothing to hit."""
-        def part(name, pos, shape, size, color, rot=0.0):
-            return {"name": name, "position": [r(pos[0]), r(pos[1]), r(pos[2])], "rotation": [0, 0, rot],
-                    "components": [{"type": "MeshRenderer", "shape": shape, "size": size, "color": color}]}
-
-        deco = self.pal["deco"]
-        nodes = []
-        x = -20.0
-        end = self.finish_x + 30
-        while x < end:
-            z = self.rng.uniform(3.5, 7.0)
-            y = self.ground_y(x)
-            s = self.rng.uniform(0.8, 1.3)
-            kids = []
-            if self.look == "meadow":
-                kids = [part("Trunk", (0, 1.0 * s, 0), "box", [0.3 * s, 2.0 * s, 0.3 * s], "#6b4a2b"),
-                        part("Crown", (0, 2.6 * s, 0), "sphere", [2.0 * s, 2.0 * s, 2.0 * s], deco)]
-            elif self.look == "desert":
-                kids = [part("Stem", (0, 1.2 * s, 0), "capsule", [0.5 * s, 2.4 * s, 0.5 * s], deco),
-                        part("Arm", (0.45 * s, 1.5 * s, 0), "capsule", [0.35 * s, 1.0 * s, 0.35 * s], deco)]
-            elif self.look == "night":
-                kids = [part("Pole", (0, 2.0, 0), "box", [0.15, 4.0, 0.15], "#1a1d2e"),
-                        part("Lamp", (0.3, 4.0, 0), "box", [0.7, 0.2, 0.3], self.pal["sign"])]
-            else:
-                kids = [part("Trunk", (0, 0.4 * s, 0), "box", [0.25 * s, 0.8 * s, 0.25 * s], "#5a3d2b"),
-                        part("Low", (0, 1.3 * s, 0), "box", [1.6 * s, 1.0 * s, 1.6 * s], deco, rot=0),
-                        part("High", (0, 2.2 * s, 0), "box", [1.0 * s, 1.0 * s, 1.0 * s], deco),
-                        part("Cap", (0, 2.6 * s, 0), "box", [0.8 * s, 0.3 * s, 0.8 * s], "#f4f8fb")]
-            nodes.append({"name": f"Scenery{len(nodes) + 1}", "position": [r(x), r(y), r(z)], "children": kids})
-            x += self.rng.uniform(14, 30)
-        return {"name": "Scenery", "children": nodes}
+        """What stands around the course and says where the level is: props behind it on a
+        backdrop ground, a crowd at the finish, a foreground row in front. Drawn only. The group
+        under "Scenery" is named after the look, which levelcheck reports as the level's theme."""
+        _, _, hills, ground_color, _ = LOOKS[self.look]
+        start, end = self.t.points[0][0], self.t.points[-1][0]
+        nodes = Scenery(self.look, self.rng, self.ground_y, start, self.finish_x, end, ground_color, hills).nodes()
+        return {"name": "Scenery", "children": [{"name": self.look.title(), "children": nodes}]}
 
     def level(self):
         top, bottom, hills, ground_color, accent = LOOKS[self.look]
         ground_node = ground("Ground", self.t, ground_color, friction=self.friction, look=self.look)
+        ground_node["components"].append(surface_dust(self.look))
         return {"name": f"Level{self.number}", "tag": "Level",
-                "children": [{"template": "LevelKit", "name": "Kit", "position": [0, 0, 0]},
+                "children": [{"template": "LevelKit", "name": "Kit", "position": [0, 0, 0],
+                              "overrides": hud_accent(self.look)},
                              sky(self.look, seed=self.number),
                              ground_node, self.scenery()] + self.objects}
 

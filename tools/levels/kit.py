@@ -216,10 +216,35 @@ def sign(name, x, y, color="#ffcc33", h=1.4):
 
 # --- The pieces every level carries -----------------------------------------------------------
 
+# Texts over the world carry a soft dark copy under them, so they read on a bright sky or snow
+# as well as on the night.
+TEXT_SHADOW = "#0000008c"
+# The head-up display's finish: its texts sit on rounded plates (instead of a shadow: a plate
+# reads on any sky), its buttons are dark plates with a rim, both in the level's accent colour
+# (each level sets its own, see hud_accent()); the meadow's until then. Each button's picture has
+# its rim drawn in (hud_textures.py writes one per look), so the display draws one picture a
+# button: the head-up display is drawn on every frame of a ride.
+HUD_PLATE = "textures/hud_plate.png"
+HUD_TEXTS = ("score text", "win text", "crash text", "flip popup", "checkpoint popup")
+HUD_BUTTONS = ("MenuButton", "RestartButton")
+
+
+def hud_button_texture(look):
+    return f"textures/hud_button_{look}.png"
+
+
+def look_accent(look):
+    return LOOKS[look][4]
+
+
 def screen_text(name, text, anchor, pivot, offset, size, color="#ffffff", bold=True, align=None, enabled=True,
-                scaled=False):
+                scaled=False, plate=None):
     c = {"type": "ScreenText", "text": text, "fontSize": size, "bold": bold, "color": color, "anchor": anchor,
          "pivot": pivot, "pixelOffset": offset, "depth": 10}
+    if plate:
+        c.update({"background": HUD_PLATE, "backgroundColor": look_accent("meadow"), "backgroundPadding": list(plate)})
+    else:
+        c["shadowColor"] = TEXT_SHADOW
     if scaled:
         c["scaleWithCanvas"] = True
     if align is not None:
@@ -239,19 +264,28 @@ def ui_button(name, texture, anchor, pivot, offset, size, label, on_press, tint=
             "components": [{"type": "UITexture", "texture": texture, "tint": list(tint), "anchor": anchor,
                             "pivot": pivot, "offset": offset, "size": size, "onPress": on_press}],
             "children": [{"name": "Label", "components": [
-                {"type": "UILabel", "text": label, "fontSize": font, "bold": True, "color": "#ffffff", "anchor": anchor,
-                 "pivot": pivot, "offset": offset, "size": size, "depth": 1}]}]}
+                {"type": "UILabel", "text": label, "fontSize": font, "bold": True, "color": "#ffffff",
+                 "anchor": anchor, "pivot": pivot, "offset": offset, "size": size, "depth": 1}]}]}
+
+
+def hud_accent(look):
+    """Overrides for a level's LevelKit instance: the head-up display's plates and buttons in the
+    accent colour of the level's look."""
+    return ([{"path": "InGameGUI/" + t, "component": "ScreenText", "fields": {"backgroundColor": look_accent(look)}}
+             for t in HUD_TEXTS] +
+            [{"path": f"InGameGUI/{b}", "component": "UITexture", "fields": {"texture": hud_button_texture(look)}}
+             for b in HUD_BUTTONS])
 
 
 def feedback_popups():
     """The head-up display's short messages: a landed flip (with its sting) and a passed
     checkpoint, each rising and fading at the top of the screen."""
     flip = screen_text("flip popup", "", [0.5, 1], [0.5, 1], [0, -104], 44, color="#ffe14d", enabled=False,
-                       scaled=True)
+                       scaled=True, plate=(22, 4))
     flip["components"] += [{"type": "PopupText", "duration": 1.2, "hold": 0.4, "rise": 50},
                            {"type": "AudioSource", "clip": "sounds/flip.wav", "playOnAwake": False, "volume": 0.8}]
     passed = screen_text("checkpoint popup", "", [0.5, 1], [0.5, 1], [0, -232], 40, color="#6cff8a",
-                         enabled=False, scaled=True)
+                         enabled=False, scaled=True, plate=(22, 4))
     passed["components"].append({"type": "PopupText", "duration": 1.4, "hold": 0.6, "rise": 40})
     return [flip, passed]
 
@@ -266,15 +300,15 @@ def level_kit():
                            "fitInside": True},
                           {"type": "LevelSelectButtonPress"}],
            "children": [
-               screen_text("score text", "SCORE : 0", [0, 1], [0, 1], [24, -18], 34, scaled=True),
+               screen_text("score text", "SCORE : 0", [0, 1], [0, 1], [24, -18], 34, scaled=True, plate=(14, 2)),
                screen_text("win text", "LEVEL COMPLETE", [0.5, 0.5], [0.5, 0.5], [0, 150], 54, color="#ffe14d",
-                           enabled=False, scaled=True),
+                           enabled=False, scaled=True, plate=(30, 6)),
                screen_text("crash text", "", [0.5, 0.5], [0.5, 0.5], [0, 150], 30, color="#ff5a4d", enabled=False,
-                           scaled=True),
-               ui_button("MenuButton", "textures/button.png", [1, 1], [1, 1], [-20, -16], [150, 56], "MENU",
-                         [{"object": "InGameGUI", "method": "ButtonPress"}], tint=(40, 48, 64, 220), font=24),
-               ui_button("RestartButton", "textures/button.png", [1, 1], [1, 1], [-180, -16], [150, 56], "RESTART",
-                         [{"object": "InGameGUI", "method": "RestartPress"}], tint=(40, 48, 64, 220), font=24),
+                           scaled=True, plate=(22, 6)),
+               ui_button("MenuButton", hud_button_texture("meadow"), [1, 1], [1, 1], [-20, -16], [150, 56], "MENU",
+                         [{"object": "InGameGUI", "method": "ButtonPress"}], font=24),
+               ui_button("RestartButton", hud_button_texture("meadow"), [1, 1], [1, 1], [-180, -16], [150, 56],
+                         "RESTART", [{"object": "InGameGUI", "method": "RestartPress"}], font=24),
            ] + feedback_popups()}
     controls = {"name": "mobile buttons", "components": [{"type": "TouchControls"}],
                 "children": [
@@ -329,3 +363,27 @@ def sky(look, seed=1):
     top, bottom, hills, _, _ = LOOKS[look]
     return {"name": "Sky", "components": [{"type": "SkyBackdrop", "topColor": top, "bottomColor": bottom,
                                            "hillColor": hills, "seed": seed}]}
+
+
+# --- Scenery ----------------------------------------------------------------------------------
+
+def apron(name, points, color, z, depth, thickness=30.0, layer=-21, turned=False):
+    """A ground strip drawn only (no collider) behind the course, for the scenery to stand on.
+    It is drawn in a layer of its own before the props: sorted with them by depth, its long
+    triangles would paint over the props far back. A turned strip (half a turn about y, its
+    points mirrored to match) shows its front face to the back, where no camera sees it."""
+    node = {"name": name, "position": [0, 0, r(z)],
+            "components": [{"type": "MeshRenderer", "shape": "groundStrip", "points": points, "depth": r(depth),
+                            "thickness": thickness, "color": color, "drawLayer": layer}]}
+    if turned:
+        node["rotation"] = [0, 180, 0]
+        node["components"][0]["points"] = [[r(-x), y] for x, y in reversed(points)]
+    return node
+
+
+def model_prop(name, model, x, y, z, scale=1.0, yaw=0.0, layer=-20):
+    """A prop drawn from a model file (data/meshes/MODEL.json), its base at (x, y, z)."""
+    s = r(scale)
+    return {"name": name, "position": [r(x), r(y), r(z)], "rotation": [0, r(yaw, 1), 0], "scale": [s, s, s],
+            "components": [{"type": "MeshRenderer", "shape": "model", "model": f"meshes/{model}.json",
+                            "color": "#ffffff", "drawLayer": layer}]}

@@ -175,6 +175,33 @@ children.append({"name": "Dust", "position": [-0.72, 0.05, 0], "components": [
      "endColor": [0.62, 0.52, 0.4, 0], "direction": [-1, 0.6, 0], "coneAngle": 30, "gravityModifier": 0.15,
      "seed": 7}]})
 
+
+def effects():
+    """What the ride throws up, drawn only: dust from the rear tyre by how hard it slides, a puff
+    and stones on a hard landing, sparks off a wall in a crash. The colours of dust and stones
+    come from the surface the wheel is on (SurfaceDust on the level's ground)."""
+    soft = "textures/particle.png"
+    def system(max_particles, texture=soft, **kw):
+        p = {"type": "ParticleSystem", "playOnAwake": False, "emissionRate": 0, "maxParticles": max_particles,
+             "texture": texture, "seed": 11}
+        p.update(kw)
+        return p
+    return {"name": "Effects", "children": [
+        {"name": "SlipDust", "components": [
+            system(90, seed=13),
+            {"type": "WheelDust", "wheel": "RearWheel", "particles": "Effects/SlipDust", "tinted": "Dust"}]},
+        {"name": "LandingPuff", "components": [
+            system(60, seed=17),
+            {"type": "LandingDust", "frontWheel": "FrontWheel", "rearWheel": "RearWheel",
+             "puff": "Effects/LandingPuff", "stones": "Effects/LandingStones"}]},
+        {"name": "LandingStones", "components": [system(24, texture="", seed=19)]},
+        {"name": "Sparks", "components": [
+            system(60, texture="", seed=23),
+            {"type": "CrashSparks", "rider": "Torso", "bike": "Chassis", "particles": "Effects/Sparks"}]},
+    ]}
+
+children.append(effects())
+
 bike = {
     "name": "Motorcycle",
     "components": [{

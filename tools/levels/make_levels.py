@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes Flipline's twenty levels, data/templates/Level1.json ... Level20.json, and the
-LevelRunner scene that rides one of them (`flipline --scene LevelRunner --level N`).
+LevelRunner scene that rides one of them (`flipline --scene LevelRunner --level N`), and each
+level's picture for the level selects, data/textures/level_N.png (see thumbnails.py).
 
 Four looks of five levels each: meadow (1-5), desert (6-10), night (11-15), snow (16-20).
 Difficulty rises through each look and across them; 10, 15, 19 and 20 are the hard ones.
@@ -9,6 +10,7 @@ import sys
 
 from course import Course
 from kit import camera, screen_text, write_json
+from thumbnails import write_thumbnail
 
 
 # --- Meadow --------------------------------------------------------------------------------------
@@ -324,7 +326,9 @@ def main(argv):
     wanted = [int(a) for a in argv] or list(range(1, 21))
     for n in wanted:
         c = LEVELS[n - 1]()
-        write_json(f"templates/Level{n}.json", c.level())
+        tree = c.level()
+        write_json(f"templates/Level{n}.json", tree)
+        write_thumbnail(n, tree)
         print(f"Level{n}: {c.look}, {c.length():.0f} m, {len(c.checkpoints)} checkpoints")
     write_json("scenes/LevelRunner.json", level_runner())
 

@@ -3,6 +3,7 @@
 three pages, load, game-over and win screens) under "GUI", the camera, the ad and promotion
 managers. Levels are placed into this scene at the origin."""
 from kit import *
+from course import PALETTES, Course
 
 NAVY = (32, 44, 70, 235)
 BLUE = (40, 120, 220, 255)
@@ -15,10 +16,17 @@ PANEL = (16, 22, 36, 200)
 def label(name, text, anchor, offset, size, font, color="#ffffff", bold=True, pivot=(0.5, 0.5)):
     return {"name": name, "components": [{"type": "UILabel", "text": text, "fontSize": font, "bold": bold,
                                           "color": color, "anchor": list(anchor), "pivot": list(pivot),
-                                          "offset": list(offset), "size": list(size), "depth": 3}]}
+                                          "offset": list(offset), "size": list(size), "depth": 3,
+                                          "shadowColor": TEXT_SHADOW}]}
 
 
-def panel(name, anchor, offset, size, tint=PANEL, texture=None, depth=0):
+PANEL_TEXTURE = "textures/panel.png"  # see hud_textures.py
+PANEL_FILL = 0.6  # the grey of its fill, which the tint multiplies
+
+
+def panel(name, anchor, offset, size, tint=PANEL, texture=PANEL_TEXTURE, depth=0):
+    if texture == PANEL_TEXTURE:
+        tint = [min(255, round(v / PANEL_FILL)) for v in tint[:3]] + [tint[3]]
     return {"name": name, "components": [{"type": "UITexture", "texture": texture, "tint": list(tint),
                                           "anchor": list(anchor), "pivot": [0.5, 0.5], "offset": list(offset),
                                           "size": list(size), "depth": depth, "onPress": []}]}
@@ -55,6 +63,9 @@ def locked_message():
 
 
 def level_button(n, col, row):
+    # A frame in the look of the menu's buttons holding the level's picture (drawn by
+    # thumbnails.py), its number under it; a locked level's picture is dark, the lock on top.
+    # The picture and the lock let presses through to the frame.
     x = -330 + col * 165
     y = 115 - row * 140
     path = f"GUI/LevelSelect/Page{(n - 1) // 7 + 1}/Level{n}"
@@ -64,13 +75,17 @@ def level_button(n, col, row):
                  "pivot": [0.5, 0.5], "offset": [x, y], "size": [130, 120], "depth": 2,
                  "onPress": [{"object": path, "method": "LoadLevel"}]},
                 {"type": "LevelButtonScript", "LevelName": n, "Lock": "./Lock", "Label": "./Label",
-                 "Message": LOCKED_MESSAGE}],
+                 "Picture": "./Picture", "Message": LOCKED_MESSAGE}],
             "children": [
-                label("Label", str(n), (0.5, 0.5), (x, y + 8), (130, 90), 46),
+                {"name": "Picture", "components": [
+                    {"type": "UITexture", "texture": f"textures/level_{n}.png", "tint": [70, 76, 92, 255],
+                     "anchor": [0.5, 0.5], "pivot": [0.5, 0.5], "offset": [x, y + 14], "size": [112, 63],
+                     "depth": 3, "onPress": [], "raycastTarget": False}]},
+                label("Label", str(n), (0.5, 0.5), (x, y - 36), (130, 36), 30),
                 {"name": "Lock", "components": [
                     {"type": "UITexture", "texture": "textures/lock.png", "tint": [255, 255, 255, 255],
-                     "anchor": [0.5, 0.5], "pivot": [0.5, 0.5], "offset": [x + 38, y - 34], "size": [48, 48],
-                     "depth": 4, "onPress": []}]}]}
+                     "anchor": [0.5, 0.5], "pivot": [0.5, 0.5], "offset": [x, y + 14], "size": [46, 46],
+                     "depth": 4, "onPress": [], "raycastTarget": False}]}]}
 
 
 def page(p, first, last):
@@ -384,21 +399,52 @@ for s in gui["children"]:
         for child in s["children"]:
             place_portrait(child, f"GUI/{s['name']}/{child['name']}")
 
-# Behind the menu: a stretch of meadow, far from where levels are placed.
-backdrop_ground = Terrain(-1060, -0.5).flat(20).bump(12, 1.2).flat(8).arc(10, 1.5, ease="both").flat(20).arc(12, -1.5, ease="both").flat(40)
-top, bottom, hills, ground_color, accent = LOOKS["meadow"]
+# Behind the menu: a stretch of the level the player is up to, far from where levels are
+# placed. One backdrop per look, in the order of the levels (five each); MenuBackdrop shows the
+# one of the highest open level. Each is a little course of that look: its sky, its ground and
+# the scenery beside it come from course.py as the levels' do.
+MENU_X = -1000
+LOOK_ORDER = ("meadow", "desert", "night", "snow")
+
+
+def menu_backdrop(look):
+    c = Course(0, look, seed=5)
+    c.t = Terrain(-60, -0.5).flat(20).bump(12, 1.2).flat(8).arc(10, 1.5, ease="both").flat(20).arc(
+        12, -1.5, ease="both").flat(40)
+    c.finish_x = 60  # the scenery runs to 30 m past it
+    tree = c.level()
+    kids = [node for node in tree["children"] if node.get("template") != "LevelKit"]
+    # The look's scenery frames the view; nothing near stands behind the column of the menu's
+    # buttons (x from -5 to 9 m), where it would cut through their labels.
+    def clear_of_buttons(piece):
+        pos = piece.get("position")
+        return not pos or not (-5 < pos[0] < 9 and pos[2] < 12)
+
+    for node in kids:
+        if node.get("name") == "Scenery":
+            for group in node["children"]:
+                group["children"] = [p for p in group.get("children", []) if clear_of_buttons(p)]
+    for node in kids:
+        if node.get("name") == "Sky":
+            node["components"][0]["seed"] = 5
+        if node.get("name") == "Ground":
+            node["tag"] = "Untagged"  # scenery: never the ground a bike rides
+    kids += [sign("Sign", 10, 0.7, PALETTES[look]["sign"]),
+             block("Crate", -6, -0.4, 0.8, 0.8, PALETTES[look]["prop"])]
+    node = {"name": look.capitalize(), "position": [MENU_X, 0, 0], "children": kids}
+    if look != LOOK_ORDER[0]:
+        node["active"] = False  # until MenuBackdrop picks it
+    return node
+
+
 scene = {"objects": [
-    camera(x=-1000, y=2.2),
-    sky("meadow", seed=5),
+    camera(x=MENU_X, y=2.2),
     gui,
     {"template": "AdManager", "name": "AdManager"},
     # The backscreen tiles are square: their feed is the sample server's second one.
     {"template": "PromoManager", "name": "PromoManager", "overrides": [
         {"component": "ZPX_Manager", "fields": {"ZPX_AdURL_Backscreen": PROMO_FEED + "2.json"}}]},
-    {"name": "MenuBackdrop", "children": [
-        ground("Meadow", backdrop_ground, ground_color, tag="Untagged", look="meadow"),
-        sign("Sign", -990, 0.7, accent),
-        block("Crate", -1006, -0.4, 0.8, 0.8, "#b07a3c"),
-    ]},
+    {"name": "MenuBackdrop", "components": [{"type": "MenuBackdrop", "levelsPerLook": 5}],
+     "children": [menu_backdrop(look) for look in LOOK_ORDER]},
 ]}
 write_json("scenes/Main.json", scene)

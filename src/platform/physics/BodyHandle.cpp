@@ -45,6 +45,12 @@ bool BodyHandle::AngularVelocity(Vector3& out) const {
   return b;
 }
 
+bool BodyHandle::AngularVelocityAsStepped(Vector3& out) const {
+  if (!r_ || !r_->body) return false;
+  out = FromBt(r_->body->getAngularVelocity());
+  return true;
+}
+
 bool BodyHandle::SetVelocity(const Vector3& v) const {
   btRigidBody* b = Live(r_, true);
   if (!b) return false;

@@ -27,6 +27,7 @@ class BodyHandle {
   // As Velocity, from the Bullet body as it is, without syncing the scene first.
   bool VelocityAsStepped(Vector3& out) const;
   bool AngularVelocity(Vector3& out) const;
+  bool AngularVelocityAsStepped(Vector3& out) const;
   // False when the body is not in a world or is kinematic, and nothing was set.
   bool SetVelocity(const Vector3& v) const;
   bool SetAngularVelocity(const Vector3& w) const;

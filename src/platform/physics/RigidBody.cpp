@@ -53,6 +53,11 @@ Vector3 RigidBody::AngularVelocity() const {
   return BodyHandle(record_).AngularVelocity(w) ? w : pendingAngularVelocity_;
 }
 
+Vector3 RigidBody::AngularVelocityAsStepped() const {
+  Vector3 w;
+  return BodyHandle(record_).AngularVelocityAsStepped(w) ? w : pendingAngularVelocity_;
+}
+
 void RigidBody::SetAngularVelocity(const Vector3& w) {
   if (BodyHandle(record_).SetAngularVelocity(w)) return;
   if (!record_) {

@@ -47,6 +47,8 @@ class RigidBody final : public Component {
   Vector3 VelocityAsStepped() const;
   void SetVelocity(const Vector3& v);
   Vector3 AngularVelocity() const;  // radians per second, world axes
+  // The same as the last physics step left it (see VelocityAsStepped).
+  Vector3 AngularVelocityAsStepped() const;
   void SetAngularVelocity(const Vector3& w);
 
   void SetConstraints(RigidbodyConstraints c) { constraints = c; }

@@ -453,6 +453,30 @@ void Display::DrawParticles(const CameraProjection& projection) {
   }
 }
 
+namespace {
+
+// A picture stretched over `dst` with its ends kept square: the left and right half-height caps
+// of the picture go to caps as wide as half the destination's height, the middle stretches. Near
+// the picture's own shape it is drawn whole, in one piece (the score's plate, on every frame).
+void DrawPlate(SDL_Renderer* renderer, SDL_Texture* tex, int texW, int texH, const SDL_FRect& dst) {
+  const float shape = static_cast<float>(texW) / static_cast<float>(std::max(texH, 1));
+  if (dst.h > 0 && std::abs(dst.w / dst.h - shape) < 0.25f * shape) {
+    SDL_RenderCopyF(renderer, tex, nullptr, &dst);
+    return;
+  }
+  const int srcCap = std::min(texH / 2, texW / 2);
+  const float cap = std::min(dst.h / 2, dst.w / 2);
+  const SDL_Rect src[3] = {
+      {0, 0, srcCap, texH}, {srcCap, 0, texW - 2 * srcCap, texH}, {texW - srcCap, 0, srcCap, texH}};
+  const SDL_FRect to[3] = {{dst.x, dst.y, cap, dst.h},
+                           {dst.x + cap, dst.y, dst.w - 2 * cap, dst.h},
+                           {dst.x + dst.w - cap, dst.y, cap, dst.h}};
+  for (int i = 0; i < 3; ++i)
+    if (src[i].w > 0 && to[i].w > 0) SDL_RenderCopyF(renderer, tex, &src[i], &to[i]);
+}
+
+}  // namespace
+
 void Display::DrawScreenElements() {
   Impl& m = *impl_;
   const float h = static_cast<float>(m.height);
@@ -485,7 +509,18 @@ void Display::DrawScreenElements() {
       float bw = 0, bh = 0;
       canvas.MeasureBlock(t.text, size, t.bold, bw, bh);
       Rect r = t.Place(bw, bh, m.width, m.height);
-      canvas.DrawBlock(r.x, h - r.y - r.height, t.text, size, t.bold, t.alignment, t.color);
+      if (SDL_Texture* plate = t.background && !t.text.empty() ? m.Gpu(t.background) : nullptr) {
+        const float s = t.Scale(m.width, m.height);
+        const float px = t.backgroundPadding.x * s, py = t.backgroundPadding.y * s;
+        const Color& c = t.backgroundColor;
+        SDL_SetTextureBlendMode(plate, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(plate, Byte(c.r), Byte(c.g), Byte(c.b));
+        SDL_SetTextureAlphaMod(plate, Byte(c.a * t.color.a));
+        DrawPlate(m.renderer, plate, t.background->Width(), t.background->Height(),
+                  {r.x - px, h - r.y - r.height - py, r.width + 2 * px, r.height + 2 * py});
+      }
+      canvas.DrawBlockWithShadow(r.x, h - r.y - r.height, t.text, size, t.bold, t.alignment, t.color,
+                                 t.shadowColor);
     }
   }
 }
@@ -517,7 +552,8 @@ void Display::DrawWidgets() {
       Rect box = TextRect(*l);
       Color color = l->color;
       color.a *= fade;
-      canvas.DrawBlock(box.x, h - box.y - box.height, l->text, size, l->bold, l->alignment, color);
+      canvas.DrawBlockWithShadow(box.x, h - box.y - box.height, l->text, size, l->bold, l->alignment, color,
+                                 l->shadowColor);
     }
   }
 }

@@ -52,7 +52,7 @@ UITexture* DisplayLists::PressableAt(float x, float y) const {
   std::vector<UIWidget*> order = WidgetsInDrawOrder();
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     auto* t = dynamic_cast<UITexture*>(*it);
-    if (t && t->TakesPresses() && t->ScreenRect().Contains({x, y})) return t;
+    if (t && t->raycastTarget && t->TakesPresses() && t->ScreenRect().Contains({x, y})) return t;
   }
   return nullptr;
 }

@@ -49,8 +49,8 @@ class DisplayLists {
 
   // Widgets in drawing order, bottom first: by depth, then by the order they joined.
   std::vector<UIWidget*> WidgetsInDrawOrder() const;
-  // The top-most texture widget that takes presses and whose rectangle holds the point
-  // (pixels from the lower-left corner); null when none.
+  // The top-most texture widget that takes presses, stops the pointer (raycastTarget) and whose
+  // rectangle holds the point (pixels from the lower-left corner); null when none.
   UITexture* PressableAt(float x, float y) const;
 
   // Overlays draw over everything in the order added and see presses first, the top-most first.

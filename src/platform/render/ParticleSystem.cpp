@@ -24,6 +24,7 @@ void ParticleSystem::Describe(ClassBuilder<ParticleSystem>& c) {
       .Field("coneAngle", &ParticleSystem::coneAngle)
       .Field("radius", &ParticleSystem::radius)
       .Field("gravityModifier", &ParticleSystem::gravityModifier)
+      .Field("drag", &ParticleSystem::drag)
       .Field("playOnAwake", &ParticleSystem::playOnAwake)
       .Field("seed", &ParticleSystem::seed)
       .Field("texture", &ParticleSystem::texture)
@@ -83,26 +84,48 @@ void ParticleSystem::SpawnOne() {
     p.position += Vector3{r * std::cos(a), r * std::sin(a), 0};
   }
   p.velocity = dir * speed;
-  p.size = startSize;
-  p.color = startColor;
+  p.size = p.startSize = startSize;
+  p.endSize = endSize;
+  p.color = p.startColor = startColor;
+  p.endColor = endColor;
+  p.gravity = gravityModifier;
+  p.drag = drag;
   p.lifetime = std::max(lifetime, 1e-4f);
   particles_.push_back(p);
+  ++emitted_;
 }
 
 void ParticleSystem::Emit(int n) {
   for (int i = 0; i < n && static_cast<int>(particles_.size()) < maxParticles; ++i) SpawnOne();
 }
 
+bool ParticleSystem::EmitParticle(const ParticleSpawn& s) {
+  if (static_cast<int>(particles_.size()) >= maxParticles) return false;
+  Particle p;
+  p.position = s.position;
+  p.velocity = s.velocity;
+  p.size = p.startSize = s.startSize;
+  p.endSize = s.endSize;
+  p.color = p.startColor = s.startColor;
+  p.endColor = s.endColor;
+  p.gravity = s.gravity;
+  p.drag = s.drag;
+  p.lifetime = std::max(s.lifetime, 1e-4f);
+  particles_.push_back(p);
+  ++emitted_;
+  return true;
+}
+
 void ParticleSystem::Simulate(float dt) {
   if (dt <= 0) return;
-  const Vector3 pull{0, -kGravity * gravityModifier * dt, 0};
   for (Particle& p : particles_) {
     p.age += dt;
-    p.velocity += pull;
+    p.velocity.y -= kGravity * p.gravity * dt;
+    if (p.drag > 0) p.velocity *= std::max(0.0f, 1.0f - p.drag * dt);
     p.position += p.velocity * dt;
     const float t = Clamp01(p.age / p.lifetime);
-    p.color = Color::Lerp(startColor, endColor, t);
-    p.size = Lerp(startSize, endSize, t);
+    p.color = Color::Lerp(p.startColor, p.endColor, t);
+    p.size = Lerp(p.startSize, p.endSize, t);
   }
   std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
   if (!playing_) return;

@@ -14,12 +14,16 @@ void ScreenText::Describe(ClassBuilder<ScreenText>& c) {
       .Field("fontSize", &ScreenText::fontSize)
       .Field("bold", &ScreenText::bold)
       .Field("color", &ScreenText::color)
+      .Field("shadowColor", &ScreenText::shadowColor)
       .Field("anchor", &ScreenText::anchor)
       .Field("pivot", &ScreenText::pivot)
       .Field("pixelOffset", &ScreenText::pixelOffset)
       .Field("alignment", &ScreenText::alignment)
       .Field("depth", &ScreenText::depth)
       .Field("scaleWithCanvas", &ScreenText::scaleWithCanvas)
+      .Field("background", &ScreenText::background)
+      .Field("backgroundColor", &ScreenText::backgroundColor)
+      .Field("backgroundPadding", &ScreenText::backgroundPadding)
       .Method("SetText", &ScreenText::SetText);
 }
 

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/render/TextCache.h"
@@ -89,6 +90,17 @@ void SdlCanvas::DrawTextCentered(const PixelRect& r, const std::string& text, fl
   MeasureBlock(text, SizeOf(sizePx), false, w, h);
   DrawBlock(r.x + (r.w - w) * 0.5f, r.y + (r.h - h) * 0.5f, text, SizeOf(sizePx), false,
             TextAlignment::Center, c);
+}
+
+void SdlCanvas::DrawBlockWithShadow(float x, float y, const std::string& text, int sizePx, bool bold,
+                                    TextAlignment alignment, const Color& c, const Color& shadow) {
+  if (shadow.a > 0 && c.a > 0) {
+    const float off = std::max(1.0f, std::round(static_cast<float>(sizePx) / 16.0f));
+    Color s = shadow;
+    s.a *= c.a;
+    DrawBlock(x + off, y + off, text, sizePx, bold, alignment, s);
+  }
+  DrawBlock(x, y, text, sizePx, bold, alignment, c);
 }
 
 float SdlCanvas::MeasureText(const std::string& text, float sizePx) {

@@ -32,6 +32,10 @@ class SdlCanvas final : public Canvas {
   // box by the alignment.
   void DrawBlock(float x, float y, const std::string& text, int sizePx, bool bold, TextAlignment alignment,
                  const Color& c);
+  // The same with a shadow under it, offset down and right by a sixteenth of the size (at least
+  // a pixel), its alpha scaled by the text's; none when the shadow's alpha is 0.
+  void DrawBlockWithShadow(float x, float y, const std::string& text, int sizePx, bool bold,
+                           TextAlignment alignment, const Color& c, const Color& shadow);
 
  private:
   SDL_Renderer* renderer_;

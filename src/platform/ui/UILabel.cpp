@@ -12,6 +12,7 @@ void UILabel::Describe(ClassBuilder<UILabel>& c) {
       .Field("portraitFontSize", &UILabel::portraitFontSize)
       .Field("bold", &UILabel::bold)
       .Field("color", &UILabel::color)
+      .Field("shadowColor", &UILabel::shadowColor)
       .Field("alignment", &UILabel::alignment)
       .Method("SetText", &UILabel::SetText);
 }

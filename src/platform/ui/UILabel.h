@@ -19,6 +19,7 @@ class UILabel final : public UIWidget {
   int portraitFontSize = 0;  // at the widget's portrait place; 0 keeps fontSize
   bool bold = false;
   Color color{1, 1, 1, 1};
+  Color shadowColor{0, 0, 0, 0};  // a copy of the text a little down and right; alpha 0: none
   TextAlignment alignment = TextAlignment::Center;
 
   const std::string& Text() const { return text; }

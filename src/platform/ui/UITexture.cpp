@@ -8,7 +8,8 @@ void UITexture::Describe(ClassBuilder<UITexture>& c) {
   DescribeWidget(c);
   c.Field("texture", &UITexture::texture)
       .Field("tint", &UITexture::tint)
-      .Field("onPress", &UITexture::onPress);
+      .Field("onPress", &UITexture::onPress)
+      .Field("raycastTarget", &UITexture::raycastTarget);
   c.Method("Press", &UITexture::Press);
 }
 

@@ -2,7 +2,8 @@
 // The UI toolkit's texture widget: draws its main texture (or, without one, a plain rectangle)
 // tinted by a colour whose components go from 0 to 255, and reports presses. A press is a click
 // or a touch that starts on the widget and ends on it; it calls the bindings of `onPress`.
-// An alpha of 0 hides the picture but the widget still takes presses.
+// An alpha of 0 hides the picture but the widget still takes presses. A picture laid over a
+// button (raycastTarget false) lets the pointer through to the button under it.
 
 #include <vector>
 
@@ -22,6 +23,7 @@ class UITexture final : public UIWidget {
   TexturePtr texture;
   Color32 tint;
   std::vector<PressBinding> onPress;
+  bool raycastTarget = true;  // the pointer stops here (false: it passes to the widget below)
 
   const TexturePtr& MainTexture() const { return texture; }
   void SetMainTexture(TexturePtr t) { texture = std::move(t); }

@@ -169,6 +169,63 @@ TEST(DisplayTest, TextIsRenderedOnceWhileItStaysTheSame) {
       std::all_of(hidden.begin(), hidden.end(), [&](std::uint8_t v) { return v == hidden[0] || v == 255; }));
 }
 
+// A text's shadow shows beside its glyphs and its plate around it, both under the text; the
+// plate fades with the text and goes with an empty text.
+TEST(DisplayTest, ATextsShadowAndPlateLieUnderIt) {
+  if (!std::filesystem::exists(fl::TextCache::FontCandidates(false).front())) {
+    GTEST_SKIP() << "no DejaVu font here";
+  }
+  fltest::EngineTestRuntime t;
+  fl::Display& d = fl::AddDisplayModule(t.rt(), {.headless = true, .width = 320, .height = 200});
+  fl::SceneObject* o = t.Build({{"name", "score text"},
+                                {"components", fl::Json::array({{{"type", "ScreenText"},
+                                                                 {"text", "SCORE"},
+                                                                 {"fontSize", 40},
+                                                                 {"bold", true},
+                                                                 {"color", "#ffffff"}}})}});
+  auto* text = o->GetComponent<fl::ScreenText>();
+  struct Count {
+    int white = 0, red = 0, green = 0;
+  };
+  auto count = [&] {
+    t.Frames(1);
+    std::vector<std::uint8_t> px;
+    int w = 0, h = 0;
+    EXPECT_TRUE(d.Capture(px, w, h));
+    Count c;
+    for (std::size_t i = 0; i + 3 < px.size(); i += 4) {
+      const int r = px[i], g = px[i + 1], b = px[i + 2];
+      if (r > 240 && g > 240 && b > 240) ++c.white;
+      if (r > 120 && g < 40 && b < 40) ++c.red;
+      if (g > 40 && r < 20 && b < 20) ++c.green;
+    }
+    return c;
+  };
+  const Count plain = count();
+  EXPECT_GT(plain.white, 100);
+  EXPECT_EQ(plain.red, 0);
+
+  text->shadowColor = {1, 0, 0, 1};
+  const Count shadowed = count();
+  EXPECT_GT(shadowed.red, 50) << "the shadow shows beside the glyphs";
+  EXPECT_GT(shadowed.white, plain.white * 3 / 4) << "and the text lies over it";
+
+  text->shadowColor = {0, 0, 0, 0};
+  text->background =
+      fl::Texture::LoadFile(std::filesystem::path(FLIPLINE_SOURCE_DATA_DIR) / "textures" / "hud_plate.png");
+  ASSERT_TRUE(text->background);
+  text->backgroundColor = {0, 1, 0, 1};
+  const Count plated = count();
+  EXPECT_GT(plated.green, 500) << "the plate around the text";
+  EXPECT_GT(plated.white, plain.white * 3 / 4) << "the text over the plate";
+
+  text->color.a = 0;  // faded out
+  EXPECT_EQ(count().green, 0);
+  text->color.a = 1;
+  text->SetText("");
+  EXPECT_EQ(count().green, 0) << "no plate without a text";
+}
+
 TEST(DisplayTest, TimelineScreenshotsWriteAPicture) {
   fltest::EngineTestRuntime t;
   fl::AddDisplayModule(t.rt(), {.headless = true, .width = 160, .height = 90});

@@ -144,6 +144,47 @@ TEST_F(ParticleSystemTest, GravityColourAndSizeOverLife) {
   EXPECT_NEAR(q.color.a, 0.5f, 1e-3);
 }
 
+TEST_F(ParticleSystemTest, ThrownParticlesKeepTheirOwnLookAndMotion) {
+  // A system of light dust that also carries heavy stones: each particle follows its own numbers.
+  ParticleSystem* p = Make({{"playOnAwake", false},
+                            {"maxParticles", 3},
+                            {"gravityModifier", 0},
+                            {"startColor", {1, 1, 1, 1}},
+                            {"endColor", {1, 1, 1, 1}}});
+  fl::ParticleSpawn stone;
+  stone.position = {1, 2, 0};
+  stone.velocity = {0, 5, 0};
+  stone.lifetime = 2;
+  stone.startSize = 0.1f;
+  stone.endSize = 0.3f;
+  stone.startColor = {0, 0, 0, 1};
+  stone.endColor = {1, 0, 0, 0};
+  stone.gravity = 1;
+  fl::ParticleSpawn dust;
+  dust.velocity = {4, 0, 0};
+  dust.lifetime = 10;
+  dust.drag = 1;  // loses its speed in the air
+  ASSERT_TRUE(p->EmitParticle(stone));
+  ASSERT_TRUE(p->EmitParticle(dust));
+  p->Emit(1);  // one of the system's own
+  EXPECT_FALSE(p->EmitParticle(dust)) << "capped by maxParticles";
+  EXPECT_EQ(p->EmittedCount(), 3);
+  t.Seconds(1);
+  const fl::Particle& s = p->Particles().at(0);
+  EXPECT_NEAR(s.velocity.y, 5 - ParticleSystem::kGravity, 1e-3);
+  EXPECT_NEAR(s.size, 0.2f, 1e-3);
+  EXPECT_NEAR(s.color.r, 0.5f, 1e-3);
+  EXPECT_NEAR(s.color.a, 0.5f, 1e-3);
+  const fl::Particle& d = p->Particles().at(1);
+  EXPECT_NEAR(d.velocity.y, 0, 1e-6) << "no gravity of its own";
+  EXPECT_LT(d.velocity.x, 4 * 0.4f) << "slowed by drag";
+  EXPECT_GT(d.velocity.x, 4 * 0.3f);
+  EXPECT_LT(d.position.x, 4 * 0.7f);
+  const fl::Particle& own = p->Particles().at(2);
+  EXPECT_EQ(own.color, (fl::Color{1, 1, 1, 1})) << "the system's own colours";
+  EXPECT_NEAR(own.velocity.Magnitude(), 5, 1e-3) << "and its own speed, without gravity";
+}
+
 TEST_F(ParticleSystemTest, PausedGameFreezesAndDisablingClears) {
   ParticleSystem* p = Make({{"emissionRate", 30}, {"lifetime", 1}});
   t.Seconds(0.5);

@@ -136,6 +136,16 @@ TEST(UITextureTest, AClickFiresTheBindingByNameOnReleaseOverTheSameWidget) {
   EXPECT_EQ(m.gui->plays, 1);
 }
 
+TEST(UITextureTest, APictureThatIsNoRaycastTargetLetsTheClickThroughToTheWidgetBelow) {
+  Menu m;
+  m.t->FindAny("Canvas/Over")->GetComponent<fl::UITexture>()->raycastTarget = false;
+  m.Run(Menu::Click(0, 720, 360, 720, 360) +       // where "Over" lies on Play: Play takes it
+            Menu::Click(0.2, 770, 360, 770, 360),  // on "Over" alone: nothing takes it
+        30);
+  EXPECT_EQ(m.gui->levels, std::vector<int>{3});
+  EXPECT_EQ(m.gui->plays, 0);
+}
+
 TEST(UITextureTest, UnknownNamesAndInactiveWidgetsDoNothing) {
   Menu m;
   auto* play = m.t->FindAny("Canvas/Play")->GetComponent<fl::UITexture>();

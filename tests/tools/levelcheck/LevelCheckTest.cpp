@@ -64,6 +64,65 @@ TEST(LevelCheckTest, TheShippedLevelsPassByName) {
   EXPECT_NE(r.out.find("20 level(s), no faults"), std::string::npos) << r.out;
 }
 
+TEST(LevelCheckTest, PropsOnTheRidingLineInTheAirOrOverTheSurfaceLineAreFaults) {
+  const std::string file = std::string(FLIPLINE_TEST_DATA_DIR) + "/levels/StrayProps.json";
+  ToolRun r = LevelCheck(file);
+  EXPECT_EQ(r.exitCode, 1) << r.out;
+  const std::string at = file + ": StrayProps/Scenery/Meadow/";
+  const char* expected[] = {
+      "OnTheLine: a prop reaching into the riding line (z from 0.2 to 1.7; props keep |z| of 2.5 clear)",
+      "Wide: a prop reaching into the riding line (z from 2.3 to 3.0; props keep |z| of 2.5 clear)",
+      "Floating: a prop floating 1.50 m above the ground (its foot at y=1.50, the ground at y=0.00)",
+      "NoGround: a prop with no ground under it (at x=20.0, z=40.0)",
+      "TallFront: a foreground prop rising above the course's surface line (its top at y=0.31, "
+      "the surface at y=0.00)",
+  };
+  for (const char* line : expected)
+    EXPECT_NE(r.out.find(at + line), std::string::npos) << line << "\n" << r.out;
+  // The standing, the sunk and the low foreground props pass, and a plain box is no prop.
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 5) << r.out;
+}
+
+TEST(LevelCheckTest, TheReportCountsTheScenerySeenInAView) {
+  const std::string file = std::string(FLIPLINE_TEST_DATA_DIR) + "/levels/StrayProps.json";
+  ToolRun r = LevelCheck("--report " + file);
+  // Eight props; a 28 m view at the riding line sees a prop at depth z over 28 (z + 11) / 11 m of
+  // the course, so over the 81 views from x = 0 to the finish at x = 80 the six behind show
+  // 279 times and the two in front 32 times, and at the start only the one 40 m back is seen.
+  EXPECT_NE(
+      r.out.find(file + ": scenery: meadow, 8 props (6 behind, 2 in front); per 1280-px view 3.4 behind "
+                        "(fewest 1) and 0.4 in front"),
+      std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find(file + ": props: billboard 1 fg_post 1 fg_stone 1 rock 2 tree 3\n"), std::string::npos)
+      << r.out;
+}
+
+TEST(LevelCheckTest, EveryShippedLevelHasItsThemesScenery) {
+  std::string names;
+  for (int n = 1; n <= 20; ++n) names += " Level" + std::to_string(n);
+  ToolRun r = LevelCheck("--report" + names);
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  const char* themes[] = {"meadow", "desert", "night", "snow"};
+  for (int n = 1; n <= 20; ++n) {
+    const std::string key = "Level" + std::to_string(n) + ".json: scenery: ";
+    const std::size_t at = r.out.find(key);
+    ASSERT_NE(at, std::string::npos) << key << "\n" << r.out;
+    const std::string line = r.out.substr(at + key.size(), r.out.find('\n', at) - at - key.size());
+    EXPECT_EQ(line.rfind(themes[(n - 1) / 5], 0), 0u) << line;
+    // At least eight props behind the course in a view, on average, and never a bare one.
+    double perView = 0;
+    int fewest = 0;
+    const std::size_t view = line.find("per 1280-px view ");
+    ASSERT_NE(view, std::string::npos) << line;
+    ASSERT_EQ(std::sscanf(line.c_str() + view, "per 1280-px view %lf behind (fewest %d)", &perView, &fewest),
+              2)
+        << line;
+    EXPECT_GE(perView, 8.0) << line;
+    EXPECT_GE(fewest, 4) << line;
+  }
+}
+
 TEST(LevelCheckTest, AMissingOrUnreadableLevelIsAFault) {
   ToolRun r = LevelCheck("NoSuchLevel");
   EXPECT_EQ(r.exitCode, 1) << r.out;
