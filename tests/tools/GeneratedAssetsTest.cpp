@@ -6,9 +6,14 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/core/ClassInfo.h"
+#include "platform/render/WorldRenderer.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
@@ -116,6 +121,76 @@ TEST(GeneratedAssets, ButtonFacesAreWhiteForTinting) {
     EXPECT_EQ(centre[0], centre[1]);
     EXPECT_EQ(centre[1], centre[2]);
     EXPECT_EQ(centre[3], 255);
+    stbi_image_free(px);
+  }
+}
+
+// The ground's textures: opaque, repeating across their width without a seam, and ending at
+// the bottom in the colour the level's ground shows on its front face below the band, so the
+// two meet without an edge.
+TEST(GeneratedAssets, GroundTexturesTileAndMeetTheFaceBelow) {
+  struct Case {
+    const char* texture;
+    const char* level;  // a level of that look
+  } cases[] = {
+      {"textures/ground_meadow.png", "Level1.json"},
+      {"textures/ground_desert.png", "Level6.json"},
+      {"textures/ground_night.png", "Level11.json"},
+      {"textures/ground_snow.png", "Level16.json"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.texture);
+    int w = 0, h = 0, channels = 0;
+    unsigned char* px = stbi_load((kData / c.texture).string().c_str(), &w, &h, &channels, 4);
+    ASSERT_NE(px, nullptr) << stbi_failure_reason();
+    ASSERT_EQ(w, 384);
+    ASSERT_EQ(h, 192);
+    auto at = [&](int x, int y, int k) { return static_cast<int>(px[(y * w + x) * 4 + k]); };
+    for (int y = 0; y < h; y += 7)
+      for (int x = 0; x < w; x += 5) ASSERT_EQ(at(x, y, 3), 255);
+    // The step from one column to the next, summed down blocks of rows so that single specks
+    // cancel out and only a change of the whole colour (a seam) counts.
+    auto step = [&](int x0, int x1) {
+      long total = 0;
+      for (int y0 = 0; y0 + 16 <= h; y0 += 16)
+        for (int k = 0; k < 3; ++k) {
+          long d = 0;
+          for (int y = y0; y < y0 + 16; ++y) d += at(x1, y, k) - at(x0, y, k);
+          total += std::labs(d);
+        }
+      return total;
+    };
+    std::vector<long> steps;
+    for (int x = 0; x + 1 < w; ++x) steps.push_back(step(x, x + 1));
+    std::sort(steps.begin(), steps.end());
+    const long typical = steps[steps.size() / 2];
+    EXPECT_LT(step(w - 1, 0), 2 * typical) << "typical step " << typical;
+
+    // The level's ground wears this texture, and its front face below the band is lit to the
+    // colour of the texture's bottom rows.
+    std::ifstream file(kData / "templates" / c.level);
+    const fl::Json level = fl::Json::parse(file, nullptr, false);
+    ASSERT_FALSE(level.is_discarded());
+    const fl::Json* mesh = nullptr;
+    std::function<void(const fl::Json&)> find = [&](const fl::Json& n) {
+      if (mesh) return;
+      if (n.is_object()) {
+        if (n.value("type", "") == "MeshRenderer" && n.value("shape", "") == "groundStrip") mesh = &n;
+        for (const auto& [key, v] : n.items()) find(v);
+      } else if (n.is_array()) {
+        for (const auto& v : n) find(v);
+      }
+    };
+    find(level);
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ((*mesh)["texture"], c.texture);
+    const std::string front = (*mesh)["frontColor"].get<std::string>();
+    ASSERT_EQ(front.size(), 7u);
+    const float light = fl::WorldRenderer::Shade({1, 1, 1, 1}, {0, 0, -1}).r;
+    for (int k = 0; k < 3; ++k) {
+      const float channel = static_cast<float>(std::stoi(front.substr(1 + 2 * k, 2), nullptr, 16));
+      for (int x = 0; x < w; x += 3) ASSERT_NEAR(at(x, h - 1, k), channel * light, 3.0f) << "at column " << x;
+    }
     stbi_image_free(px);
   }
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "BikeMeshes.h"
+#include "GroundTextures.h"
 #include "PropMeshes.h"
 #include "Sounds.h"
 #include "Textures.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
       argc == 2 ? std::filesystem::path(argv[1]) : std::filesystem::path(ASSETGEN_DATA_DIR);
   bool ok = assetgen::WriteSounds(data / "sounds");
   ok = assetgen::WriteTextures(data / "textures") && ok;
+  ok = assetgen::WriteGroundTextures(data / "textures") && ok;
   ok = assetgen::WriteBikeMeshes(data / "meshes") && ok;
   ok = assetgen::WritePropMeshes(data / "meshes") && ok;
   std::printf("assetgen: wrote %s, %s and %s\n", (data / "sounds").string().c_str(),

@@ -269,7 +269,7 @@ class Course:
 
     def level(self):
         top, bottom, hills, ground_color, accent = LOOKS[self.look]
-        ground_node = ground("Ground", self.t, ground_color, friction=self.friction)
+        ground_node = ground("Ground", self.t, ground_color, friction=self.friction, look=self.look)
         ground_node["components"].append(surface_dust(self.look))
         return {"name": f"Level{self.number}", "tag": "Level",
                 "children": [{"template": "LevelKit", "name": "Kit", "position": [0, 0, 0],

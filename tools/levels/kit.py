@@ -78,13 +78,36 @@ class Terrain:
         return [[r(x), r(y)] for x, y in self.points]
 
 
-def ground(name, terrain, color, depth=5.0, thickness=30.0, tag="Ground", friction=0.9):
+# The ground's texture for each look (made by tools/assetgen): the band under the surface line,
+# 6 m of ground across and 3 m deep, with the lip, dirt and strata. Below the band the front face
+# is the strip's own colour; the picture ends in the colour that face shows in the sun's shade
+# (GROUND_DEEP, the same as the generator's), so the two meet without an edge.
+GROUND_TEXTURES = {look: f"textures/ground_{look}.png" for look in ("meadow", "desert", "night", "snow")}
+GROUND_TILE = [6, 3]
+GROUND_DEEP = {"meadow": "#34231a", "desert": "#7a4a2e", "night": "#1e2028", "snow": "#38353f"}
+FRONT_LIGHT = 0.64  # how much light the front face gets: the renderer's shading of a face toward -z
+
+
+def unlit(hex_color, light):
+    """The colour that shows as hex_color once lit by `light`."""
+    rgb = [int(hex_color[k:k + 2], 16) for k in (1, 3, 5)]
+    return "#" + "".join(f"{min(255, round(c / light)):02x}" for c in rgb)
+
+
+def ground(name, terrain, color, depth=5.0, thickness=30.0, tag="Ground", friction=0.9, look=None):
+    """The course's ground, drawn in the ground's layer behind what stands on it. With a look it
+    wears that look's texture on its front face: `color` is then its top's colour, and the front
+    below the band carries on in the band's deepest colour."""
     pts = terrain.pieces() if isinstance(terrain, Terrain) else terrain
+    mesh = {"type": "MeshRenderer", "shape": "groundStrip", "points": pts, "depth": depth,
+            "thickness": thickness, "color": color, "drawLayer": -10}
+    if look is not None:
+        mesh.update({"color": "#ffffff", "topColor": color, "frontColor": unlit(GROUND_DEEP[look], FRONT_LIGHT),
+                     "texture": GROUND_TEXTURES[look], "textureTile": GROUND_TILE})
     return {"name": name, "tag": tag, "layer": "Ground",
             "components": [
                 {"type": "GroundStrip", "points": pts, "depth": depth, "thickness": thickness, "friction": friction},
-                {"type": "MeshRenderer", "shape": "groundStrip", "points": pts, "depth": depth,
-                 "thickness": thickness, "color": color}]}
+                mesh]}
 
 
 # --- Solid things --------------------------------------------------------------------------------

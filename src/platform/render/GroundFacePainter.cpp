@@ -14,8 +14,17 @@ void GroundFacePainter::Strips(const GroundFace& face, int textureWidth, int scr
   const float from = std::max(0.0f, std::floor(s.front().x));
   const float to = std::min(static_cast<float>(screenWidth), std::ceil(s.back().x));
   std::size_t seg = 0;
-  for (float x = from; x < to; x += static_cast<float>(stripPixels)) {
-    const float w = std::min(static_cast<float>(stripPixels), to - x);
+  for (float x = from, w = 0; x < to; x += w) {
+    // Narrower strips where the line is steep, so a strip's flat top stays within a pixel of
+    // the surface across its width (wide ones would cut steps into the lip on a slope).
+    while (seg + 2 < s.size() && s[seg + 1].x <= x) ++seg;
+    const float run = s[seg + 1].x - s[seg].x;
+    const float rise = run > 1e-4f ? std::fabs(s[seg + 1].top - s[seg].top) / run : 0.0f;
+    float step = static_cast<float>(stripPixels);
+    if (rise * step > 1.0f) step = std::max(1.0f, std::floor(1.0f / rise));
+    // Nor does a strip run on past the line's next bend (to the pixel it falls in).
+    const float bend = std::max(1.0f, std::ceil(s[seg + 1].x) - x);
+    w = std::min({step, bend, to - x});
     // The surface at the strip's middle, from the segment of the line it lies on.
     const float mid = x + w * 0.5f;
     while (seg + 2 < s.size() && s[seg + 1].x < mid) ++seg;
@@ -42,11 +51,13 @@ void GroundFacePainter::Strips(const GroundFace& face, int textureWidth, int scr
     if (srcX + srcWidth <= tw) {
       out.push_back({x, top, w, bottom - top, srcX, srcWidth});
     } else {
-      // Across the texture's edge: the end of one repeat, then the start of the next.
+      // Across the texture's edge: the end of one repeat, then the start of the next. They
+      // meet on a whole pixel: a renderer that draws copies at whole pixels would otherwise
+      // leave a column out between them, a dark line at every repeat.
       const int first = tw - srcX;
-      const float split = w * static_cast<float>(first) / static_cast<float>(srcWidth);
-      out.push_back({x, top, split, bottom - top, srcX, first});
-      out.push_back({x + split, top, w - split, bottom - top, 0, srcWidth - first});
+      const float split = std::round(w * static_cast<float>(first) / static_cast<float>(srcWidth));
+      if (split > 0) out.push_back({x, top, split, bottom - top, srcX, first});
+      if (split < w) out.push_back({x + split, top, w - split, bottom - top, 0, srcWidth - first});
     }
   }
 }

@@ -29,8 +29,9 @@ class GroundFacePainter {
     int srcX = 0, srcWidth = 0;                 // columns of the texture (the full height is used)
   };
 
-  // The strips, about stripPixels wide, covering the face between the screen's left and right
-  // edges; a strip whose texture columns run past the texture's right edge is split in two.
+  // The strips, at most stripPixels wide (narrower where the line is steep), covering the face
+  // between the screen's left and right edges; a strip whose texture columns run past the
+  // texture's right edge is split in two.
   static void Strips(const GroundFace& face, int textureWidth, int screenWidth, int stripPixels,
                      std::vector<Strip>& out);
 };

@@ -6,22 +6,24 @@ namespace fl {
 
 namespace {
 
-// Adds a triangle, flipping it when its normal points against `outward`.
-void Tri(Mesh& m, const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& outward) {
+// Adds a triangle in its own colour, flipping it when its normal points against `outward`.
+void Tri(Mesh& m, const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& outward,
+         const Color& color = {}) {
   Vector3 n = Vector3::Cross(b - a, c - a);
   if (n.SqrMagnitude() < 1e-14f) return;  // degenerate: nothing to draw
   MeshTriangle t;
   t.a = a;
   t.b = b;
   t.c = c;
+  t.color = color;
   if (Vector3::Dot(n, outward) < 0) std::swap(t.b, t.c);
   m.triangles.push_back(t);
 }
 
 void Quad(Mesh& m, const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d,
-          const Vector3& outward) {
-  Tri(m, a, b, c, outward);
-  Tri(m, a, c, d, outward);
+          const Vector3& outward, const Color& color = {}) {
+  Tri(m, a, b, c, outward, color);
+  Tri(m, a, c, d, outward, color);
 }
 
 int Segments(int s) { return s < 3 ? 3 : (s > MeshBuilder::kMaxSegments ? MeshBuilder::kMaxSegments : s); }
@@ -124,7 +126,8 @@ Mesh MeshBuilder::Capsule(const Vector3& size, int segments) {
   return m;
 }
 
-Mesh MeshBuilder::GroundStrip(const std::vector<Vector2>& points, float depth, float thickness) {
+Mesh MeshBuilder::GroundStrip(const std::vector<Vector2>& points, float depth, float thickness,
+                              const Color& topColor, const Color& frontColor) {
   Mesh m;
   m.convex = false;
   if (points.size() < 2) {
@@ -140,9 +143,9 @@ Mesh MeshBuilder::GroundStrip(const std::vector<Vector2>& points, float depth, f
     // Top: the surface the bike rides on. Its outward side is up, tilted with the slope.
     Vector3 up{-(q.y - p.y), q.x - p.x, 0};
     if (up.y < 0) up = -up;
-    Quad(m, {p.x, p.y, zf}, {q.x, q.y, zf}, {q.x, q.y, zb}, {p.x, p.y, zb}, up);
+    Quad(m, {p.x, p.y, zf}, {q.x, q.y, zf}, {q.x, q.y, zb}, {p.x, p.y, zb}, up, topColor);
     // Front: the cut face of the ground seen from the camera.
-    Quad(m, {p.x, bottom, zf}, {q.x, bottom, zf}, {q.x, q.y, zf}, {p.x, p.y, zf}, {0, 0, -1});
+    Quad(m, {p.x, bottom, zf}, {q.x, bottom, zf}, {q.x, q.y, zf}, {p.x, p.y, zf}, {0, 0, -1}, frontColor);
   }
   Finish(m);
   return m;

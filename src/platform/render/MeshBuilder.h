@@ -45,7 +45,9 @@ class MeshBuilder {
   // A polyline in the x-y plane extruded from z = -depth / 2 to +depth / 2: its top face, and
   // its front face (toward -z, where the camera looks from) reaching `thickness` below the
   // lowest point.
-  static Mesh GroundStrip(const std::vector<Vector2>& points, float depth, float thickness);
+  // The two faces carry their own colours (grass on top, dirt in front).
+  static Mesh GroundStrip(const std::vector<Vector2>& points, float depth, float thickness,
+                          const Color& topColor = {}, const Color& frontColor = {});
 
   // Sets the bounds of a mesh from its triangles.
   static void Finish(Mesh& m);

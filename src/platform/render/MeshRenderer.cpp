@@ -41,6 +41,8 @@ void MeshRenderer::Describe(ClassBuilder<MeshRenderer>& c) {
       .Field("model", &MeshRenderer::model)
       .Field("texture", &MeshRenderer::texture)
       .Field("textureTile", &MeshRenderer::textureTile)
+      .Field("topColor", &MeshRenderer::topColor)
+      .Field("frontColor", &MeshRenderer::frontColor)
       .Field("drawLayer", &MeshRenderer::drawLayer)
       .Method("SetVisible", &MeshRenderer::SetVisible);
 }
@@ -56,7 +58,8 @@ void MeshRenderer::OnDisable() {
 bool MeshRenderer::ShapeChanged() const {
   if (!built_ || builtShape_ != shape) return true;
   if (shape == MeshShape::GroundStrip)
-    return builtDepth_ != depth || builtThickness_ != thickness || builtPoints_ != points;
+    return builtDepth_ != depth || builtThickness_ != thickness || builtPoints_ != points ||
+           builtTopColor_ != topColor || builtFrontColor_ != frontColor;
   if (shape == MeshShape::Model) return builtModel_ != model;
   return builtSize_ != size || builtSegments_ != segments;
 }
@@ -78,7 +81,7 @@ const Mesh& MeshRenderer::LocalMesh() {
       mesh_ = MeshBuilder::Capsule(size, segments);
       break;
     case MeshShape::GroundStrip:
-      mesh_ = MeshBuilder::GroundStrip(points, depth, thickness);
+      mesh_ = MeshBuilder::GroundStrip(points, depth, thickness, topColor, frontColor);
       break;
     case MeshShape::Model: {
       // Shared with every renderer of the same model; without a display there is nothing to draw.
@@ -96,6 +99,8 @@ const Mesh& MeshRenderer::LocalMesh() {
   builtPoints_ = points;
   builtDepth_ = depth;
   builtThickness_ = thickness;
+  builtTopColor_ = topColor;
+  builtFrontColor_ = frontColor;
   ++meshVersion_;
   return model_ ? *model_ : mesh_;
 }

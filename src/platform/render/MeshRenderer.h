@@ -48,6 +48,9 @@ class MeshRenderer final : public Component {
   // Ground strip with a texture: the metres of ground across the texture's width, and how deep
   // below the surface line its height reaches on the front face.
   Vector2 textureTile{4, 2};
+  // Ground strip: its faces' own colours, multiplied with `color` (grass on top, the dirt of
+  // the front face below its texture's band).
+  Color topColor{1, 1, 1, 1}, frontColor{1, 1, 1, 1};
   // The world is drawn layer by layer, lowest first, far to near within a layer: scenery behind
   // the course -20, the course's ground -10, marks on the ground -5, the rest 0, things in
   // front of the course 10.
@@ -90,6 +93,7 @@ class MeshRenderer final : public Component {
   int builtSegments_ = 0;
   std::vector<Vector2> builtPoints_;
   float builtDepth_ = 0, builtThickness_ = 0;
+  Color builtTopColor_, builtFrontColor_;
 
   std::vector<WorldTriangle> world_;
   std::uint64_t worldTransformVersion_ = 0;

@@ -30,6 +30,10 @@ TEST(GroundFacePainterTest, StripsCoverTheScreenHangingFromTheSurface) {
   float right = 0;
   for (const Strip& s : strips) {
     EXPECT_NEAR(s.x, right, 1e-3f) << "a gap or an overlap between strips";
+    // On whole pixels, also where a strip is split at the texture's edge.
+    EXPECT_EQ(s.x, std::round(s.x));
+    EXPECT_EQ(s.width, std::round(s.width));
+    EXPECT_GT(s.width, 0.0f);
     right = s.x + s.width;
     // The strip's top is the surface at its middle; the band is 100 pixels deep.
     const float mid = s.x + 8 * 0.5f;
@@ -58,6 +62,43 @@ TEST(GroundFacePainterTest, TheTextureRunsOnAcrossStripsAndItsOwnEdge) {
   }
   // 4 m of ground per repeat over 40 m: the texture's edge is crossed about nine times on screen.
   EXPECT_GE(splits, 8);
+}
+
+TEST(GroundFacePainterTest, StripsNarrowWhereTheLineIsSteepSoTheLipHasNoSteps) {
+  const std::string tex = "textures/ground.png";
+  // Flat, then a climb of 30 degrees on the screen, a wall, and flat again.
+  fl::GroundFace f;
+  f.texture = &tex;
+  f.tile = 6;
+  f.samples = {
+      {0, 500, 600, 0}, {300, 500, 600, 3}, {700, 269, 369, 7}, {701, 100, 200, 7.01f}, {1280, 100, 200, 13}};
+  auto surface = [&](float x) {
+    for (std::size_t i = 0; i + 1 < f.samples.size(); ++i) {
+      const auto& a = f.samples[i];
+      const auto& b = f.samples[i + 1];
+      if (x <= b.x) return a.top + (b.top - a.top) * (x - a.x) / (b.x - a.x);
+    }
+    return f.samples.back().top;
+  };
+  std::vector<Strip> strips;
+  fl::GroundFacePainter::Strips(f, 384, 1280, 8, strips);
+  int steepStrips = 0;
+  float right = 0;
+  for (const Strip& s : strips) {
+    EXPECT_NEAR(s.x, right, 1e-3f);
+    right = s.x + s.width;
+    if (s.x + s.width > 700) continue;  // the wall and beyond
+    SCOPED_TRACE(testing::Message() << "strip at " << s.x << ", " << s.width << " wide");
+    // Its flat top is within a pixel (and a half, for the rounding to whole pixels) of the
+    // surface at both its edges.
+    EXPECT_NEAR(s.y, surface(s.x), 1.5f);
+    EXPECT_NEAR(s.y, surface(s.x + s.width), 1.5f);
+    if (s.x >= 300 && s.x + s.width <= 700) ++steepStrips;
+  }
+  EXPECT_NEAR(right, 1280.0f, 1e-3f);
+  // 400 pixels of climb in strips of one pixel; the flat stretches keep their wide strips.
+  EXPECT_GE(steepStrips, 390);
+  EXPECT_LT(strips.size(), 300u / 8 + 400u + 1280u / 8);
 }
 
 TEST(GroundFacePainterTest, NothingToHangWithoutALineOrATexture) {
