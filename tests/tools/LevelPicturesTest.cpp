@@ -67,7 +67,9 @@ struct Level {
         if (c["type"] == "SkyBackdrop") skyTop = Hex(c["topColor"]);
         if (c["type"] == "GroundStrip")
           for (const fl::Json& p : c["points"]) points.emplace_back(p[0].get<float>(), p[1].get<float>());
-        if (c["type"] == "MeshRenderer" && child.value("name", "") == "Ground") ground = Hex(c["color"]);
+        // A textured ground is white under its texture; its top's colour is the look's.
+        if (c["type"] == "MeshRenderer" && child.value("name", "") == "Ground")
+          ground = Hex(c.contains("topColor") ? c["topColor"] : c["color"]);
       }
       if (child.value("tag", "") == "Finish") finishX = child["position"][0].get<float>();
     }

@@ -74,6 +74,8 @@ class LevelShape:
             mesh = comps.get("MeshRenderer", {})
             if "color" in mesh and not mesh.get("texture"):
                 self.ground_color = hex_rgb(mesh["color"])
+            elif mesh.get("texture") and "topColor" in mesh:
+                self.ground_color = hex_rgb(mesh["topColor"])  # a textured ground's own colour is its top's
         elif node.get("tag") == "Finish":
             self.finish = here
             return
