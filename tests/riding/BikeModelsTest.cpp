@@ -63,7 +63,8 @@ TEST(BikeModelsTest, EveryModelIsThereAndTheRigStaysWithinItsBudget) {
       EXPECT_FALSE(mesh.triangles.empty()) << r->model;
       triangles[r->model] = mesh.triangles.size();
     }
-    drawn += triangles[r->model];
+    // The shadow is a mark on the ground, drawn with the ground's decals, not part of the bike.
+    if (r->drawLayer == 0) drawn += triangles[r->model];
   });
   EXPECT_GE(renderers, 15);
   EXPECT_LE(drawn, 1500u) << "bike and rider together";

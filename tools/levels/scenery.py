@@ -12,8 +12,8 @@ import os
 from kit import DATA, apron, model_prop, r
 
 RIDING = 2.5  # |z| below this is the course's own strip: no prop reaches into it
-APRON_BANDS = [2.5, 5.0, 9.0, 16.0, 30.0]  # the backdrop ground runs from z = 2.5 to 30, in these bands
-FG_MARGIN = 0.3  # a foreground prop's top stays at least this far below the surface line
+APRON_BANDS = [2.5, 6.0, 16.0]  # the backdrop ground runs from z = 2.5 to 30, in these bands
+FG_MARGIN = 1.0  # a foreground prop's top stays at least this far below the surface line
 PIECE = 40.0  # the drawn grounds come in pieces this long
 NEAR_PIECE = 10.0  # ... the nearest band in shorter ones, its front face reaching less far down
 
@@ -47,8 +47,8 @@ FRONT = {
 
 # Rows behind the course: (depth range, mean spacing along x in metres). Farther rows are seen
 # over a wider stretch of course, so they are sparser for the same count on the screen.
-ROWS = [((3.0, 7.0), 10.0), ((7.0, 14.0), 17.0), ((14.0, 25.0), 30.0)]
-FRONT_SPACING = 8.0
+ROWS = [((3.0, 7.0), 8.0), ((7.0, 15.0), 13.0)]
+FRONT_SPACING = 14.0
 
 _bounds = {}
 

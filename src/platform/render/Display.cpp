@@ -364,6 +364,9 @@ void Display::DrawFrame() {
     for (const auto& r : lists_.Meshes())
       if (MeshRenderer* mesh = r.Get()) world_.AddMesh(*mesh);
     world_.Finish();
+    // The sky is not painted where the ground will cover it.
+    GroundFacePainter::Floor(world_.Faces(), m.width, m.height, kSkyFloorColumnPixels, skyFloor_);
+    m.sky->SetFloor(&skyFloor_, kSkyFloorColumnPixels);
     m.sky->Paint(sky, cam->backgroundColor, world_.Projection(), rt_.Time());
     const auto& tris = world_.World();
     if (!tris.empty()) {

@@ -117,6 +117,8 @@ class Display final : public EngineModule {
   bool WindowHidden() const;
   // How wide the strips of a ground's textured face are drawn, in pixels.
   static constexpr int kGroundStripPixels = 8;
+  // How wide the columns are in which the sky stops where the ground covers the screen.
+  static constexpr int kSkyFloorColumnPixels = 32;
   void DrawGroundFace(const GroundFace& face);
   // The particles of the world's particle systems, as camera-facing squares over the world.
   void DrawParticles(const CameraProjection& projection);
@@ -132,6 +134,7 @@ class Display final : public EngineModule {
   std::unique_ptr<Impl> impl_;
   WorldRenderer world_;
   std::vector<GroundFacePainter::Strip> strips_;
+  std::vector<float> skyFloor_;
   long long framesDrawn_ = 0;
   std::unique_ptr<DebugOverlay> debug_;
   OverlayFigures overlayFigures_;

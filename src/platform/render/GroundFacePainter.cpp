@@ -62,4 +62,41 @@ void GroundFacePainter::Strips(const GroundFace& face, int textureWidth, int scr
   }
 }
 
+void GroundFacePainter::Floor(const std::vector<GroundFace>& faces, int screenWidth, int screenHeight,
+                              int columnPixels, std::vector<float>& floor) {
+  floor.clear();
+  if (screenWidth <= 0 || columnPixels <= 0) return;
+  const int columns = (screenWidth + columnPixels - 1) / columnPixels;
+  const float h = static_cast<float>(screenHeight);
+  floor.assign(static_cast<std::size_t>(columns), h);
+  for (const GroundFace& face : faces) {
+    const auto& s = face.samples;
+    if (s.size() < 2) continue;
+    for (int k = 0; k < columns; ++k) {
+      const float x0 = static_cast<float>(k * columnPixels);
+      const float x1 = std::min(static_cast<float>(screenWidth), x0 + static_cast<float>(columnPixels));
+      if (s.front().x > x0 || s.back().x < x1) continue;  // the face does not span the column
+      // The lowest the surface comes within the column (its ends and the corners inside it),
+      // and the face must reach the screen's bottom all along.
+      float lowest = 0;
+      bool reaches = true;
+      for (std::size_t i = 0; i + 1 < s.size(); ++i) {
+        const GroundFace::Sample& a = s[i];
+        const GroundFace::Sample& b = s[i + 1];
+        if (b.x < x0 || a.x > x1) continue;
+        auto at = [&](float px, float GroundFace::Sample::*field) {
+          const float t = b.x > a.x ? std::clamp((px - a.x) / (b.x - a.x), 0.0f, 1.0f) : 0.0f;
+          return a.*field + (b.*field - a.*field) * t;
+        };
+        const float from = std::max(a.x, x0), to = std::min(b.x, x1);
+        lowest = std::max({lowest, at(from, &GroundFace::Sample::top), at(to, &GroundFace::Sample::top)});
+        reaches =
+            reaches && at(from, &GroundFace::Sample::base) >= h && at(to, &GroundFace::Sample::base) >= h;
+      }
+      if (reaches)
+        floor[static_cast<std::size_t>(k)] = std::min(floor[static_cast<std::size_t>(k)], std::ceil(lowest));
+    }
+  }
+}
+
 }  // namespace fl

@@ -15,6 +15,7 @@ struct GroundFace {
   // surface is and where the textured band ends below it, and the ground's x there in metres.
   struct Sample {
     float x = 0, top = 0, bottom = 0, worldX = 0;
+    float base = 0;  // where the face itself ends, far below (pixels from the top)
   };
   const std::string* texture = nullptr;
   float tile = 4;               // metres of ground across the texture's width
@@ -34,6 +35,12 @@ class GroundFacePainter {
   // texture's right edge is split in two.
   static void Strips(const GroundFace& face, int textureWidth, int screenWidth, int stripPixels,
                      std::vector<Strip>& out);
+
+  // For each column of the screen columnPixels wide: the height (pixels from the top) below
+  // which the faces cover that column to the screen's bottom, or the screen's height where
+  // none does. The sky need not be painted under it.
+  static void Floor(const std::vector<GroundFace>& faces, int screenWidth, int screenHeight, int columnPixels,
+                    std::vector<float>& floor);
 };
 
 }  // namespace fl

@@ -127,7 +127,7 @@ Mesh MeshBuilder::Capsule(const Vector3& size, int segments) {
 }
 
 Mesh MeshBuilder::GroundStrip(const std::vector<Vector2>& points, float depth, float thickness,
-                              const Color& topColor, const Color& frontColor) {
+                              const Color& topColor, const Color& frontColor, Vector2 open) {
   Mesh m;
   m.convex = false;
   if (points.size() < 2) {
@@ -145,7 +145,15 @@ Mesh MeshBuilder::GroundStrip(const std::vector<Vector2>& points, float depth, f
     if (up.y < 0) up = -up;
     Quad(m, {p.x, p.y, zf}, {q.x, q.y, zf}, {q.x, q.y, zb}, {p.x, p.y, zb}, up, topColor);
     // Front: the cut face of the ground seen from the camera.
-    Quad(m, {p.x, bottom, zf}, {q.x, bottom, zf}, {q.x, q.y, zf}, {p.x, p.y, zf}, {0, 0, -1}, frontColor);
+    if (open.y > open.x && open.x >= 0 && p.y - open.y > bottom && q.y - open.y > bottom) {
+      // Closed only along the surface and under the open band: the texture covers the rest.
+      Quad(m, {p.x, p.y - open.x, zf}, {q.x, q.y - open.x, zf}, {q.x, q.y, zf}, {p.x, p.y, zf}, {0, 0, -1},
+           frontColor);
+      Quad(m, {p.x, bottom, zf}, {q.x, bottom, zf}, {q.x, q.y - open.y, zf}, {p.x, p.y - open.y, zf},
+           {0, 0, -1}, frontColor);
+    } else {
+      Quad(m, {p.x, bottom, zf}, {q.x, bottom, zf}, {q.x, q.y, zf}, {p.x, p.y, zf}, {0, 0, -1}, frontColor);
+    }
   }
   Finish(m);
   return m;

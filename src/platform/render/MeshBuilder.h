@@ -45,9 +45,11 @@ class MeshBuilder {
   // A polyline in the x-y plane extruded from z = -depth / 2 to +depth / 2: its top face, and
   // its front face (toward -z, where the camera looks from) reaching `thickness` below the
   // lowest point.
-  // The two faces carry their own colours (grass on top, dirt in front).
+  // The two faces carry their own colours (grass on top, dirt in front). Between `open.x` and
+  // `open.y` metres below the surface line the front face is left open, for a texture hung
+  // there to cover (0, 0: closed).
   static Mesh GroundStrip(const std::vector<Vector2>& points, float depth, float thickness,
-                          const Color& topColor = {}, const Color& frontColor = {});
+                          const Color& topColor = {}, const Color& frontColor = {}, Vector2 open = {});
 
   // Sets the bounds of a mesh from its triangles.
   static void Finish(Mesh& m);

@@ -59,9 +59,17 @@ bool MeshRenderer::ShapeChanged() const {
   if (!built_ || builtShape_ != shape) return true;
   if (shape == MeshShape::GroundStrip)
     return builtDepth_ != depth || builtThickness_ != thickness || builtPoints_ != points ||
-           builtTopColor_ != topColor || builtFrontColor_ != frontColor;
+           builtTopColor_ != topColor || builtFrontColor_ != frontColor || builtOpen_ != FaceOpening();
   if (shape == MeshShape::Model) return builtModel_ != model;
   return builtSize_ != size || builtSegments_ != segments;
+}
+
+Vector2 MeshRenderer::FaceOpening() const {
+  // The texture's strips are flat-topped and flat-bottomed, so on a slope they reach a little
+  // above and below their band: the face stays closed for this much at either edge.
+  constexpr float kOverlap = 0.35f;
+  if (!HasTexturedFace() || textureTile.y <= 3 * kOverlap) return {};
+  return {kOverlap, textureTile.y - kOverlap};
 }
 
 const Mesh& MeshRenderer::LocalMesh() {
@@ -81,7 +89,7 @@ const Mesh& MeshRenderer::LocalMesh() {
       mesh_ = MeshBuilder::Capsule(size, segments);
       break;
     case MeshShape::GroundStrip:
-      mesh_ = MeshBuilder::GroundStrip(points, depth, thickness, topColor, frontColor);
+      mesh_ = MeshBuilder::GroundStrip(points, depth, thickness, topColor, frontColor, FaceOpening());
       break;
     case MeshShape::Model: {
       // Shared with every renderer of the same model; without a display there is nothing to draw.
@@ -100,6 +108,7 @@ const Mesh& MeshRenderer::LocalMesh() {
   builtDepth_ = depth;
   builtThickness_ = thickness;
   builtTopColor_ = topColor;
+  builtOpen_ = FaceOpening();
   builtFrontColor_ = frontColor;
   ++meshVersion_;
   return model_ ? *model_ : mesh_;

@@ -82,6 +82,8 @@ class MeshRenderer final : public Component {
 
  private:
   bool ShapeChanged() const;
+  // Where a textured ground's front face is left open for its texture to cover.
+  Vector2 FaceOpening() const;
 
   Mesh mesh_;
   std::shared_ptr<const Mesh> model_;
@@ -94,6 +96,7 @@ class MeshRenderer final : public Component {
   std::vector<Vector2> builtPoints_;
   float builtDepth_ = 0, builtThickness_ = 0;
   Color builtTopColor_, builtFrontColor_;
+  Vector2 builtOpen_;
 
   std::vector<WorldTriangle> world_;
   std::uint64_t worldTransformVersion_ = 0;

@@ -253,8 +253,20 @@ void SkyPainter::PaintLayer(const SkyBackdrop& sky, int index, const SkyBackdrop
   if (solidTop < solidBottom) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, Byte(b.fill.r), Byte(b.fill.g), Byte(b.fill.b), 255);
-    SDL_FRect fill{0, solidTop, static_cast<float>(width), solidBottom - solidTop};
-    SDL_RenderFillRectF(renderer_, &fill);
+    if (floor_ && floorColumn_ > 0 && !floor_->empty()) {
+      // Column by column, only down to where the ground covers the screen.
+      for (std::size_t k = 0; k < floor_->size(); ++k) {
+        const float bottom = std::min(solidBottom, (*floor_)[k]);
+        if (bottom <= solidTop) continue;
+        const float x = static_cast<float>(k) * static_cast<float>(floorColumn_);
+        SDL_FRect fill{x, solidTop, std::min(static_cast<float>(floorColumn_), static_cast<float>(width) - x),
+                       bottom - solidTop};
+        SDL_RenderFillRectF(renderer_, &fill);
+      }
+    } else {
+      SDL_FRect fill{0, solidTop, static_cast<float>(width), solidBottom - solidTop};
+      SDL_RenderFillRectF(renderer_, &fill);
+    }
   }
 }
 

@@ -29,6 +29,12 @@ class SkyPainter {
   // The backdrop of a sky at game time `time` (the clouds drift with it), or the plain
   // background colour without one.
   void Paint(const SkyBackdrop* sky, const Color& background, const CameraProjection& view, double time = 0);
+  // Where the world's ground covers the screen from there down, per column columnPixels wide
+  // (see GroundFacePainter::Floor): the sky's solid fills stop there. Null: paint it all.
+  void SetFloor(const std::vector<float>* floor, int columnPixels) {
+    floor_ = floor;
+    floorColumn_ = columnPixels;
+  }
 
  private:
   struct Band {
@@ -57,6 +63,8 @@ class SkyPainter {
   static float SolidTop(const SkyBackdrop::HillLayer& layer, int height);
   // The gradient's rows down to `bottom` (pixels from the top).
   void PaintGradient(const SkyBackdrop& sky, int width, int height, float bottom);
+  const std::vector<float>* floor_ = nullptr;
+  int floorColumn_ = 1;
   void PaintClouds(const SkyBackdrop& sky, const CameraProjection& view, float ppu, double time);
   // A layer, its solid fill reaching down to `fillBottom` (pixels from the top).
   void PaintLayer(const SkyBackdrop& sky, int index, const SkyBackdrop::HillLayer& layer, int width,

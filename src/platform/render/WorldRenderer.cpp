@@ -114,16 +114,22 @@ void WorldRenderer::AddGroundFace(MeshRenderer& mesh) {
   GroundFace face;
   face.texture = &mesh.texture;
   face.tile = mesh.textureTile.x * std::fabs(scale.x);
+  // The front face reaches `thickness` below the strip's lowest point.
+  float lowest = mesh.points.front().y;
+  for (const Vector2& p : mesh.points) lowest = std::min(lowest, p.y);
+  const float faceBottom = lowest - mesh.thickness;
   float lastX = 0;
   for (const Vector2& p : mesh.points) {
     const Vector3 topView = proj_.ToView(toWorld(p.x, p.y, front));
+    const Vector3 baseView = proj_.ToView(toWorld(p.x, faceBottom, front));
     const Vector3 bottomView = proj_.ToView(toWorld(p.x, p.y - band, front));
     if (topView.z < proj_.nearClip || bottomView.z < proj_.nearClip) {
       face.samples.clear();  // the face passes behind the camera: only what lies ahead is hung
       continue;
     }
     const Vector3 top = proj_.ViewToScreen(topView), bottom = proj_.ViewToScreen(bottomView);
-    const GroundFace::Sample sample{top.x, h - top.y, h - bottom.y, toWorld(p.x, p.y, front).x};
+    const float base = baseView.z < proj_.nearClip ? 0 : h - proj_.ViewToScreen(baseView).y;
+    const GroundFace::Sample sample{top.x, h - top.y, h - bottom.y, toWorld(p.x, p.y, front).x, base};
     if (!face.samples.empty() && sample.x <= lastX) continue;  // keeps the line left to right
     // Only the stretch on the screen, with one point either side of it.
     if (sample.x < 0) face.samples.clear();

@@ -112,4 +112,22 @@ TEST(GroundFacePainterTest, NothingToHangWithoutALineOrATexture) {
   EXPECT_TRUE(strips.empty());
 }
 
+TEST(GroundFacePainterTest, TheSkyStopsWhereTheGroundCoversTheScreenToItsBottom) {
+  // A face over the left part of the screen only, its surface sloping down from 400 to 500.
+  fl::GroundFace f;
+  f.samples = {{-10, 400, 450, 0, 900}, {650, 500, 550, 10, 900}};
+  std::vector<float> floor;
+  fl::GroundFacePainter::Floor({f}, 1280, 720, 64, floor);
+  ASSERT_EQ(floor.size(), 20u);
+  // Each column is covered below the lowest the surface comes in it.
+  EXPECT_FLOAT_EQ(floor[0], std::ceil(400 + 74.0f / 660 * 100));
+  EXPECT_FLOAT_EQ(floor[9], std::ceil(400 + 650.0f / 660 * 100));
+  // Past the face's end nothing covers the screen.
+  for (std::size_t k = 11; k < floor.size(); ++k) EXPECT_FLOAT_EQ(floor[k], 720.0f);
+  // A face that ends above the screen's bottom (a thin ground seen from far) covers nothing.
+  f.samples[0].base = f.samples[1].base = 700;
+  fl::GroundFacePainter::Floor({f}, 1280, 720, 64, floor);
+  for (float y : floor) EXPECT_FLOAT_EQ(y, 720.0f);
+}
+
 }  // namespace

@@ -43,6 +43,30 @@ TEST(GroundStripColoursTest, TopAndFrontCarryTheirOwnColours) {
   for (const fl::MeshTriangle& t : plain.triangles) EXPECT_EQ(t.color, (Color{1, 1, 1, 1}));
 }
 
+TEST(GroundStripColoursTest, TheFrontFaceIsLeftOpenUnderTheSurfaceWhereItsTextureHangs) {
+  // A slope and a flat: between 0.35 and 2.65 m under the surface line the face is open; above
+  // and below it is closed, and the open band follows the slope.
+  const std::vector<fl::Vector2> line{{0, 0}, {10, 4}, {20, 4}};
+  const fl::Mesh m = fl::MeshBuilder::GroundStrip(line, 5, 30, {}, {}, {0.35f, 2.65f});
+  auto surface = [](float x) { return x < 10 ? 0.4f * x : 4.0f; };
+  int front = 0;
+  for (const fl::MeshTriangle& t : m.triangles) {
+    if (!IsFront(t)) continue;
+    ++front;
+    for (const Vector3* p : {&t.a, &t.b, &t.c}) {
+      const float below = surface(p->x) - p->y;
+      EXPECT_FALSE(below > 0.36f && below < 2.64f) << "a corner inside the open band at x " << p->x;
+    }
+  }
+  EXPECT_EQ(front, 8);  // two quads for each piece of the line
+  // Where the face is not deep enough for the band it stays whole.
+  const fl::Mesh thin =
+      fl::MeshBuilder::GroundStrip({{0, 0}, {10, 0}, {20, 0}}, 5, 1, {}, {}, {0.35f, 2.65f});
+  int thinFront = 0;
+  for (const fl::MeshTriangle& t : thin.triangles) thinFront += IsFront(t) ? 1 : 0;
+  EXPECT_EQ(thinFront, 4);
+}
+
 // Drawn from the front and a little above, the strip shows its top and its front face.
 TEST(GroundStripColoursTest, RendererDrawsEachFaceInItsColourFromData) {
   fltest::EngineTestRuntime t;
