@@ -14,15 +14,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/core/ClassInfo.h"
 #include "platform/render/WorldRenderer.h"
-
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
+#include "support/StbImage.h"
 
 namespace {
 

@@ -78,22 +78,21 @@ void FieldCodec<Quaternion>::Set(Quaternion& m, const Json& v, LoadContext& ctx)
     m = Quaternion{f[0], f[1], f[2], f[3]}.Normalized();
 }
 
+bool FieldCodec<Color>::ParseHex(std::string_view s, Color& out) {
+  if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
+  float c[4]{1, 1, 1, 1};
+  for (std::size_t i = 0; i + 1 < s.size(); i += 2) {
+    int hi = HexDigit(s[i + 1]), lo = HexDigit(s[i + 2]);
+    if (hi < 0 || lo < 0) return false;
+    c[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
+  }
+  out = {c[0], c[1], c[2], c[3]};
+  return true;
+}
+
 void FieldCodec<Color>::Set(Color& m, const Json& v, LoadContext& ctx) {
   if (v.is_string()) {
-    const std::string& s = v.get_ref<const std::string&>();
-    if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
-      float c[4]{1, 1, 1, 1};
-      bool ok = true;
-      for (std::size_t i = 0; i + 1 < s.size(); i += 2) {
-        int hi = HexDigit(s[i + 1]), lo = HexDigit(s[i + 2]);
-        if (hi < 0 || lo < 0) ok = false;
-        c[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
-      }
-      if (ok) {
-        m = {c[0], c[1], c[2], c[3]};
-        return;
-      }
-    }
+    if (ParseHex(v.get_ref<const std::string&>(), m)) return;
     detail::FailType(ctx, "a colour \"#rrggbb\" or [r, g, b, a]", v);
   }
   float f[4]{1, 1, 1, 1};

@@ -4,6 +4,7 @@
 // other modules specialise for their own field types (textures, clips, templates).
 
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -91,6 +92,8 @@ struct FieldCodec<Quaternion> {
 // A colour is [r, g, b] or [r, g, b, a] with components from 0 to 1, or "#rrggbb" / "#rrggbbaa".
 template <>
 struct FieldCodec<Color> {
+  // "#rrggbb" or "#rrggbbaa" into out; false (out untouched) for anything else.
+  static bool ParseHex(std::string_view s, Color& out);
   static void Set(Color& m, const Json& v, LoadContext& ctx);
   static Json Get(const Color& m) { return Json::array({m.r, m.g, m.b, m.a}); }
 };

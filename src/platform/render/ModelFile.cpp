@@ -3,30 +3,14 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/core/ClassBuilder.h"
 #include "platform/core/DataFile.h"
 
 namespace fl {
 
 namespace {
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 bool ReadColor(const Json& v, Color& out) {
-  if (!v.is_string()) return false;
-  const std::string& s = v.get_ref<const std::string&>();
-  if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
-  float c[4]{1, 1, 1, 1};
-  for (std::size_t i = 1; i + 1 < s.size(); i += 2) {
-    const int hi = HexDigit(s[i]), lo = HexDigit(s[i + 1]);
-    if (hi < 0 || lo < 0) return false;
-    c[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
-  }
-  out = {c[0], c[1], c[2], c[3]};
-  return true;
+  return v.is_string() && FieldCodec<Color>::ParseHex(v.get_ref<const std::string&>(), out);
 }
 
 bool ReadNumbers(const Json& v, std::size_t count, float* out) {
