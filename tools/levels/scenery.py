@@ -12,7 +12,7 @@ import os
 from kit import DATA, apron, model_prop, r
 
 RIDING = 2.5  # |z| below this is the course's own strip: no prop reaches into it
-APRON_BANDS = [2.5, 6.0, 16.0]  # the backdrop ground runs from z = 2.5 to 30, in these bands
+APRON_BANDS = [2.5, 6.0, 16.0]  # the backdrop ground runs from z = 2.5 to 16, in these bands
 FG_MARGIN = 2.0  # a foreground prop's top stays at least this far below the surface line
 PIECE = 40.0  # the drawn grounds come in pieces this long
 NEAR_PIECE = 10.0  # ... the nearest band in shorter ones, its front face reaching less far down
