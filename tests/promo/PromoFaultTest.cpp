@@ -30,7 +30,6 @@
 #include "promo/BannerCache.h"
 #include "promo/JarLoader.h"
 #include "promo/ZPX_Manager.h"
-#include "support/FrameStopwatch.h"
 #include "support/PromoServerProcess.h"
 #include "support/TestRuntime.h"
 
@@ -43,12 +42,11 @@ using fltest::ReadText;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// A frame must never wait on the network. The game's frame is 16 ms; the bound is generous so a
-// loaded machine running the sanitizer suite side by side does not fail it, while a frame that
-// waited for a connection, a timeout or a body (seconds) still would. Frames are timed without
-// the time other programs held the thread's core (FrameStopwatch), so a busy 2-core machine
-// does not fail it either.
-constexpr auto kFrameBudget = std::chrono::milliseconds(250);
+// A frame must never wait on the network. That is shown without a clock: the test holds each
+// server still (its process stopped, so no answer can come) and runs this many frames; a frame
+// that waited for an answer would come back only when the web client gave up on it, and the
+// loading would have ended by then. How long the frames take is bench/run's business.
+constexpr int kHeldFrames = 30;
 // Longer than the web client's 15 s limit for a whole transfer, so "no answer" must end by then.
 constexpr auto kLongestRun = std::chrono::seconds(40);
 
@@ -109,7 +107,7 @@ std::string FeedUrl(int port, const char* pathPattern, const char* feed) {
 
 class PromoFaultTest : public ::testing::TestWithParam<FaultCase> {};
 
-TEST_P(PromoFaultTest, FramesKeepTheirBudgetTheSetStaysIncompleteAndOnlyTheCacheIsWritten) {
+TEST_P(PromoFaultTest, FramesNeverWaitTheSetStaysIncompleteAndOnlyTheCacheIsWritten) {
   const FaultCase& c = GetParam();
   if (!fs::exists(PromoServerProcess::Binary())) GTEST_SKIP() << "promo-server is not built";
   const fs::path dir = fltest::MakeTempDir("promo-fault");
@@ -143,6 +141,7 @@ TEST_P(PromoFaultTest, FramesKeepTheirBudgetTheSetStaysIncompleteAndOnlyTheCache
   bool mainReady = false, backscreenReady = false;
   std::vector<fl::TexturePtr> textures;
   std::size_t chosen = 0;
+  int tasksWhileFeedsHeld = -1, tasksWhilePicturesHeld = -1, picturesWhileHeld = -1;
   const auto start = Clock::now();
   JarLoader::ResetClassState();
   {
@@ -157,29 +156,41 @@ TEST_P(PromoFaultTest, FramesKeepTheirBudgetTheSetStaysIncompleteAndOnlyTheCache
     fl::LinkHandler::AddTo(rt, /*headless=*/true);
 
     ZPX_Manager* m = nullptr;
+    // The frame time is kept for the printout only: it tells where a slow frame came from.
     auto frame = [&] {
-      fltest::FrameStopwatch watch;
-      watch.Start();
+      const auto t0 = Clock::now();
       rt.Frame(1.0 / 60.0);
-      longestFrame = std::max(longestFrame, watch.Elapsed());
+      longestFrame = std::max(longestFrame, Clock::now() - t0);
       ++frames;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
     };
-    {
-      // The manager's first frame (Awake) is timed too: its feed requests start there.
-      fltest::FrameStopwatch watch;
-      watch.Start();
-      m = rt.Instantiate("PromoManager")->GetComponent<ZPX_Manager>();
-      ASSERT_NE(m, nullptr);
-      m->ZPX_AdURL = FeedUrl(feedPort, c.feedPath, "1");
-      m->ZPX_AdURL_Backscreen = FeedUrl(feedPort, c.feedPath, "2");
-      longestFrame = watch.Elapsed();
+    // Neither server answers anything until it is let go.
+    images.Pause();
+    if (feeds) feeds->Pause();
+    m = rt.Instantiate("PromoManager")->GetComponent<ZPX_Manager>();
+    ASSERT_NE(m, nullptr);
+    m->ZPX_AdURL = FeedUrl(feedPort, c.feedPath, "1");
+    m->ZPX_AdURL_Backscreen = FeedUrl(feedPort, c.feedPath, "2");
+    if (feeds) {
+      for (int i = 0; i < kHeldFrames; ++i) frame();
+      tasksWhileFeedsHeld = static_cast<int>(rt.RunningTaskCount());
+      feeds->Resume();
     }
+    // Once a set has chosen its banners, its pictures are asked of the held picture server.
+    if (c.expect != Expect::NoSet) {
+      while (m->Main_BannerImageURLs.empty() && m->Backscreen_BannerImageURLs.empty() &&
+             rt.RunningTaskCount() > 0 && Clock::now() - start < kLongestRun)
+        frame();
+      for (int i = 0; i < kHeldFrames; ++i) frame();
+      tasksWhilePicturesHeld = static_cast<int>(rt.RunningTaskCount());
+      picturesWhileHeld = 0;
+      for (const auto* set : {&m->Main_BannerTextures, &m->Backscreen_BannerTextures})
+        for (const auto& t : *set) picturesWhileHeld += t && !t->IsEmpty();
+    }
+    images.Resume();
     // Until every loading task has ended: a set whose feed failed ends without becoming ready.
     frame();
-    while (rt.RunningTaskCount() > 0 && Clock::now() - start < kLongestRun) {
-      frame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    while (rt.RunningTaskCount() > 0 && Clock::now() - start < kLongestRun) frame();
     EXPECT_EQ(rt.RunningTaskCount(), 0u) << "the loading did not end within " << kLongestRun.count() << " s";
     for (int i = 0; i < 3; ++i) frame();
     mainReady = m->Main_ZPXReady();
@@ -195,7 +206,14 @@ TEST_P(PromoFaultTest, FramesKeepTheirBudgetTheSetStaysIncompleteAndOnlyTheCache
               longestMs);
   RecordProperty("longest_frame_ms", std::to_string(longestMs));
 
-  EXPECT_LT(longestFrame, kFrameBudget) << "longest frame " << longestMs << " ms";
+  // The frames went on while no answer could come: the loading was still under way after them.
+  if (feeds) {
+    EXPECT_GT(tasksWhileFeedsHeld, 0) << "a frame waited for the held feed server";
+  }
+  if (c.expect != Expect::NoSet) {
+    EXPECT_GT(tasksWhilePicturesHeld, 0) << "a frame waited for the held picture server";
+    EXPECT_EQ(picturesWhileHeld, 0) << "a picture arrived from a server that could not send one";
+  }
   const auto cached = [&] {
     std::vector<std::string> files;
     const fs::path cache = BannerCache::Folder(player);

@@ -96,9 +96,20 @@ class PromoServerProcess {
   PromoServerProcess& operator=(const PromoServerProcess&) = delete;
 
   int Port() const { return port_; }
+  // Holds the whole server still (SIGSTOP): the system still accepts connections and takes in
+  // requests for it, but no answer goes out until Resume. A test uses it to show that the game
+  // goes on while an answer cannot possibly come, without timing anything.
+  void Pause() {
+    if (pid_ > 0 && !paused_) paused_ = ::kill(pid_, SIGSTOP) == 0;
+  }
+  void Resume() {
+    if (pid_ > 0 && paused_) ::kill(pid_, SIGCONT);
+    paused_ = false;
+  }
   // SIGTERM, then the exit status; the access log lines it wrote until then.
   int Stop() {
     if (pid_ <= 0) return -1;
+    Resume();  // a stopped process would hold the SIGTERM until it runs again
     ::kill(pid_, SIGTERM);
     int status = 0;
     ::waitpid(pid_, &status, 0);
@@ -117,6 +128,7 @@ class PromoServerProcess {
     return s;
   }
   pid_t pid_ = 0;
+  bool paused_ = false;
   FILE* out_ = nullptr;
   int port_ = 0;
   std::vector<std::string> lines_;

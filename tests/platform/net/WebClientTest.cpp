@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "platform/net/WebClient.h"
-#include "support/FrameStopwatch.h"
 #include "support/ListenInBackground.h"
 
 namespace fl {
@@ -25,13 +24,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Requests = std::vector<std::shared_ptr<WebRequest>>;
 
-// A single Poll() that takes this long has waited on the network: the frame would have stalled.
-constexpr auto kMaxPoll = std::chrono::milliseconds(50);
-
 // Polls the way the engine does, once a frame, until every request is done or a few seconds
-// have passed. Returns the longest single Poll().
-Clock::duration PollLikeFrames(WebClient& client, const Requests& requests) {
-  Clock::duration longest{};
+// have passed. That no Poll() waits on the network is shown by PollsGoOnWhileTheServerHoldsTheAnswer.
+void PollLikeFrames(WebClient& client, const Requests& requests) {
   const auto giveUp = Clock::now() + std::chrono::seconds(5);
   auto allDone = [&] {
     for (const auto& r : requests)
@@ -39,13 +34,9 @@ Clock::duration PollLikeFrames(WebClient& client, const Requests& requests) {
     return true;
   };
   while (!allDone() && Clock::now() < giveUp) {
-    fltest::FrameStopwatch watch;  // without the time other programs held the core
-    watch.Start();
     client.Poll();
-    longest = std::max(longest, watch.Elapsed());
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  return longest;
 }
 
 WebRequestOptions WithCap(std::size_t cap) {
@@ -148,7 +139,7 @@ struct HttpCase {
   std::string body;
 };
 
-TEST_F(WebClientTest, HttpResultsArriveWithoutBlockingAFrame) {
+TEST_F(WebClientTest, HttpResultsArriveThroughFramePolling) {
   const std::vector<HttpCase> cases = {
       {"text body", "/text", {}, false, 200, "", "hello flipline"},
       {"not found keeps body", "/status/404", {}, true, 404, "HTTP 404", "nope"},
@@ -170,7 +161,7 @@ TEST_F(WebClientTest, HttpResultsArriveWithoutBlockingAFrame) {
     const auto request = client_->Get(Url(c.path), c.options);
     EXPECT_FALSE(request->IsDone());
     EXPECT_EQ(client_->ActiveCount(), 1u);
-    EXPECT_LT(PollLikeFrames(*client_, {request}), kMaxPoll);
+    PollLikeFrames(*client_, {request});
 
     const WebRequest& r = *request;
     ASSERT_TRUE(r.IsDone());
@@ -189,6 +180,26 @@ TEST_F(WebClientTest, HttpResultsArriveWithoutBlockingAFrame) {
   }
 }
 
+// The server holds its answer until the test lets it go (or 3 s pass). A Poll() that waited for
+// the answer would come back only with the request done; every one comes back without it.
+TEST_F(WebClientTest, PollsGoOnWhileTheServerHoldsTheAnswer) {
+  const auto request = client_->Get(Url("/slow"));
+  for (int frame = 0; frame < 30; ++frame) {
+    client_->Poll();
+    ASSERT_FALSE(request->IsDone()) << "poll " << frame << " waited for the answer";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  {
+    std::lock_guard lock(mutex_);
+    release_ = true;
+  }
+  released_.notify_all();
+  PollLikeFrames(*client_, {request});
+  ASSERT_TRUE(request->IsDone());
+  EXPECT_FALSE(request->Failed()) << request->Error();
+  EXPECT_EQ(request->Text(), "late");
+}
+
 TEST_F(WebClientTest, RefusedConnectionFailsWithTransportError) {
   // A bound socket that never listens: connecting to its port is refused at once.
   const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -203,7 +214,7 @@ TEST_F(WebClientTest, RefusedConnectionFailsWithTransportError) {
   const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/ad/1.json";
 
   auto request = client_->Get(url);
-  EXPECT_LT(PollLikeFrames(*client_, {request}), kMaxPoll);
+  PollLikeFrames(*client_, {request});
   ::close(sock);
 
   ASSERT_TRUE(request->IsDone());
@@ -274,7 +285,7 @@ TEST_F(WebClientLocalTest, FileUrlReturnsExactBytes) {
   const auto path = Write("racer_1500%20.png", bytes);
 
   auto request = client_.Get(WebClient::FileUrl(path.string()));
-  EXPECT_LT(PollLikeFrames(client_, {request}), kMaxPoll);
+  PollLikeFrames(client_, {request});
   ASSERT_TRUE(request->IsDone());
   EXPECT_FALSE(request->Failed()) << request->Error();
   EXPECT_EQ(request->Error(), "");
