@@ -51,6 +51,9 @@ int main(int argc, char** argv) {
       ->default_str("none");
   cli.add_flag("--draw-every-frame", game.drawEveryFrame,
                "Draw every frame even when headless (for measuring)");
+  cli.add_flag("--unpaced", opts.unpaced,
+               "In a window, draw frames as fast as they can be made, without waiting for the display "
+               "(for measuring)");
   cli.add_option("--autopilot-shots", game.autopilotShots, "Folder for the autopilot's screenshots")
       ->default_str("none");
   cli.add_flag("--autopilot-trace", game.autopilotTrace,
@@ -107,6 +110,7 @@ int main(int argc, char** argv) {
   opts.gameDataDir = gameDataDir;
   opts.playerDir = playerDir;
   game.headless = opts.headless;
+  game.unpaced = opts.unpaced;
   game.reportOnStderr = opts.dumpFile == "-";
   game.sizeGiven = sizeOption->count() > 0;
   // Headless runs (tests, tools) must not depend on the player's own settings.

@@ -84,6 +84,7 @@ void InstallGame(fl::Runtime& rt, fl::InputTimeline* timeline, const GameOptions
     ds.width = options.width;
     ds.height = options.height;
     ds.drawEveryFrame = options.drawEveryFrame;
+    ds.vsync = !options.unpaced;
     if (!options.headless && !options.sizeGiven) {
       ds.width = settings.windowWidth;
       ds.height = settings.windowHeight;

@@ -16,6 +16,7 @@ struct GameOptions {
   int width = 1280;
   int height = 720;
   bool drawEveryFrame = false;  // headless runs draw every frame too (for measuring drawing)
+  bool unpaced = false;         // the window does not wait for the display's refresh
   std::string ads = "fill";     // fill, nofill or offline
   bool touch = false;           // play with the on-screen controls
   bool audio = true;

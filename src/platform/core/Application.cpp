@@ -141,10 +141,12 @@ int Application::Run(const Setup& setup) {
       dt = kHeadlessFrameSeconds;
     } else {
       // Real time, paced to about 60 frames a second when nothing else paces the loop.
-      auto target = last + std::chrono::microseconds(16667);
       auto now = Clock::now();
-      if (now < target) std::this_thread::sleep_until(target);
-      now = Clock::now();
+      if (!options_.unpaced) {
+        const auto target = last + std::chrono::microseconds(16667);
+        if (now < target) std::this_thread::sleep_until(target);
+        now = Clock::now();
+      }
       dt = std::min(0.1, std::chrono::duration<double>(now - last).count());
       last = now;
     }

@@ -28,6 +28,9 @@ struct AppOptions {
   // end, for the benchmarks; nothing is timed otherwise.
   std::filesystem::path frameTimesFile;
   LogLevel logLevel = LogLevel::Info;
+  // A window's frames come as fast as they can be made: no pacing, no waiting for the display
+  // (for measuring drawing; the game paces itself otherwise).
+  bool unpaced = false;
 };
 
 class Application {
