@@ -466,7 +466,7 @@ fl::Task ZPX_Manager::LoadBannerImage(std::string imageURL, const ZPX_ImageTexts
       } else {
         ec = fl::LocalFiles::CreateFolder(folder);
         // A cache file is only ever a copy: one cut short by a power cut fails to load, is deleted
-        // and fetched again, so it is not flushed to the device (most of a banner's cost here).
+        // and fetched again, so it is not flushed to the device (a third of a banner's cost).
         if (!ec)
           ec = fl::LocalFiles::WriteAllBytes(load.LocalName, request->Bytes(),
                                              fl::LocalFiles::Durability::Cache);
