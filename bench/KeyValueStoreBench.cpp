@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/store/KeyValueStore.h"
 
@@ -101,6 +102,67 @@ BENCHMARK(BM_LongestFrameWhileStoreLocked)
     ->Arg(static_cast<int>(fl::KeyValueStore::SaveMode::Worker))
     ->Arg(static_cast<int>(fl::KeyValueStore::SaveMode::Sliced))
     ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// Start-up with a store of many keys, the game's own few among them (a store that another
+// version of the game, or a mod, filled): Open() in the game's background mode, from the first
+// call until the values are in memory and the writer holds the file. Run at 10,000 and 100,000
+// keys, the cost should grow with the keys at most, at a small cost each.
+void BM_StoreStartup(benchmark::State& state) {
+  namespace fs = std::filesystem;
+  const int keys = static_cast<int>(state.range(0));
+  const fs::path dir = fs::temp_directory_path() /
+                       ("flipline-kv-start-bench-" + std::to_string(::getpid()) + "-" + std::to_string(keys));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path file = dir / "store.sqlite3";
+  {
+    // Written the way the store writes it, in one transaction.
+    fl::KeyValueStore store;
+    if (!store.Open(file)) {
+      state.SkipWithError("cannot open the store file");
+      return;
+    }
+    for (int i = 0; i < keys; ++i) store.SetInt("unused key " + std::to_string(i), i);
+    store.SetInt("levelMax", 7);
+    if (!store.Save()) {
+      state.SkipWithError("cannot fill the store file");
+      return;
+    }
+  }
+  std::vector<double> micros;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    fl::KeyValueStore store;
+    store.SetSaveMode(fl::KeyValueStore::BackgroundMode());
+    store.SetMergeRule("levelMax", fl::KeyValueStore::Merge::Up);
+    const bool opened = store.Open(file);
+    const int level = store.GetInt("levelMax");
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    state.SetIterationTime(took.count());
+    micros.push_back(took.count() * 1e6);
+    if (!opened || level != 7) {
+      state.SkipWithError("the store did not open with its values");
+      break;
+    }
+  }
+  std::sort(micros.begin(), micros.end());
+  state.counters["keys"] = keys;
+  if (!micros.empty()) {
+    state.counters["open_median_ms"] = micros[micros.size() / 2] / 1000;
+    state.counters["open_max_ms"] = micros.back() / 1000;
+  }
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_StoreStartup)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(7)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -12,13 +12,17 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "BenchGame.h"
 #include "LoopbackPictureServer.h"
+#include "LoopbackSite.h"
 #include "game/GameSetup.h"
 #include "platform/core/DataPaths.h"
 #include "platform/core/Runtime.h"
@@ -256,6 +260,91 @@ BENCHMARK(BM_PromoLargestBannerFrames)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20)
+    ->UseManualTime();
+
+// Many banners, fetched one after another as the game fetches them: the three main banners and
+// a backscreen set of the rest, every image a file of its own on an empty player folder, from a
+// site on the loopback that serves the feeds and copies of data/promo's pictures. The wall time
+// from the manager's first frame until both sets are complete. Run at 10 and 100 banners, the
+// cost should grow with the banners and stay small for each.
+// Application ids of one width: a link names every id it contains, so "tile1" must not be a part
+// of "tile10".
+std::string Padded(int i) {
+  std::string digits = std::to_string(i);
+  return std::string(digits.size() < 4 ? 4 - digits.size() : 0, '0') + digits;
+}
+
+void BM_PromoBannersFromLoopback(benchmark::State& state) {
+  const int banners = static_cast<int>(state.range(0));
+  const int tiles = banners - 3;
+  const fs::path img = fs::path(FLIPLINE_SOURCE_DATA_DIR) / "promo" / "img";
+  auto read = [](const fs::path& f) {
+    std::ifstream in(f, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const char* games[] = {"diver", "drift", "farm", "flipline", "hopper", "racer", "rocket", "slope"};
+  flbench::LoopbackSite site;
+  std::ostringstream main, back;
+  main << "{\"slots\": [";
+  for (int i = 0; i < 3; ++i) {
+    const std::string path = "/img/main" + std::to_string(i) + ".png";
+    site.files[path] = read(img / (std::string(games[i]) + "_main.png"));
+    // The main feed lists its screens from the last to the first.
+    main << (i ? "," : "") << "{\"slotid\": \"" << (3 - i) << "a\", \"adurl\": "
+         << "\"https://play.google.com/store/apps/details?id=com.bench.main" << i << "\", \"imgurl\": \"@"
+         << path << "?1\"}";
+  }
+  main << "]}";
+  back << "{\"slots\": [";
+  for (int i = 0; i < tiles; ++i) {
+    const std::string path = "/img/tile" + std::to_string(i) + ".png";
+    site.files[path] = read(img / (std::string(games[i % 8]) + "_tile.png"));
+    back << (i ? "," : "") << "{\"slotid\": \"" << (i % 3 + 1) << "a\", \"adurl\": "
+         << "\"https://play.google.com/store/apps/details?id=com.bench.tile" << Padded(i)
+         << "\", \"imgurl\": \"@" << path << "?1\"}";
+  }
+  back << "]}";
+  if (!site.Start()) {
+    state.SkipWithError("no loopback server");
+    return;
+  }
+  auto named = [&](std::string feed) {
+    for (std::size_t at; (at = feed.find('@')) != std::string::npos;) feed.replace(at, 1, site.Base());
+    return feed;
+  };
+  site.files["/ad/1.json"] = named(main.str());
+  site.files["/ad/2.json"] = named(back.str());
+  std::vector<double> micros;
+  int got = 0;
+  int frames = 0;
+  for (auto _ : state) {
+    PromoGame g(site.Base());
+    if (!g.manager) {
+      state.SkipWithError("no PromoManager template");
+      return;
+    }
+    g.manager->Backscreen_AdLimit = tiles;
+    const auto start = Clock::now();
+    if (!g.FramesUntilReady(&frames)) {
+      state.SkipWithError("the banner sets did not complete within 5 s");
+      return;
+    }
+    micros.push_back(Micros(start));
+    state.SetIterationTime(micros.back() / 1e6);
+    got = g.Banners();
+  }
+  if (got != banners) state.SkipWithError(("only " + std::to_string(got) + " banners arrived").c_str());
+  state.counters["banners"] = got;
+  state.counters["sets_median_ms"] = flbench::Percentile(micros, 0.5) / 1000;
+  state.counters["sets_max_ms"] = flbench::Percentile(micros, 1.0) / 1000;
+  state.counters["per_banner_ms"] = flbench::Percentile(micros, 0.5) / 1000 / banners;
+  state.counters["frames"] = frames;
+}
+BENCHMARK(BM_PromoBannersFromLoopback)
+    ->Arg(10)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(7)
     ->UseManualTime();
 
 }  // namespace

@@ -465,7 +465,11 @@ fl::Task ZPX_Manager::LoadBannerImage(std::string imageURL, const ZPX_ImageTexts
         ec = std::make_error_code(std::errc::no_such_file_or_directory);
       } else {
         ec = fl::LocalFiles::CreateFolder(folder);
-        if (!ec) ec = fl::LocalFiles::WriteAllBytes(load.LocalName, request->Bytes());
+        // A cache file is only ever a copy: one cut short by a power cut fails to load, is deleted
+        // and fetched again, so it is not flushed to the device (a third of a banner's cost).
+        if (!ec)
+          ec = fl::LocalFiles::WriteAllBytes(load.LocalName, request->Bytes(),
+                                             fl::LocalFiles::Durability::Cache);
       }
       if (ec) Rt().Log().Warning("Promotion cache: cannot write " + load.FullFilename + ": " + ec.message());
     } else {

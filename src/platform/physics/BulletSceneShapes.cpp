@@ -3,6 +3,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/BalancedCompound.h"
 #include "platform/physics/BulletScene.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/GroundStrip.h"
@@ -12,7 +13,7 @@ namespace fl {
 
 namespace {
 
-// Below this many parts a bounds tree is rebuilt bottom up, which costs the cube of the count:
+// Below this many parts a bounds tree is built bottom up, which costs the cube of the count:
 // small, so that placing a level with a long ground strip stays quick.
 constexpr int kBottomUpParts = 8;
 
@@ -92,15 +93,10 @@ void BulletScene::PlaceCollider(ColliderRecord& c) {
   actor->kind = c.trigger ? ActorKind::Trigger : ActorKind::Static;
   actor->body = body;
   actor->colliders.push_back(&c);
-  actor->compound = std::make_unique<btCompoundShape>(true, static_cast<int>(c.build.parts.size()));
-  for (const ShapePart& p : c.build.parts) {
-    actor->compound->addChildShape(p.local, p.shape.get());
-    actor->children.push_back(&c);
-  }
-  // Parts come in order along the ground, and one-by-one insertion of neighbours builds a tree
-  // of their bounds that is nearly a list, walked from the top by every contact and ray test.
-  // Rebuilt balanced once here.
-  if (btDbvt* tree = actor->compound->getDynamicAabbTree()) tree->optimizeTopDown(kBottomUpParts);
+  // Parts come in order along the ground: their bounds tree is built balanced in one go, not
+  // part by part (which made it nearly a list and cost the square of the parts).
+  actor->compound = std::make_unique<BalancedCompound>(c.build.parts, kBottomUpParts);
+  actor->children.assign(c.build.parts.size(), &c);
   auto obj = std::make_unique<btCollisionObject>();
   obj->setCollisionShape(actor->compound.get());
   obj->setUserPointer(actor.get());

@@ -41,7 +41,8 @@ bool LocalFiles::Exists(const fs::path& path) {
   return IsRegular(path, ec);
 }
 
-std::error_code LocalFiles::WriteAllBytes(const fs::path& path, const std::vector<unsigned char>& bytes) {
+std::error_code LocalFiles::WriteAllBytes(const fs::path& path, const std::vector<unsigned char>& bytes,
+                                          Durability durability) {
   if (path.empty() || !path.has_filename()) return std::make_error_code(std::errc::invalid_argument);
   static std::atomic<unsigned> counter{0};
   // Appended piece by piece: g++ 12 at -O3 warns (wrongly) about "literal" + std::string.
@@ -57,7 +58,7 @@ std::error_code LocalFiles::WriteAllBytes(const fs::path& path, const std::vecto
   const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return LastErrno();
   std::error_code ec = WriteFully(fd, bytes.data(), bytes.size());
-  if (!ec && ::fsync(fd) != 0) ec = LastErrno();
+  if (!ec && durability == Durability::Device && ::fsync(fd) != 0) ec = LastErrno();
   if (::close(fd) != 0 && !ec) ec = LastErrno();
   if (!ec && ::rename(part.c_str(), path.c_str()) != 0) ec = LastErrno();
   if (ec) ::unlink(part.c_str());

@@ -27,12 +27,21 @@ class LocalFiles {
   // Whether a regular file is at path (a link is not followed).
   static bool Exists(const std::filesystem::path& path);
 
+  // How far a write gets before it returns.
+  //   Device: the bytes are flushed to the device before the rename, so even a power cut leaves
+  //     the old file or the new one.
+  //   Cache: no flush, which costs a large part of a small file's write; a crash or a kill of the
+  //     game still leaves the old file or the new one, a power cut may leave a short or empty
+  //     file. For caches, whose reader checks what it reads back and fetches it again.
+  enum class Durability { Device, Cache };
+
   // Creates or replaces the file with exactly these bytes. The bytes go to a new temporary file
-  // beside it first, which is flushed and then renamed over the target, so a crash or a full disk
-  // leaves the old file or the new one, never half of one. Temporary names start with "." and
-  // the target's name, followed by kPartSuffix.
+  // beside it first, which is then renamed over the target, so a crash or a full disk leaves the
+  // old file or the new one, never half of one. Temporary names start with "." and the target's
+  // name, followed by kPartSuffix.
   static std::error_code WriteAllBytes(const std::filesystem::path& path,
-                                       const std::vector<unsigned char>& bytes);
+                                       const std::vector<unsigned char>& bytes,
+                                       Durability durability = Durability::Device);
   static constexpr const char* kPartSuffix = ".part-";
 
   // Removes the file (a link itself, never what it points at). No file there is no error.

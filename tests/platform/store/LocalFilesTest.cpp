@@ -38,16 +38,21 @@ class LocalFilesTest : public ::testing::Test {
 };
 
 TEST_F(LocalFilesTest, WriteCreatesOrReplacesTheWholeFileAndLeavesNothingElse) {
-  const fs::path file = dir_ / "banner_1.png";
-  EXPECT_FALSE(fl::LocalFiles::Exists(file));
-  ASSERT_FALSE(fl::LocalFiles::WriteAllBytes(file, Bytes(std::string("first\0bytes", 11))));
-  EXPECT_TRUE(fl::LocalFiles::Exists(file));
-  EXPECT_EQ(Read(file), std::string("first\0bytes", 11));
-  ASSERT_FALSE(fl::LocalFiles::WriteAllBytes(file, Bytes("second")));
-  EXPECT_EQ(Read(file), "second");
-  ASSERT_FALSE(fl::LocalFiles::WriteAllBytes(dir_ / "empty_0", {}));
-  EXPECT_EQ(fs::file_size(dir_ / "empty_0"), 0u);
-  EXPECT_EQ(Names(), (std::set<std::string>{"banner_1.png", "empty_0"}));  // no temporary file left
+  // A cache's write skips only the flush to the device: the file it leaves is the same.
+  for (const auto durability : {fl::LocalFiles::Durability::Device, fl::LocalFiles::Durability::Cache}) {
+    SCOPED_TRACE(durability == fl::LocalFiles::Durability::Device ? "device" : "cache");
+    for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
+    const fs::path file = dir_ / "banner_1.png";
+    EXPECT_FALSE(fl::LocalFiles::Exists(file));
+    ASSERT_FALSE(fl::LocalFiles::WriteAllBytes(file, Bytes(std::string("first\0bytes", 11)), durability));
+    EXPECT_TRUE(fl::LocalFiles::Exists(file));
+    EXPECT_EQ(Read(file), std::string("first\0bytes", 11));
+    ASSERT_FALSE(fl::LocalFiles::WriteAllBytes(file, Bytes("second"), durability));
+    EXPECT_EQ(Read(file), "second");
+    ASSERT_FALSE(fl::LocalFiles::WriteAllBytes(dir_ / "empty_0", {}, durability));
+    EXPECT_EQ(fs::file_size(dir_ / "empty_0"), 0u);
+    EXPECT_EQ(Names(), (std::set<std::string>{"banner_1.png", "empty_0"}));  // no temporary file left
+  }
 }
 
 TEST_F(LocalFilesTest, AFailedWriteKeepsTheOldFileAndCleansUp) {
