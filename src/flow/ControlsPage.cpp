@@ -15,7 +15,7 @@ struct ActionText {
 constexpr ActionText kActionText[] = {
     {"THROTTLE", "Throttle"},        {"BRAKE", "Brake"},     {"LEAN BACK", "LeanBack"},
     {"LEAN FORWARD", "LeanForward"}, {"RESTART", "Restart"}, {"LAST CHECKPOINT", "Checkpoint"},
-    {"CONTINUE", "Continue"},        {"PRESS", "Press"},
+    {"CONTINUE", "Continue"},        {"CLICK", "Press"},
 };
 static_assert(std::size(kActionText) == static_cast<std::size_t>(fl::Action::Count));
 
@@ -122,8 +122,7 @@ void ControlsPage::TakeKey(fl::KeyCode key) {
   fl::Bindings::Change change;
   Service().Change([&](fl::Settings& s) { change = s.bindings.SetKey(action, slot, key); });
   if (change.takenFrom && *change.takenFrom != action)
-    Say(fl::KeyTitle(key) + " was " + Title(*change.takenFrom) + ": now it is " + Title(action) + " (" +
-        Title(*change.takenFrom) + " lost it)");
+    Say(fl::KeyTitle(key) + " moved from " + Title(*change.takenFrom) + " to " + Title(action));
   else
     Say(Title(action) + ": " + fl::KeyTitle(key));
   Refresh();
@@ -137,8 +136,7 @@ void ControlsPage::TakeButton(int button) {
   fl::Bindings::Change change;
   Service().Change([&](fl::Settings& s) { change = s.bindings.SetButton(action, button); });
   if (change.takenFrom)
-    Say(fl::ButtonTitle(button) + " was " + Title(*change.takenFrom) + ": now it is " + Title(action) + " (" +
-        Title(*change.takenFrom) + " lost it)");
+    Say(fl::ButtonTitle(button) + " moved from " + Title(*change.takenFrom) + " to " + Title(action));
   else
     Say(Title(action) + ": " + fl::ButtonTitle(button));
   Refresh();

@@ -103,7 +103,7 @@ TEST_F(ControlsPageTest, AConflictIsShownAndTheOldBindingCleared) {
   Key(KeyCode::W);
   EXPECT_EQ(Shown(Action::Brake, 0), "W");
   EXPECT_EQ(Shown(Action::Throttle, 1), "-");
-  EXPECT_NE(Message().find("W was THROTTLE"), std::string::npos) << Message();
+  EXPECT_NE(Message().find("W moved from THROTTLE to BRAKE"), std::string::npos) << Message();
   EXPECT_EQ(Saved().Of(Action::Throttle).keys[1], KeyCode::None);
   EXPECT_EQ(Saved().Of(Action::Brake).keys[0], KeyCode::W);
   EXPECT_EQ(Saved(), Current());
@@ -143,7 +143,7 @@ TEST_F(ControlsPageTest, AControllerButtonIsRebound) {
   EXPECT_FALSE(page->Waiting());
   EXPECT_EQ(Shown(Action::Restart, 2), "B");
   EXPECT_EQ(Shown(Action::Brake, 2), "-");
-  EXPECT_NE(Message().find("B was BRAKE"), std::string::npos) << Message();
+  EXPECT_NE(Message().find("B moved from BRAKE to RESTART"), std::string::npos) << Message();
   EXPECT_EQ(Saved().Of(Action::Restart).button, 1);
   EXPECT_EQ(Saved().Of(Action::Brake).button, -1);
 }

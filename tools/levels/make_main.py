@@ -238,11 +238,11 @@ ACTIONS = [  # (row object, title, the settings file's name)
     ("Restart", "RESTART", "restart"),
     ("Checkpoint", "LAST CHECKPOINT", "checkpoint"),
     ("Continue", "CONTINUE", "continue"),
-    ("Press", "PRESS", "press"),
+    ("Press", "CLICK", "press"),
 ]
 CONTROL_COLUMNS = (("Key1", "KEY", -70, 170, "key1"), ("Key2", "2ND KEY", 115, 170, "key2"),
                    ("Button", "CONTROLLER", 305, 160, "button"))
-FIXED_KEYS = "KEPT:  Esc back   arrows, Tab, Enter menus   stick, d-pad ride   F11 full screen   F3, F12 debug, screenshot   P"
+FIXED_KEYS = "KEPT:  Esc back   arrows, Tab, Enter menus   stick, d-pad ride   F11 full screen   F3 debug   F12 screenshot   P reserved"
 
 
 def controls_row(i, row, title, file_name):

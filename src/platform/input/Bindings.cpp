@@ -59,7 +59,7 @@ const char* Bindings::ReservedFor(KeyCode key) {
     case KeyCode::F12:
       return "the screenshot";
     case KeyCode::P:
-      return "pausing";
+      return "later use";
     case KeyCode::Tab:
     case KeyCode::Return:
       return "the menus";
