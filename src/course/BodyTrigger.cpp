@@ -89,7 +89,7 @@ void BodyTrigger::OnTriggerEnter(fl::Collider& other) {
 void BodyTrigger::Update() {
   if (!finish) return;
   const fl::Input& in = Rt().GetInput();
-  if (in.GetKeyDown(fl::KeyCode::Space) ||
+  if (in.GetActionDown(fl::Action::Continue) ||
       (in.TouchCount() > 0 && in.GetTouch(0).phase == fl::TouchPhase::Began)) {
     Rt().LoadScene(0);
     CourseRider::score = 0;

@@ -109,7 +109,12 @@ void SettingsMenu::TiltDown() {
   Edit([](fl::Settings& s) { s.tiltSensitivity = Step(s.tiltSensitivity, kTiltStep, -1); });
 }
 void SettingsMenu::ResetDefaults() {
-  Edit([](fl::Settings& s) { s = fl::Settings{}; });
+  // The controls page has its own reset: the keys the player chose stay.
+  Edit([](fl::Settings& s) {
+    fl::Settings defaults;
+    defaults.bindings = s.bindings;
+    s = defaults;
+  });
 }
 
 void SettingsMenu::NextWindowSize() {

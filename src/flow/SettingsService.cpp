@@ -29,6 +29,7 @@ void SettingsService::Apply(bool windowSize) {
   }
   rt_.GetInput().SetTouchSupported(settings_.touchControls);
   rt_.GetInput().SetTiltScale(settings_.tiltSensitivity);
+  rt_.GetInput().SetBindings(settings_.bindings);
 }
 
 SettingsService& AddSettingsService(fl::Runtime& rt, const fl::Settings& settings,

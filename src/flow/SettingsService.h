@@ -1,6 +1,6 @@
 #pragma once
 // Holds the player's settings for the running game, puts them into effect (audio mixer, window,
-// touch controls, tilt) and saves every change to the settings file at once.
+// touch controls, tilt, the controls' bindings) and saves every change to the settings file at once.
 
 #include <filesystem>
 #include <functional>

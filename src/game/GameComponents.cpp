@@ -9,6 +9,7 @@
 #include "course/ResetDynamicObject.h"
 #include "course/SmoothFollow.h"
 #include "course/SplineAnimator.h"
+#include "flow/ControlsPage.h"
 #include "flow/LevelButtonScript.h"
 #include "flow/LevelSelectButtonPress.h"
 #include "flow/MenuBackdrop.h"
@@ -66,6 +67,7 @@ void RegisterGameComponents(fl::ComponentRegistry& registry) {
   registry.Register<MoreGamesButton>();
   registry.Register<ScreenSwitch>();
   registry.Register<SettingsMenu>();
+  registry.Register<ControlsPage>();
   registry.Register<SceneButton>();
   registry.Register<Persistent>();
   registry.Register<backGroundScript>();

@@ -157,6 +157,8 @@ void InstallGame(fl::Runtime& rt, fl::InputTimeline* timeline, const GameOptions
     ParseAutopilotDriver(options.autopilotDriver, ao.driver);
     ao.startDelay = options.autopilotStartDelay;
     Autopilot& pilot = AddAutopilot(rt, ao);
+    // The autopilot presses the game's own keys, whatever the player bound in the settings.
+    rt.GetInput().SetBindings(fl::Bindings::Defaults());
     pilot.onDone = [out](const Autopilot& a) {
       std::fprintf(out, "%s\n", a.ReportLine().c_str());
       std::fflush(out);

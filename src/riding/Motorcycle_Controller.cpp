@@ -196,8 +196,8 @@ void Motorcycle_Controller::Update() {
       leftORright = h != 0;
       right = h > 0;
       left = h < 0;
-      accelerate = v > 0 || in.GetJoystickButton(2);
-      brake = v < 0 || in.GetJoystickButton(1);
+      accelerate = v > 0 || in.GetActionButton(fl::Action::Throttle);
+      brake = v < 0 || in.GetActionButton(fl::Action::Brake);
     }
     ScoreFlips(ChassisAngle());
     combo.Tick(!inAir, dt);
@@ -222,14 +222,14 @@ void Motorcycle_Controller::Update() {
   if (auto* a = audioSource.Get()) a->pitch = pitch;
 
   const bool firstTouchBegan = in.TouchCount() > 0 && in.GetTouch(0).phase == fl::TouchPhase::Began;
-  if (in.GetKeyDown(fl::KeyCode::R) || (in.TouchCount() >= 2 && firstTouchBegan)) {
+  if (in.GetActionDown(fl::Action::Restart) || (in.TouchCount() >= 2 && firstTouchBegan)) {
     if (crashed) {
       score = 0;
       if (!RestartPlacedLevel()) rt.LoadScene(rt.ActiveSceneIndex());
     }
   }
   if (Checkpoint::lastPoint) {
-    if (in.GetKeyDown(fl::KeyCode::C) || (in.TouchCount() >= 1 && firstTouchBegan)) {
+    if (in.GetActionDown(fl::Action::Checkpoint) || (in.TouchCount() >= 1 && firstTouchBegan)) {
       if (crashed) {
         Checkpoint::Reset();
         rt.Destroy(&Object());

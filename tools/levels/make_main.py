@@ -226,33 +226,44 @@ settings_page = {"name": "Page", "children": [
     button("Back", "BACK", (270, -250), (240, 62), [{"object": S, "method": "Close"}], tint=GREEN, font=26),
 ]}
 
-CONTROLS = [
-    ("ACTION", "KEYBOARD", "GAME CONTROLLER"),
-    ("Throttle", "Up arrow, W", "Stick / d-pad up, X"),
-    ("Brake", "Down arrow, S", "Stick / d-pad down, B"),
-    ("Lean", "Left / Right arrows, A / D", "Stick / d-pad left / right"),
-    ("Restart", "R", "-"),
-    ("Last checkpoint", "C", "-"),
-    ("Back, in-game menu", "Esc", "B (in menus)"),
-    ("Menu buttons", "Arrows/Tab, Enter", "D-pad to choose, A to press"),
-    ("Full screen", "F11", "-"),
-    ("Debug overlay, screenshot", "F3, F12", "-"),
+# The controls page: a row an action, its two keys and its controller button each a button
+# that waits for the player's new one (ControlsPage); the keys the game keeps for itself are
+# listed under them.
+C = S + "/Controls"
+ACTIONS = [  # (row object, title, the settings file's name)
+    ("Throttle", "THROTTLE", "throttle"),
+    ("Brake", "BRAKE", "brake"),
+    ("LeanBack", "LEAN BACK", "lean_back"),
+    ("LeanForward", "LEAN FORWARD", "lean_forward"),
+    ("Restart", "RESTART", "restart"),
+    ("Checkpoint", "LAST CHECKPOINT", "checkpoint"),
+    ("Continue", "CONTINUE", "continue"),
+    ("Press", "CLICK", "press"),
 ]
+CONTROL_COLUMNS = (("Key1", "KEY", -70, 170, "key1"), ("Key2", "2ND KEY", 115, 170, "key2"),
+                   ("Button", "CONTROLLER", 305, 160, "button"))
+FIXED_KEYS = "KEPT:  Esc back   arrows, Tab, Enter menus   stick, d-pad ride   F11 full screen   F3 debug   F12 screenshot   P reserved"
 
 
-def controls_row(i, row):
-    y = 200 - i * 44
-    head = i == 0
-    color = "#ffe14d" if head else "#ffffff"
-    return {"name": f"Row{i}", "children": [
-        label(name, text, (0.5, 0.5), (x, y), (w, 40), 22, color=color, bold=head)
-        for name, text, x, w in zip(("Action", "Keyboard", "Gamepad"), row, (-290, 0, 290), (300, 300, 300))]}
+def controls_row(i, row, title, file_name):
+    y = 150 - i * 42
+    cells = [label("Name", title, (0.5, 0.5), (-300, y), (260, 36), 20)]
+    for name, _, x, w, slot in CONTROL_COLUMNS:
+        cells.append(button(name, "", (x, y), (w, 36), [{"object": C, "method": "Choose", "argument": f"{file_name}.{slot}"}],
+                            tint=BLUE if slot != "button" else GREY, font=18))
+    return {"name": row, "children": cells}
 
 
-controls_page = {"name": "Controls", "active": False, "children": [
-    label("Heading", "CONTROLS", (0.5, 0.5), (0, 250), (700, 60), 44, color="#ffe14d")] +
-    [controls_row(i, row) for i, row in enumerate(CONTROLS)] + [
-    button("Back", "BACK", (0, -250), (240, 62), [{"object": S, "method": "HideControls"}], tint=GREEN, font=26)]}
+controls_page = {"name": "Controls", "active": False, "components": [{"type": "ControlsPage", "message": C + "/Message"}],
+                 "children": [
+    label("Heading", "CONTROLS", (0.5, 0.5), (0, 250), (700, 60), 44, color="#ffe14d"),
+    {"name": "Header", "children": [label("Action", "ACTION", (0.5, 0.5), (-300, 192), (260, 34), 20, color="#ffe14d")] +
+     [label(name, text, (0.5, 0.5), (x, 192), (w, 34), 20, color="#ffe14d") for name, text, x, w, _ in CONTROL_COLUMNS]}] +
+    [controls_row(i, *row) for i, row in enumerate(ACTIONS)] + [
+    label("Message", "", (0.5, 0.5), (0, -182), (900, 32), 20, color="#ffb14d"),
+    label("Fixed", FIXED_KEYS, (0.5, 0.5), (0, -214), (920, 26), 14, color="#c8d2e6", bold=False),
+    button("Reset", "RESET TO DEFAULTS", (-150, -262), (320, 58), [{"object": C, "method": "ResetToDefaults"}], tint=ORANGE, font=24),
+    button("Back", "BACK", (180, -262), (240, 58), [{"object": S, "method": "HideControls"}], tint=GREEN, font=26)]}
 
 settings_screen = screen("Settings", [panel("Panel", (0.5, 0.5), (0, 0), (960, 640)), settings_page, controls_page])
 settings_screen["components"] = [{

@@ -54,6 +54,61 @@ void Read(const toml::table& table, const char* key, T& out, const std::string& 
        "settings: " + file + ": \"" + key + "\" has the wrong kind of value; using " + std::to_string(out));
 }
 
+// Reads one action's binding; what is missing keeps the default. Empty when it is fine, else why
+// it is damaged.
+std::string ReadBinding(const toml::table& table, ActionBinding& out) {
+  ActionBinding b = out;
+  if (const toml::node* keys = table.get("keys")) {
+    const toml::array* list = keys->as_array();
+    if (!list) return "\"keys\" is not a list of key names";
+    if (list->size() > ActionBinding::kKeySlots)
+      return "\"keys\" names more than " + std::to_string(ActionBinding::kKeySlots) + " keys";
+    b.keys = {KeyCode::None, KeyCode::None};
+    for (std::size_t i = 0; i < list->size(); ++i) {
+      auto name = (*list)[i].value_exact<std::string>();
+      if (!name) return "\"keys\" is not a list of key names";
+      KeyCode k = KeyFromName(*name);
+      if (k == KeyCode::None) return "there is no key \"" + DataFile::Shown(*name) + "\"";
+      if (Bindings::Reserved(k)) return *name + " is kept for " + Bindings::ReservedFor(k);
+      if (i == 1 && b.keys[0] == k) return *name + " is named twice";
+      b.keys[i] = k;
+    }
+  }
+  if (const toml::node* button = table.get("button")) {
+    auto v = button->value_exact<std::int64_t>();
+    if (!v || *v < -1 || *v >= Bindings::kButtons)
+      return "\"button\" is not a controller button (0 to " + std::to_string(Bindings::kButtons - 1) +
+             ", or -1 for none)";
+    b.button = static_cast<int>(*v);
+  }
+  out = b;
+  return {};
+}
+
+void ReadBindings(const toml::table& table, Bindings& out, const std::string& file, DebugLog* log) {
+  for (const auto& [name, node] : table) {
+    const std::string key(name.str());
+    std::optional<Action> action = Bindings::FromFileName(key);
+    if (!action) {
+      Warn(log,
+           "settings: " + file + ": there is no action \"" + DataFile::Shown(key) + "\" to bind; ignored");
+      continue;
+    }
+    ActionBinding b = out.Of(*action);
+    const toml::table* t = node.as_table();
+    std::string why = t ? ReadBinding(*t, b) : "it is not a table of keys and a button";
+    if (!why.empty()) {
+      Warn(log, "settings: " + file + ": the binding of \"" + key + "\" is damaged (" + why +
+                    "); using its default");
+      continue;
+    }
+    out.Replace(*action, b);
+  }
+  // A key or button given to two actions stays with the first.
+  if (out.Repair())
+    Warn(log, "settings: " + file + ": a key or button bound to two actions was left with the first");
+}
+
 }  // namespace
 
 std::filesystem::path Settings::DefaultPath() {
@@ -72,6 +127,7 @@ void Settings::Clamp() {
   tiltSensitivity = ClampFloat(tiltSensitivity, kMinTilt, kMaxTilt, d.tiltSensitivity);
   windowWidth = std::clamp(windowWidth, kMinWidth, kMaxSide);
   windowHeight = std::clamp(windowHeight, kMinHeight, kMaxSide);
+  bindings.Repair();
 }
 
 Settings Settings::Load(const std::filesystem::path& path, DebugLog* log) {
@@ -109,6 +165,12 @@ Settings Settings::Load(const std::filesystem::path& path, DebugLog* log) {
     Read(*controls, "touch", s.touchControls, file, log);
     Read(*controls, "tilt_sensitivity", s.tiltSensitivity, file, log);
   }
+  if (const toml::node* bindings = root.get("bindings")) {
+    if (const toml::table* table = bindings->as_table())
+      ReadBindings(*table, s.bindings, file, log);
+    else
+      Warn(log, "settings: " + file + ": \"bindings\" is not a table; using the default controls");
+  }
   Settings before = s;
   s.Clamp();
   if (!(before == s)) Warn(log, "settings: " + file + ": values out of range were brought into range");
@@ -121,8 +183,20 @@ std::string Settings::ToToml() const {
       {"window", toml::table{{"fullscreen", fullscreen}, {"width", windowWidth}, {"height", windowHeight}}},
       {"controls", toml::table{{"touch", touchControls}, {"tilt_sensitivity", Tidy(tiltSensitivity)}}},
   };
+  toml::table bindings;
+  for (int i = 0; i < Bindings::kActions; ++i) {
+    const auto action = static_cast<Action>(i);
+    const ActionBinding& b = this->bindings.Of(action);
+    toml::array keys;
+    for (KeyCode k : b.keys)
+      if (k != KeyCode::None) keys.push_back(std::string(KeyName(k)));
+    bindings.insert(Bindings::FileName(action), toml::table{{"keys", keys}, {"button", b.button}});
+  }
+  root.insert("bindings", bindings);
   std::ostringstream out;
   out << "# Flipline settings: written by the game's settings screen, safe to edit by hand.\n"
+      << "# [bindings]: up to two keys an action (names as \"UpArrow\", \"W\", \"Space\") and one\n"
+      << "# game-controller button (A 0, B 1, X 2, Y 3, LB 4, RB 5, back 6, start 7; -1 for none).\n"
       << root << "\n";
   return out.str();
 }

@@ -1,11 +1,14 @@
 #pragma once
-// The player's preferences for this machine: volumes, the window, touch controls and tilt. They
+// The player's preferences for this machine: volumes, the window, touch controls, tilt and the
+// keys and controller buttons of the rider's actions. They
 // live in a small TOML file in the player's config folder (not in the game's key-value store,
 // which travels with saves), so a packager or a player can read and edit them by hand.
 
 #include <cstddef>
 #include <filesystem>
 #include <string>
+
+#include "platform/input/Bindings.h"
 
 namespace fl {
 
@@ -25,6 +28,9 @@ class Settings {
   int windowHeight = 720;
   bool touchControls = false;
   float tiltSensitivity = 1.0f;  // a scale on the accelerometer; 1 leaves it as the device reports
+  // One table an action under [bindings]: keys = ["UpArrow", "W"], button = 2 (-1 for none).
+  // A damaged or reserved binding falls back to the action's default, with a warning.
+  Bindings bindings = Bindings::Defaults();
 
   // $XDG_CONFIG_HOME/flipline/settings.toml, else ~/.config/flipline/settings.toml; empty when
   // neither variable is set.
@@ -39,7 +45,8 @@ class Settings {
   // with a warning, when it cannot.
   bool Save(const std::filesystem::path& path, DebugLog* log) const;
 
-  // Brings every value into its range.
+  // Brings every value into its range (and clears bindings that cannot be: reserved keys, a key
+  // held by two actions).
   void Clamp();
   std::string ToToml() const;
 

@@ -53,29 +53,52 @@ bool TouchPhaseFromName(std::string_view name, TouchPhase& out) {
   return false;
 }
 
+namespace {
+bool KeysHeld(const Input& in, const ActionBinding& b) {
+  for (KeyCode k : b.keys)
+    if (k != KeyCode::None && in.GetKey(k)) return true;
+  return false;
+}
+bool KeysDown(const Input& in, const ActionBinding& b) {
+  for (KeyCode k : b.keys)
+    if (k != KeyCode::None && in.GetKeyDown(k)) return true;
+  return false;
+}
+}  // namespace
+
 float Input::GetAxisRaw(std::string_view axis) const {
   float v = 0;
   if (axis == "Horizontal") {
-    v = (GetKey(KeyCode::RightArrow) || GetKey(KeyCode::D) ? 1.0f : 0.0f) -
-        (GetKey(KeyCode::LeftArrow) || GetKey(KeyCode::A) ? 1.0f : 0.0f);
+    v = (KeysHeld(*this, bindings_.Of(Action::LeanForward)) ? 1.0f : 0.0f) -
+        (KeysHeld(*this, bindings_.Of(Action::LeanBack)) ? 1.0f : 0.0f);
     if (v == 0 && std::fabs(stickX_) > kStickDeadZone) v = Sign(stickX_);
   } else if (axis == "Vertical") {
-    v = (GetKey(KeyCode::UpArrow) || GetKey(KeyCode::W) ? 1.0f : 0.0f) -
-        (GetKey(KeyCode::DownArrow) || GetKey(KeyCode::S) ? 1.0f : 0.0f);
+    v = (KeysHeld(*this, bindings_.Of(Action::Throttle)) ? 1.0f : 0.0f) -
+        (KeysHeld(*this, bindings_.Of(Action::Brake)) ? 1.0f : 0.0f);
     if (v == 0 && std::fabs(stickY_) > kStickDeadZone) v = Sign(stickY_);
   }
   return v;
 }
 
 bool Input::GetButton(std::string_view button) const {
-  if (button == "Fire1") return mouseHeld_[0] || GetKey(KeyCode::LeftControl);
+  if (button == "Fire1") return mouseHeld_[0] || GetAction(Action::Press);
   return false;
 }
 
 bool Input::GetButtonDown(std::string_view button) const {
-  if (button == "Fire1") return mouseDown_[0] || GetKeyDown(KeyCode::LeftControl);
+  if (button == "Fire1") return mouseDown_[0] || GetActionDown(Action::Press);
   return false;
 }
+
+bool Input::GetAction(Action action) const {
+  return KeysHeld(*this, bindings_.Of(action)) || GetActionButton(action);
+}
+
+bool Input::GetActionDown(Action action) const {
+  return KeysDown(*this, bindings_.Of(action)) || GetJoystickButtonDown(bindings_.Of(action).button);
+}
+
+bool Input::GetActionButton(Action action) const { return GetJoystickButton(bindings_.Of(action).button); }
 
 bool Input::GetJoystickButton(int b) const {
   return b >= 0 && b < kJoystickButtons && joyHeld_[static_cast<std::size_t>(b)];

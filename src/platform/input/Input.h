@@ -9,79 +9,10 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/input/Bindings.h"
+#include "platform/input/KeyCode.h"
 
 namespace fl {
-
-enum class KeyCode {
-  None,
-  A,
-  B,
-  C,
-  D,
-  E,
-  F,
-  G,
-  H,
-  I,
-  J,
-  K,
-  L,
-  M,
-  N,
-  O,
-  P,
-  Q,
-  R,
-  S,
-  T,
-  U,
-  V,
-  W,
-  X,
-  Y,
-  Z,
-  Alpha0,
-  Alpha1,
-  Alpha2,
-  Alpha3,
-  Alpha4,
-  Alpha5,
-  Alpha6,
-  Alpha7,
-  Alpha8,
-  Alpha9,
-  Space,
-  Escape,
-  Return,
-  Backspace,
-  Tab,
-  UpArrow,
-  DownArrow,
-  LeftArrow,
-  RightArrow,
-  LeftControl,
-  RightControl,
-  LeftShift,
-  RightShift,
-  LeftAlt,
-  RightAlt,
-  F1,
-  F2,
-  F3,
-  F4,
-  F5,
-  F6,
-  F7,
-  F8,
-  F9,
-  F10,
-  F11,
-  F12,
-  Count
-};
-
-const char* KeyName(KeyCode key);
-KeyCode KeyFromName(std::string_view name);  // KeyCode::None when unknown
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 const char* TouchPhaseName(TouchPhase phase);
@@ -97,19 +28,28 @@ struct Touch {
 class Input {
  public:
   static constexpr int kMouseButtons = 3;
-  static constexpr int kJoystickButtons = 20;
+  static constexpr int kJoystickButtons = Bindings::kButtons;
 
   // --- Reading (game code) ----------------------------------------------------------------
   bool GetKey(KeyCode k) const { return held_[Index(k)]; }
   bool GetKeyDown(KeyCode k) const { return down_[Index(k)]; }
   bool GetKeyUp(KeyCode k) const { return up_[Index(k)]; }
-  // "Horizontal" and "Vertical": -1, 0 or 1 from the arrows, WASD, the d-pad and the stick.
+  // "Horizontal" and "Vertical": -1, 0 or 1 from the keys bound to leaning (back is -1) and to
+  // throttle and brake (brake is -1), else the d-pad and the stick. By default the arrows and WASD.
   float GetAxisRaw(std::string_view axis) const;
-  // "Fire1": the left mouse button or left Ctrl.
+  // "Fire1": the left mouse button, or the keys and controller button bound to pressing (left
+  // Ctrl by default).
   bool GetButton(std::string_view button) const;
   bool GetButtonDown(std::string_view button) const;
   bool GetJoystickButton(int button) const;  // joystick 1, buttons 0..19
   bool GetJoystickButtonDown(int button) const;
+  // An action through the player's bindings: one of its keys or its controller button.
+  bool GetAction(Action action) const;
+  bool GetActionDown(Action action) const;
+  // The controller button bound to the action alone (held).
+  bool GetActionButton(Action action) const;
+  const Bindings& GetBindings() const { return bindings_; }
+  void SetBindings(const Bindings& bindings) { bindings_ = bindings; }
   Vector2 MousePosition() const { return mousePosition_; }
   bool GetMouseButton(int b) const { return b >= 0 && b < kMouseButtons && mouseHeld_[b]; }
   bool GetMouseButtonDown(int b) const { return b >= 0 && b < kMouseButtons && mouseDown_[b]; }
@@ -164,6 +104,7 @@ class Input {
   float stickX_ = 0, stickY_ = 0;
   Vector3 acceleration_;
   float tiltScale_ = 1.0f;
+  Bindings bindings_ = Bindings::Defaults();
   bool multiTouch_ = false;
   bool touchSupported_ = false;
 };

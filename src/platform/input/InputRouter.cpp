@@ -68,6 +68,18 @@ void InputRouter::RunBindings(KeyCode key, bool windowOnly) {
   }
 }
 
+void InputRouter::CaptureNext(std::function<bool(const Captured&)> take) {
+  capture_ = std::move(take);
+  ++captureCount_;
+}
+
+void InputRouter::Capture(const Captured& what) {
+  // take runs from its own copy: it may start another capture or cancel this one.
+  std::function<bool(const Captured&)> take = capture_;
+  const int count = captureCount_;
+  if (take(what) && count == captureCount_) capture_ = nullptr;
+}
+
 // --- Pointer, touch and keys ------------------------------------------------------------------
 
 void InputRouter::FeedMouseMove(Vector2 position) {
@@ -128,6 +140,12 @@ void InputRouter::FeedWindowKey(KeyCode key, bool down) {
 void InputRouter::FeedKey(KeyCode key, bool down) {
   if (down) RunBindings(key, false);
   if (key == KeyCode::LeftShift || key == KeyCode::RightShift) shiftHeld_[key == KeyCode::RightShift] = down;
+  if (down && capture_ && key != KeyCode::None) {
+    // Its release goes where the menus' keys' releases go: nowhere.
+    menuKeysHeld_.push_back(key);
+    Capture({key, -1});
+    return;
+  }
   if (MenuKey(key, down)) return;
   if (key == KeyCode::Escape) {
     if (down && pointer_->Escape()) {
@@ -202,6 +220,10 @@ bool InputRouter::ControllerNavigate(int dx, int dy) {
 
 bool InputRouter::ControllerButton(int button, bool down) {
   if (closing_) return false;
+  if (down && capture_ && button >= 0 && button < Input::kJoystickButtons) {
+    Capture({KeyCode::None, button});
+    return true;
+  }
   if (button == 1) {
     // B leaves like Escape in menus (and closes a full-screen advertisement); on the bike it
     // stays the brake.
@@ -232,6 +254,17 @@ void InputRouter::AddTimelineHandlers(InputTimeline& timeline) {
   });
   timeline.AddHandler("key", [this](Runtime&, const Json& e) {
     FeedKey(KeyFromName(e["key"].get<std::string>()), e.value("down", true));
+  });
+  timeline.AddHandler("joystick", [this](Runtime& rt, const Json& e) {
+    const Json& j = e["joystick"];
+    if (j.contains("button")) {
+      const int button = j["button"].get<int>();
+      const bool down = j.value("down", true);
+      if (!(down && capture_ && ControllerButton(button, true)))
+        rt.GetInput().QueueJoystickButton(button, down);
+    }
+    if (j.contains("axes") && j["axes"].is_array() && j["axes"].size() == 2)
+      rt.GetInput().SetJoystickAxes(j["axes"][0].get<float>(), j["axes"][1].get<float>());
   });
   timeline.AddHandler("mouse", [this](Runtime&, const Json& e) {
     const Json& m = e["mouse"];

@@ -10,6 +10,9 @@
 //
 // Keys the app keeps for itself (the debug overlay, a screenshot, full screen) are bindings the
 // app adds; the game still sees those keys.
+//
+// A capture (the controls page waiting for the player's new key) takes the next key or
+// controller button to go down, ahead of the menus and the game.
 
 #include <functional>
 #include <memory>
@@ -63,8 +66,21 @@ class InputRouter final : public EngineModule {
   // focus shows. True when the menus took the key; they take its release too.
   bool MenuKey(KeyCode key, bool down);
 
+  // What went down while a capture waited: a key, or a controller button as its joystick number.
+  struct Captured {
+    KeyCode key = KeyCode::None;
+    int button = -1;
+  };
+  // The next key or controller button to go down goes to take and nowhere else (the app's own
+  // keys still do their job first); its release goes nowhere either. take answers true when it
+  // is done, false to wait for another press. A new capture replaces the one waiting.
+  void CaptureNext(std::function<bool(const Captured&)> take);
+  void CancelCapture() { capture_ = nullptr; }
+  bool Capturing() const { return static_cast<bool>(capture_); }
+
   // Adds the timeline's "press" event, and sends its mouse, touch and key events through the
-  // same routing as the window's (overlays and widgets see them).
+  // same routing as the window's (overlays and widgets see them); its joystick buttons reach a
+  // waiting capture.
   void AddTimelineHandlers(InputTimeline& timeline);
 
   // Input from any source, routed to overlays and widgets and then queued for the game.
@@ -90,6 +106,7 @@ class InputRouter final : public EngineModule {
     bool windowOnly;
   };
   void RunBindings(KeyCode key, bool windowOnly);
+  void Capture(const Captured& what);
   void HandleWindowEvent(const void* event);
   void UpdatePause();
 
@@ -101,6 +118,8 @@ class InputRouter final : public EngineModule {
   std::shared_ptr<MenuFocus> focus_;
   std::unique_ptr<SdlInputFeed> feed_;
   std::vector<Binding> bindings_;
+  std::function<bool(const Captured&)> capture_;
+  int captureCount_ = 0;  // which capture is waiting, so a take that starts another keeps it
   Vector2 mouse_;
   std::vector<int> swallowedFingers_;
   bool mouseSwallowed_[Input::kMouseButtons] = {};

@@ -1,0 +1,79 @@
+#pragma once
+// The keys the game knows, by the names scripts and the settings file use ("UpArrow", "W").
+
+#include <string_view>
+
+namespace fl {
+
+enum class KeyCode {
+  None,
+  A,
+  B,
+  C,
+  D,
+  E,
+  F,
+  G,
+  H,
+  I,
+  J,
+  K,
+  L,
+  M,
+  N,
+  O,
+  P,
+  Q,
+  R,
+  S,
+  T,
+  U,
+  V,
+  W,
+  X,
+  Y,
+  Z,
+  Alpha0,
+  Alpha1,
+  Alpha2,
+  Alpha3,
+  Alpha4,
+  Alpha5,
+  Alpha6,
+  Alpha7,
+  Alpha8,
+  Alpha9,
+  Space,
+  Escape,
+  Return,
+  Backspace,
+  Tab,
+  UpArrow,
+  DownArrow,
+  LeftArrow,
+  RightArrow,
+  LeftControl,
+  RightControl,
+  LeftShift,
+  RightShift,
+  LeftAlt,
+  RightAlt,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
+  Count
+};
+
+const char* KeyName(KeyCode key);
+KeyCode KeyFromName(std::string_view name);  // KeyCode::None when unknown
+
+}  // namespace fl
