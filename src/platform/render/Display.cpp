@@ -17,6 +17,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ModelCache.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RendererChoice.h"
 #include "platform/render/ScreenText.h"
 #include "platform/render/ScreenTexture.h"
 #include "platform/render/ScreenshotFolder.h"
@@ -186,7 +187,6 @@ Display::Display(Runtime& rt, DisplaySettings settings)
         SDL_CreateRGBSurfaceWithFormat(0, settings_.width, settings_.height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (m.surface) m.renderer = SDL_CreateSoftwareRenderer(m.surface);
   } else {
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     m.video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (!m.video) {
       rt.Log().Error(std::string("display: no video: ") + SDL_GetError());
@@ -197,9 +197,15 @@ Display::Display(Runtime& rt, DisplaySettings settings)
       m.fullscreen = settings_.fullscreen;
       if (!m.window) rt.Log().Error(std::string("display: no window: ") + SDL_GetError());
       if (m.window) {
-        Uint32 rflags = SDL_RENDERER_ACCELERATED | (settings_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-        m.renderer = SDL_CreateRenderer(m.window, -1, rflags);
-        if (!m.renderer) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
+        const RendererChoice::Made made = RendererChoice::Make(m.window, settings_.vsync);
+        m.renderer = made.renderer;
+        SDL_RendererInfo info{};
+        if (m.renderer && SDL_GetRendererInfo(m.renderer, &info) == 0) {
+          rt.Log().Info(std::string("display: drawing with the ") + info.name + " renderer, " + made.why);
+          // A GPU smooths stretched pictures for nothing; on the CPU that costs several times a
+          // plain copy, so the software renderer copies the nearest texel, as it does headless.
+          if (!(info.flags & SDL_RENDERER_SOFTWARE)) SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        }
       }
     }
   }
