@@ -57,6 +57,11 @@ struct Display::Impl {
   std::unique_ptr<TextCache> text;
   std::unique_ptr<SkyPainter> sky;
   std::unordered_map<const Texture*, Upload> uploads;
+  // Copies of pictures drawn without blending (the ground's face) in the drawing target's own
+  // pixel format: the software renderer then copies their rows as they are, without converting
+  // every pixel (a window's framebuffer has no alpha channel).
+  std::unordered_map<const Texture*, Upload> opaqueUploads;
+  Uint32 opaqueFormat = SDL_PIXELFORMAT_ARGB8888;
   DebugLog* log = nullptr;
 
   void RefreshSize() {
@@ -103,8 +108,9 @@ struct Display::Impl {
     return 0;
   }
 
-  // The renderer's copy of a texture, uploaded again when its pixels changed.
-  SDL_Texture* Gpu(const TexturePtr& t) {
+  // The renderer's copy of a texture, uploaded again when its pixels changed; `opaque` for one
+  // that is only ever copied without blending.
+  SDL_Texture* Gpu(const TexturePtr& t, bool opaque = false) {
     if (!renderer || !t) return nullptr;
     if (!t->Decoded()) {
       t->Pixels();  // first drawn now: its file is decoded
@@ -112,19 +118,19 @@ struct Display::Impl {
         log->Warning("texture \"" + t->Name() + "\" cannot be drawn (" + t->DecodeError() + ")");
     }
     if (t->IsEmpty()) return nullptr;
-    Upload& u = uploads[t.get()];
+    Upload& u = (opaque ? opaqueUploads : uploads)[t.get()];
     if (u.texture && !u.owner.expired() && u.version == t->Version()) return u.texture;
     if (u.texture) SDL_DestroyTexture(u.texture);
     u = {};
     // The renderer's own pixel order, so drawing needs no conversion.
-    SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                         t->Width(), t->Height());
+    const Uint32 format = opaque ? opaqueFormat : Uint32{SDL_PIXELFORMAT_ARGB8888};
+    SDL_Texture* tex = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, t->Width(), t->Height());
     if (!tex) return nullptr;
     std::vector<std::uint8_t> argb(t->Pixels().size());
     SDL_ConvertPixels(t->Width(), t->Height(), SDL_PIXELFORMAT_RGBA32, t->Pixels().data(), t->Width() * 4,
-                      SDL_PIXELFORMAT_ARGB8888, argb.data(), t->Width() * 4);
+                      format, argb.data(), t->Width() * 4);
     SDL_UpdateTexture(tex, nullptr, argb.data(), t->Width() * 4);
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     u.owner = t;
     u.texture = tex;
     u.version = t->Version();
@@ -135,9 +141,11 @@ struct Display::Impl {
   void Close() {
     text.reset();
     sky.reset();
-    for (auto& [key, u] : uploads)
-      if (u.texture) SDL_DestroyTexture(u.texture);
-    uploads.clear();
+    for (auto* list : {&uploads, &opaqueUploads}) {
+      for (auto& [key, u] : *list)
+        if (u.texture) SDL_DestroyTexture(u.texture);
+      list->clear();
+    }
     if (renderer) SDL_DestroyRenderer(renderer);
     if (surface) SDL_FreeSurface(surface);
     if (window) SDL_DestroyWindow(window);
@@ -149,12 +157,14 @@ struct Display::Impl {
   }
 
   void DropExpiredUploads() {
-    for (auto it = uploads.begin(); it != uploads.end();) {
-      if (it->second.owner.expired()) {
-        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-        it = uploads.erase(it);
-      } else {
-        ++it;
+    for (auto* list : {&uploads, &opaqueUploads}) {
+      for (auto it = list->begin(); it != list->end();) {
+        if (it->second.owner.expired()) {
+          if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+          it = list->erase(it);
+        } else {
+          ++it;
+        }
       }
     }
   }
@@ -220,7 +230,16 @@ Display::Display(Runtime& rt, DisplaySettings settings)
     m.Close();
     throw LoadError(TextCache::NoFontMessage());
   }
-  m.sky = std::make_unique<SkyPainter>(m.renderer);
+  // The software renderer draws into the window's framebuffer (or headless, into memory): opaque
+  // pictures are kept in that one's format. Other renderers take their usual format.
+  SDL_RendererInfo info{};
+  if (m.renderer && SDL_GetRendererInfo(m.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
+    const Uint32 target =
+        m.surface ? m.surface->format->format
+                  : (m.window ? SDL_GetWindowPixelFormat(m.window) : Uint32{SDL_PIXELFORMAT_UNKNOWN});
+    if (SDL_BYTESPERPIXEL(target) == 4 && !SDL_ISPIXELFORMAT_INDEXED(target)) m.opaqueFormat = target;
+  }
+  m.sky = std::make_unique<SkyPainter>(m.renderer, m.opaqueFormat);
   // The drawing area follows the window as soon as the window system reports a new size, so
   // the input's pointer positions of the same frame are measured against it.
   if (m.window) SDL_AddEventWatch(&Impl::WatchSize, &m);
@@ -406,7 +425,7 @@ void Display::DrawFrame() {
 
 void Display::DrawGroundFace(const GroundFace& face) {
   Impl& m = *impl_;
-  SDL_Texture* tex = face.texture ? m.Gpu(textures_->Get(*face.texture)) : nullptr;
+  SDL_Texture* tex = face.texture ? m.Gpu(textures_->Get(*face.texture), true) : nullptr;
   int tw = 0, th = 0;
   if (!tex || SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0) return;
   // Opaque copies: the band's picture covers the face's own colour where it hangs.
