@@ -26,6 +26,7 @@
 #include "platform/render/SkyPainter.h"
 #include "platform/render/TextCache.h"
 #include "platform/render/TextureCache.h"
+#include "platform/render/TriangleFill.h"
 #include "platform/ui/MenuFocus.h"
 #include "platform/ui/UIFadeGroup.h"
 #include "platform/ui/UILabel.h"
@@ -62,6 +63,17 @@ struct Display::Impl {
   // every pixel (a window's framebuffer has no alpha channel).
   std::unordered_map<const Texture*, Upload> opaqueUploads;
   Uint32 opaqueFormat = SDL_PIXELFORMAT_ARGB8888;
+  bool software = false;  // SDL's software renderer draws the frame
+
+  // The frame's own pixels, for writing into directly between the renderer's commands (which
+  // are carried out first); null where the frame is not in memory.
+  SDL_Surface* DirectTarget() {
+    if (!software || !renderer) return nullptr;
+    SDL_RenderFlush(renderer);
+    SDL_Surface* s = surface ? surface : (window ? SDL_GetWindowSurface(window) : nullptr);
+    if (!s || s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return nullptr;
+    return s;
+  }
   DebugLog* log = nullptr;
 
   void RefreshSize() {
@@ -238,6 +250,7 @@ Display::Display(Runtime& rt, DisplaySettings settings)
         m.surface ? m.surface->format->format
                   : (m.window ? SDL_GetWindowPixelFormat(m.window) : Uint32{SDL_PIXELFORMAT_UNKNOWN});
     if (SDL_BYTESPERPIXEL(target) == 4 && !SDL_ISPIXELFORMAT_INDEXED(target)) m.opaqueFormat = target;
+    m.software = true;
   }
   m.sky = std::make_unique<SkyPainter>(m.renderer, m.opaqueFormat);
   // The drawing area follows the window as soon as the window system reports a new size, so
@@ -400,6 +413,7 @@ void Display::DrawFrame() {
           DrawGroundFace(world_.Faces()[static_cast<std::size_t>(b.face)]);
           continue;
         }
+        if (!b.texture && b.opaque && FillDirect(b)) continue;
         const SDL_BlendMode mode = b.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
         SDL_SetRenderDrawBlendMode(m.renderer, mode);
         SDL_Texture* tex = b.texture ? m.Gpu(textures_->Get(*b.texture)) : nullptr;
@@ -421,6 +435,23 @@ void Display::DrawFrame() {
   DrawScreenElements();
   DrawWidgets();
   DrawOverlays();
+}
+
+bool Display::FillDirect(const WorldRenderer::Batch& batch) {
+  Impl& m = *impl_;
+  SDL_Surface* target = m.DirectTarget();
+  if (!target) return false;
+  // The renderer draws inside the screen's bounds only; so does the fill.
+  const TriangleFill::Target pixels{static_cast<std::uint32_t*>(target->pixels), target->pitch / 4,
+                                    std::min(target->w, m.width), std::min(target->h, m.height)};
+  const auto& tris = world_.World();
+  for (std::uint32_t i = batch.first; i + 2 < batch.first + batch.count; i += 3) {
+    const DrawVertex& a = tris[i];
+    // The world's triangles are flat: one colour at all three corners.
+    TriangleFill::Flat(pixels, {a.x, a.y}, {tris[i + 1].x, tris[i + 1].y}, {tris[i + 2].x, tris[i + 2].y},
+                       SDL_MapRGB(target->format, a.r, a.g, a.b));
+  }
+  return true;
 }
 
 void Display::DrawGroundFace(const GroundFace& face) {
