@@ -17,6 +17,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ModelCache.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RendererChoice.h"
 #include "platform/render/ScreenText.h"
 #include "platform/render/ScreenTexture.h"
 #include "platform/render/ScreenshotFolder.h"
@@ -25,6 +26,7 @@
 #include "platform/render/SkyPainter.h"
 #include "platform/render/TextCache.h"
 #include "platform/render/TextureCache.h"
+#include "platform/render/TriangleFill.h"
 #include "platform/ui/MenuFocus.h"
 #include "platform/ui/UIFadeGroup.h"
 #include "platform/ui/UILabel.h"
@@ -56,6 +58,22 @@ struct Display::Impl {
   std::unique_ptr<TextCache> text;
   std::unique_ptr<SkyPainter> sky;
   std::unordered_map<const Texture*, Upload> uploads;
+  // Copies of pictures drawn without blending (the ground's face) in the drawing target's own
+  // pixel format: the software renderer then copies their rows as they are, without converting
+  // every pixel (a window's framebuffer has no alpha channel).
+  std::unordered_map<const Texture*, Upload> opaqueUploads;
+  Uint32 opaqueFormat = SDL_PIXELFORMAT_ARGB8888;
+  bool software = false;  // SDL's software renderer draws the frame
+
+  // The frame's own pixels, for writing into directly between the renderer's commands (which
+  // are carried out first); null where the frame is not in memory.
+  SDL_Surface* DirectTarget() {
+    if (!software || !renderer) return nullptr;
+    SDL_RenderFlush(renderer);
+    SDL_Surface* s = surface ? surface : (window ? SDL_GetWindowSurface(window) : nullptr);
+    if (!s || s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return nullptr;
+    return s;
+  }
   DebugLog* log = nullptr;
 
   void RefreshSize() {
@@ -102,8 +120,9 @@ struct Display::Impl {
     return 0;
   }
 
-  // The renderer's copy of a texture, uploaded again when its pixels changed.
-  SDL_Texture* Gpu(const TexturePtr& t) {
+  // The renderer's copy of a texture, uploaded again when its pixels changed; `opaque` for one
+  // that is only ever copied without blending.
+  SDL_Texture* Gpu(const TexturePtr& t, bool opaque = false) {
     if (!renderer || !t) return nullptr;
     if (!t->Decoded()) {
       t->Pixels();  // first drawn now: its file is decoded
@@ -111,19 +130,19 @@ struct Display::Impl {
         log->Warning("texture \"" + t->Name() + "\" cannot be drawn (" + t->DecodeError() + ")");
     }
     if (t->IsEmpty()) return nullptr;
-    Upload& u = uploads[t.get()];
+    Upload& u = (opaque ? opaqueUploads : uploads)[t.get()];
     if (u.texture && !u.owner.expired() && u.version == t->Version()) return u.texture;
     if (u.texture) SDL_DestroyTexture(u.texture);
     u = {};
     // The renderer's own pixel order, so drawing needs no conversion.
-    SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                         t->Width(), t->Height());
+    const Uint32 format = opaque ? opaqueFormat : Uint32{SDL_PIXELFORMAT_ARGB8888};
+    SDL_Texture* tex = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, t->Width(), t->Height());
     if (!tex) return nullptr;
     std::vector<std::uint8_t> argb(t->Pixels().size());
     SDL_ConvertPixels(t->Width(), t->Height(), SDL_PIXELFORMAT_RGBA32, t->Pixels().data(), t->Width() * 4,
-                      SDL_PIXELFORMAT_ARGB8888, argb.data(), t->Width() * 4);
+                      format, argb.data(), t->Width() * 4);
     SDL_UpdateTexture(tex, nullptr, argb.data(), t->Width() * 4);
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     u.owner = t;
     u.texture = tex;
     u.version = t->Version();
@@ -134,9 +153,11 @@ struct Display::Impl {
   void Close() {
     text.reset();
     sky.reset();
-    for (auto& [key, u] : uploads)
-      if (u.texture) SDL_DestroyTexture(u.texture);
-    uploads.clear();
+    for (auto* list : {&uploads, &opaqueUploads}) {
+      for (auto& [key, u] : *list)
+        if (u.texture) SDL_DestroyTexture(u.texture);
+      list->clear();
+    }
     if (renderer) SDL_DestroyRenderer(renderer);
     if (surface) SDL_FreeSurface(surface);
     if (window) SDL_DestroyWindow(window);
@@ -148,12 +169,14 @@ struct Display::Impl {
   }
 
   void DropExpiredUploads() {
-    for (auto it = uploads.begin(); it != uploads.end();) {
-      if (it->second.owner.expired()) {
-        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-        it = uploads.erase(it);
-      } else {
-        ++it;
+    for (auto* list : {&uploads, &opaqueUploads}) {
+      for (auto it = list->begin(); it != list->end();) {
+        if (it->second.owner.expired()) {
+          if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+          it = list->erase(it);
+        } else {
+          ++it;
+        }
       }
     }
   }
@@ -186,7 +209,6 @@ Display::Display(Runtime& rt, DisplaySettings settings)
         SDL_CreateRGBSurfaceWithFormat(0, settings_.width, settings_.height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (m.surface) m.renderer = SDL_CreateSoftwareRenderer(m.surface);
   } else {
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     m.video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (!m.video) {
       rt.Log().Error(std::string("display: no video: ") + SDL_GetError());
@@ -197,9 +219,15 @@ Display::Display(Runtime& rt, DisplaySettings settings)
       m.fullscreen = settings_.fullscreen;
       if (!m.window) rt.Log().Error(std::string("display: no window: ") + SDL_GetError());
       if (m.window) {
-        Uint32 rflags = SDL_RENDERER_ACCELERATED | (settings_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-        m.renderer = SDL_CreateRenderer(m.window, -1, rflags);
-        if (!m.renderer) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
+        const RendererChoice::Made made = RendererChoice::Make(m.window, settings_.vsync);
+        m.renderer = made.renderer;
+        SDL_RendererInfo info{};
+        if (m.renderer && SDL_GetRendererInfo(m.renderer, &info) == 0) {
+          rt.Log().Info(std::string("display: drawing with the ") + info.name + " renderer, " + made.why);
+          // A GPU smooths stretched pictures for nothing; on the CPU that costs several times a
+          // plain copy, so the software renderer copies the nearest texel, as it does headless.
+          if (!(info.flags & SDL_RENDERER_SOFTWARE)) SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        }
       }
     }
   }
@@ -214,7 +242,17 @@ Display::Display(Runtime& rt, DisplaySettings settings)
     m.Close();
     throw LoadError(TextCache::NoFontMessage());
   }
-  m.sky = std::make_unique<SkyPainter>(m.renderer);
+  // The software renderer draws into the window's framebuffer (or headless, into memory): opaque
+  // pictures are kept in that one's format. Other renderers take their usual format.
+  SDL_RendererInfo info{};
+  if (m.renderer && SDL_GetRendererInfo(m.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
+    const Uint32 target =
+        m.surface ? m.surface->format->format
+                  : (m.window ? SDL_GetWindowPixelFormat(m.window) : Uint32{SDL_PIXELFORMAT_UNKNOWN});
+    if (SDL_BYTESPERPIXEL(target) == 4 && !SDL_ISPIXELFORMAT_INDEXED(target)) m.opaqueFormat = target;
+    m.software = true;
+  }
+  m.sky = std::make_unique<SkyPainter>(m.renderer, m.opaqueFormat);
   // The drawing area follows the window as soon as the window system reports a new size, so
   // the input's pointer positions of the same frame are measured against it.
   if (m.window) SDL_AddEventWatch(&Impl::WatchSize, &m);
@@ -375,6 +413,7 @@ void Display::DrawFrame() {
           DrawGroundFace(world_.Faces()[static_cast<std::size_t>(b.face)]);
           continue;
         }
+        if (!b.texture && b.opaque && FillDirect(b)) continue;
         const SDL_BlendMode mode = b.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
         SDL_SetRenderDrawBlendMode(m.renderer, mode);
         SDL_Texture* tex = b.texture ? m.Gpu(textures_->Get(*b.texture)) : nullptr;
@@ -398,9 +437,26 @@ void Display::DrawFrame() {
   DrawOverlays();
 }
 
+bool Display::FillDirect(const WorldRenderer::Batch& batch) {
+  Impl& m = *impl_;
+  SDL_Surface* target = m.DirectTarget();
+  if (!target) return false;
+  // The renderer draws inside the screen's bounds only; so does the fill.
+  const TriangleFill::Target pixels{static_cast<std::uint32_t*>(target->pixels), target->pitch / 4,
+                                    std::min(target->w, m.width), std::min(target->h, m.height)};
+  const auto& tris = world_.World();
+  for (std::uint32_t i = batch.first; i + 2 < batch.first + batch.count; i += 3) {
+    const DrawVertex& a = tris[i];
+    // The world's triangles are flat: one colour at all three corners.
+    TriangleFill::Flat(pixels, {a.x, a.y}, {tris[i + 1].x, tris[i + 1].y}, {tris[i + 2].x, tris[i + 2].y},
+                       SDL_MapRGB(target->format, a.r, a.g, a.b));
+  }
+  return true;
+}
+
 void Display::DrawGroundFace(const GroundFace& face) {
   Impl& m = *impl_;
-  SDL_Texture* tex = face.texture ? m.Gpu(textures_->Get(*face.texture)) : nullptr;
+  SDL_Texture* tex = face.texture ? m.Gpu(textures_->Get(*face.texture), true) : nullptr;
   int tw = 0, th = 0;
   if (!tex || SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0) return;
   // Opaque copies: the band's picture covers the face's own colour where it hangs.

@@ -119,6 +119,9 @@ class Display final : public EngineModule {
   static constexpr int kGroundStripPixels = 8;
   // How wide the columns are in which the sky stops where the ground covers the screen.
   static constexpr int kSkyFloorColumnPixels = 32;
+  // Fills a run of the world's opaque, untextured triangles straight into the frame's pixels
+  // where the software renderer draws; false (nothing drawn) elsewhere.
+  bool FillDirect(const WorldRenderer::Batch& batch);
   void DrawGroundFace(const GroundFace& face);
   // The particles of the world's particle systems, as camera-facing squares over the world.
   void DrawParticles(const CameraProjection& projection);

@@ -10,6 +10,8 @@
 
 namespace fl {
 
+static_assert(SkyPainter::kArgb8888 == SDL_PIXELFORMAT_ARGB8888);
+
 namespace {
 Uint8 Byte(float v) { return static_cast<Uint8>(Clamp01(v) * 255.0f + 0.5f); }
 Uint32 Argb(const Color& c, Uint8 alpha) {
@@ -17,21 +19,35 @@ Uint32 Argb(const Color& c, Uint8 alpha) {
          (static_cast<Uint32>(Byte(c.g)) << 8) | Byte(c.b);
 }
 
-SDL_Texture* Upload(SDL_Renderer* renderer, const SkyStrip& strip, SDL_BlendMode mode) {
-  SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                     strip.Width(), strip.Height());
+// ARGB rows `width` pixels wide as a texture in `format` (4 bytes a pixel).
+SDL_Texture* UploadRows(SDL_Renderer* renderer, const Uint32* argb, int width, int rows, Uint32 format,
+                        SDL_BlendMode mode) {
+  SDL_Texture* t = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, width, rows);
   if (!t) return nullptr;
-  const std::vector<std::uint32_t> px = strip.Argb();
-  SDL_UpdateTexture(t, nullptr, px.data(), strip.Width() * 4);
+  if (format == SDL_PIXELFORMAT_ARGB8888) {
+    SDL_UpdateTexture(t, nullptr, argb, width * 4);
+  } else {
+    std::vector<Uint32> px(static_cast<std::size_t>(width) * static_cast<std::size_t>(rows));
+    SDL_ConvertPixels(width, rows, SDL_PIXELFORMAT_ARGB8888, argb, width * 4, format, px.data(), width * 4);
+    SDL_UpdateTexture(t, nullptr, px.data(), width * 4);
+  }
   SDL_SetTextureBlendMode(t, mode);
   return t;
+}
+
+SDL_Texture* Upload(SDL_Renderer* renderer, const SkyStrip& strip, SDL_BlendMode mode,
+                    Uint32 format = SDL_PIXELFORMAT_ARGB8888) {
+  const std::vector<std::uint32_t> px = strip.Argb();
+  return UploadRows(renderer, px.data(), strip.Width(), strip.Height(), format, mode);
 }
 }  // namespace
 
 SkyPainter::~SkyPainter() {
   if (gradient_) SDL_DestroyTexture(gradient_);
-  for (Band& b : bands_)
+  for (Band& b : bands_) {
     if (b.texture) SDL_DestroyTexture(b.texture);
+    if (b.solid) SDL_DestroyTexture(b.solid);
+  }
   for (CloudPicture& c : clouds_)
     if (c.texture) SDL_DestroyTexture(c.texture);
 }
@@ -75,9 +91,6 @@ void SkyPainter::PaintGradient(const SkyBackdrop& sky, int width, int height, fl
     gradient_ = nullptr;
     if (stars == 0 && !sky.moon) {
       // A plain gradient: rows of one colour, quicker made than painted shapes.
-      gradient_ =
-          SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
-      if (!gradient_) return;
       std::vector<Uint32> px(static_cast<std::size_t>(width) * height);
       for (int y = 0; y < height; ++y) {
         float t = height > 1 ? static_cast<float>(y) / static_cast<float>(height - 1) : 0;
@@ -85,12 +98,12 @@ void SkyPainter::PaintGradient(const SkyBackdrop& sky, int width, int height, fl
         std::fill(px.begin() + static_cast<std::ptrdiff_t>(y) * width,
                   px.begin() + static_cast<std::ptrdiff_t>(y + 1) * width, c);
       }
-      SDL_UpdateTexture(gradient_, nullptr, px.data(), width * 4);
-      SDL_SetTextureBlendMode(gradient_, SDL_BLENDMODE_NONE);
+      gradient_ = UploadRows(renderer_, px.data(), width, height, opaqueFormat_, SDL_BLENDMODE_NONE);
+      if (!gradient_) return;
     } else {
       gradient_ = Upload(
           renderer_, SkyScenery::Sky(sky.topColor, sky.bottomColor, stars, sky.moon, sky.seed, width, height),
-          SDL_BLENDMODE_NONE);
+          SDL_BLENDMODE_NONE, opaqueFormat_);
       if (!gradient_) return;
     }
     gradientWidth_ = width;
@@ -154,6 +167,7 @@ void SkyPainter::PaintClouds(const SkyBackdrop& sky, const CameraProjection& vie
 bool SkyPainter::MakeBand(Band& b, const SkyBackdrop& sky, int index, const SkyBackdrop::HillLayer& layer,
                           int width, int height) {
   if (b.texture) SDL_DestroyTexture(b.texture);
+  if (b.solid) SDL_DestroyTexture(b.solid);
   b = {};
   b.periodic = layer.kind != SkyLayerKind::Hills;
   b.height = std::max(1, static_cast<int>(std::ceil(layer.amplitude)) + 1);
@@ -179,8 +193,14 @@ bool SkyPainter::MakeBand(Band& b, const SkyBackdrop& sky, int index, const SkyB
       for (int x = x0; x < std::min(b.width, x0 + kTile); ++x) top = std::max(top, strip.TopOf(x));
       b.tileTops.push_back(top);
     }
-    b.texture = Upload(renderer_, strip, SDL_BLENDMODE_BLEND);
-    return b.texture != nullptr;
+    const std::vector<std::uint32_t> px = strip.Argb();
+    b.texture =
+        UploadRows(renderer_, px.data(), b.width, b.height, SDL_PIXELFORMAT_ARGB8888, SDL_BLENDMODE_BLEND);
+    const int soft = b.height - b.solidRows;
+    if (b.solidRows > 0)
+      b.solid = UploadRows(renderer_, px.data() + static_cast<std::size_t>(soft) * b.width, b.width,
+                           b.solidRows, opaqueFormat_, SDL_BLENDMODE_NONE);
+    return b.texture != nullptr && (b.solidRows == 0 || b.solid != nullptr);
   }
   b.margin = width / 2;
   b.width = width + 2 * b.margin;
@@ -228,7 +248,6 @@ void SkyPainter::PaintLayer(const SkyBackdrop& sky, int index, const SkyBackdrop
     const int soft = b.height - b.solidRows;
     for (float x = x0; x < static_cast<float>(width); x += static_cast<float>(b.width)) {
       const int left = static_cast<int>(std::lround(x));
-      SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_BLEND);
       for (std::size_t k = 0; k < b.tileTops.size(); ++k) {
         const int x0 = static_cast<int>(k) * kTile, w = std::min(kTile, b.width - x0);
         const int rows = b.tileTops[k] - b.solidRows;
@@ -236,10 +255,9 @@ void SkyPainter::PaintLayer(const SkyBackdrop& sky, int index, const SkyBackdrop
         const SDL_Rect src{x0, soft - rows, w, rows}, dst{left + x0, top + soft - rows, w, rows};
         SDL_RenderCopy(renderer_, b.texture, &src, &dst);
       }
-      if (b.solidRows > 0) {
-        const SDL_Rect src{0, soft, b.width, b.solidRows}, dst{left, top + soft, b.width, b.solidRows};
-        SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_NONE);
-        SDL_RenderCopy(renderer_, b.texture, &src, &dst);
+      if (b.solid) {
+        const SDL_Rect dst{left, top + soft, b.width, b.solidRows};
+        SDL_RenderCopy(renderer_, b.solid, nullptr, &dst);
       }
     }
   } else {

@@ -7,6 +7,7 @@
 // Copying pictures is what the software renderer does fastest; filling the screen with shaded
 // triangles every frame cost it too much.
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/render/CameraProjection.h"
@@ -20,8 +21,12 @@ namespace fl {
 class SkyPainter {
  public:
   static constexpr int kTile = 96;
+  static constexpr std::uint32_t kArgb8888 = 0x16362004;  // SDL_PIXELFORMAT_ARGB8888
 
-  explicit SkyPainter(SDL_Renderer* renderer) : renderer_(renderer) {}
+  // `opaqueFormat`: the pixel format that the renderer copies unblended pictures fastest in (its
+  // drawing target's); the gradient and the layers' solid rows are kept in it.
+  explicit SkyPainter(SDL_Renderer* renderer, std::uint32_t opaqueFormat = kArgb8888)
+      : renderer_(renderer), opaqueFormat_(opaqueFormat) {}
   ~SkyPainter();
   SkyPainter(const SkyPainter&) = delete;
   SkyPainter& operator=(const SkyPainter&) = delete;
@@ -39,6 +44,7 @@ class SkyPainter {
  private:
   struct Band {
     SDL_Texture* texture = nullptr;
+    SDL_Texture* solid = nullptr;  // the solid rows alone, unblended, in the opaque format
     int width = 0, height = 0, margin = 0;
     bool periodic = false;
     int solidRows = 0;  // rows at the bottom that are fully covered all along
@@ -73,6 +79,7 @@ class SkyPainter {
                 int height);
 
   SDL_Renderer* renderer_;
+  std::uint32_t opaqueFormat_;
   SDL_Texture* gradient_ = nullptr;
   int gradientWidth_ = 0, gradientHeight_ = 0, gradientStars_ = 0, gradientSeed_ = 0;
   bool gradientMoon_ = false;
