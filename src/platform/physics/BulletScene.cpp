@@ -302,7 +302,9 @@ void BulletScene::Step(float dt) {
   world_->stepSimulation(dt, 0);
 
   for (auto& b : bodies_) {
-    if (!b->body || b->kinematic || Resting(*b)) continue;
+    if (!b->body || b->kinematic) continue;
+    b->resting = Resting(*b);
+    if (b->resting) continue;
     const RigidBody& rb = *b->component;
     const btScalar linear = std::max(0.0f, 1 - rb.drag * dt);
     const btScalar angular = std::max(0.0f, 1 - rb.angularDrag * dt);

@@ -57,7 +57,7 @@ void BulletScene::WriteBackPoses() {
     b->previousRotation = b->lastRotation;
     // Asleep all step: its object is where it was written last (a parent body's write would
     // move it, so those are written whatever they did).
-    if (Resting(*b) && !b->underBody) continue;
+    if (b->resting && !b->underBody) continue;
     btTransform pose = b->body->getWorldTransform() * btTransform(identity.getRotation(), -ToBt(b->com));
     b->lastPosition = FromBt(pose.getOrigin());
     b->lastRotation = FromBt(pose.getRotation());
@@ -67,7 +67,7 @@ void BulletScene::WriteBackPoses() {
   }
   // Only after every write: a parent's write changes its children's versions too.
   for (BodyRecord* b : byDepth_)
-    if (!b->body || b->kinematic || !Resting(*b) || b->underBody) b->version = b->transform->Version();
+    if (!b->body || b->kinematic || !b->resting || b->underBody) b->version = b->transform->Version();
 }
 
 void BulletScene::SetDrawnPoses(float fraction) {
