@@ -111,9 +111,10 @@ struct BodyRecord {
   // pose it is drawn in between them.
   Vector3 lastPosition, previousPosition;
   Quaternion lastRotation, previousRotation;
-  bool awakeAtStep = true;  // Bullet still simulated it when the step began
-  bool resting = false;     // and asleep all through the last step (BulletScene::Resting)
-  bool underBody = false;   // another body's object is above it (its writes move this one's object)
+  bool awakeAtStep = true;      // Bullet still simulated it when the step began
+  bool resting = false;         // and asleep all through the last step (BulletScene::Resting)
+  bool predictedStill = false;  // asleep, with Bullet's prediction of its motion made for the rest
+  bool underBody = false;       // another body's object is above it (its writes move this one's object)
   bool shapeDirty = true;
   // Properties as last given to Bullet.
   float mass = -1;

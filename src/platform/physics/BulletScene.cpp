@@ -32,9 +32,8 @@ int Depth(const Transform& t) {
   return d;
 }
 
-// Bullet predicts every body's motion at the start of a step, asleep or not. A sleeping body
-// has no speed, so its prediction is its own pose, the same step after step: it is worked out
-// once as the body falls asleep (see Step) and not again while it sleeps.
+// Bullet predicts every body's motion at the start of a step, asleep or not; this world leaves
+// out the sleeping ones, whose prediction BulletScene::Step keeps (see there).
 class SleepAwareWorld final : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
@@ -292,11 +291,24 @@ void BulletScene::Step(float dt) {
     const btScalar len2 = w.length2();
     if (len2 > limit * limit) b.body->setAngularVelocity(w * (limit / std::sqrt(len2)));
   };
+  // Asleep, a body has no speed (anything that gives it one wakes it), so Bullet's prediction of
+  // its motion is its own pose, the same step after step: made once as it falls asleep (by
+  // itself in a step, below, or put to sleep by a script, here) and not again while it sleeps.
+  auto predictStill = [dt](BodyRecord& b) {
+    btTransform still;
+    b.body->predictIntegratedTransform(dt, still);
+    b.body->setInterpolationWorldTransform(still);
+    b.predictedStill = true;
+  };
   for (auto& b : bodies_) {
     if (!b->body || b->kinematic) continue;
     b->awakeAtStep = b->body->isActive();
-    // A sleeping body's speeds are zero (anything that sets them wakes it).
-    if (b->awakeAtStep) clampSpin(*b);
+    if (b->awakeAtStep) {
+      b->predictedStill = false;
+      clampSpin(*b);
+    } else if (!b->predictedStill) {
+      predictStill(*b);
+    }
   }
 
   world_->stepSimulation(dt, 0);
@@ -311,12 +323,7 @@ void BulletScene::Step(float dt) {
     if (linear != 1) b->body->setLinearVelocity(b->body->getLinearVelocity() * linear);
     if (angular != 1) b->body->setAngularVelocity(b->body->getAngularVelocity() * angular);
     clampSpin(*b);
-    if (b->awakeAtStep && !b->body->isActive()) {
-      // Fallen asleep, its speeds now zero: the prediction Bullet would make each step from now.
-      btTransform still;
-      b->body->predictIntegratedTransform(dt, still);
-      b->body->setInterpolationWorldTransform(still);
-    }
+    if (b->awakeAtStep && !b->body->isActive()) predictStill(*b);  // fallen asleep in this step
   }
   WriteBackPoses();
   // Ray casts until the next step see the bodies where they are now.
