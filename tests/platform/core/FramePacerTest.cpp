@@ -17,7 +17,8 @@ using std::chrono::duration_cast;
 Clock::duration Seconds(double s) { return duration_cast<Clock::duration>(duration<double>(s)); }
 
 // Frames that each take `work` seconds to make, started when the pacer says: the start times.
-std::vector<Clock::time_point> Run(fl::FramePacer& pacer, int frames, double work, Clock::time_point now) {
+std::vector<Clock::time_point> PacedStarts(fl::FramePacer& pacer, int frames, double work,
+                                           Clock::time_point now) {
   std::vector<Clock::time_point> starts;
   for (int i = 0; i < frames; ++i) {
     const Clock::time_point start = pacer.StartAt(now);
@@ -45,7 +46,7 @@ TEST(FramePacer, TimerKeepsTheRefreshRateOfTheDisplayMode) {
     fl::FramePacer pacer;
     pacer.SetDisplay(false, c.refreshHz);
     EXPECT_TRUE(pacer.Timed());
-    const auto starts = Run(pacer, 200, c.work, Clock::time_point{} + Seconds(5));
+    const auto starts = PacedStarts(pacer, 200, c.work, Clock::time_point{} + Seconds(5));
     EXPECT_NEAR(MeanPeriod(starts, 0), c.period, 1e-6);
   }
 }
@@ -66,7 +67,7 @@ TEST(FramePacer, APresentThatOnlyClaimsToWaitGetsTheTimer) {
   fl::FramePacer pacer;
   pacer.SetDisplay(true, 60);
   // Frames come every 2 ms although the present was to wait for a 60 Hz refresh.
-  const auto starts = Run(pacer, 400, 0.002, Clock::time_point{} + Seconds(1));
+  const auto starts = PacedStarts(pacer, 400, 0.002, Clock::time_point{} + Seconds(1));
   EXPECT_TRUE(pacer.Timed());
   EXPECT_NEAR(MeanPeriod(starts, 100), 1 / 60.0, 1e-6);
   // A new display mode is watched afresh.
@@ -81,7 +82,7 @@ TEST(FramePacer, ALongStopStartsThePaceAgainInsteadOfRushing) {
   now = pacer.StartAt(now) + Seconds(0.001);
   now = pacer.StartAt(now) + Seconds(0.5);  // half a second lost in one frame
   // The next frames are a refresh apart again, not a burst of the missed ones.
-  const auto starts = Run(pacer, 10, 0.001, now);
+  const auto starts = PacedStarts(pacer, 10, 0.001, now);
   for (std::size_t i = 1; i < starts.size(); ++i)
     EXPECT_NEAR(duration<double>(starts[i] - starts[i - 1]).count(), 1 / 60.0, 1e-6);
 }
