@@ -56,24 +56,31 @@ TEST(DrawnPose, FramesBetweenStepsShowTheBodyAlongItsLastStep) {
 }
 
 TEST(DrawnPose, DrawingBetweenStepsLeavesTheSteppedPosesAsTheyWere) {
-  // The same fall run twice on the same clock; one run reads the drawn poses every frame.
-  auto ride = [](bool look) {
+  // The same tumble stepped once a frame, and on a 144 Hz clock that draws between the steps:
+  // step for step, the poses the game reads are the same to the bit.
+  auto ride = [](double frame) {
     EngineTestRuntime t;
     t.Build(Floor());
     fl::SceneObject* box = t.Build(Box("Box", {0, 3, 0}));
+    fl::SceneObject* lid = t.Build(Box("Lid", {0.2f, 1, 0}, 1), &box->GetTransform());
     BodyOf(box).SetAngularVelocity({0, 0, 4});
     BodyOf(box).SetVelocity({3, 2, 0});
     std::vector<float> poses;
-    for (int i = 0; i < 200; ++i) {
-      t->Frame(1.0 / 144.0);
-      if (look) (void)box->GetTransform().DrawnPosition();
-      poses.push_back(box->GetTransform().Position().x);
-      poses.push_back(box->GetTransform().Position().y);
-      poses.push_back(box->GetTransform().Rotation().z);
+    long long steps = 0;
+    while (World(t).StepCount() < 120) {
+      t->Frame(frame);
+      if (World(t).StepCount() == steps) continue;
+      steps = World(t).StepCount();
+      for (const fl::SceneObject* o : {box, lid}) {
+        const fl::Transform& tf = o->GetTransform();
+        poses.insert(poses.end(), {tf.Position().x, tf.Position().y, tf.Rotation().z, tf.Rotation().w});
+      }
     }
     return poses;
   };
-  EXPECT_EQ(ride(true), ride(false));
+  const std::vector<float> once = ride(0.02), between = ride(1.0 / 144.0);
+  ASSERT_EQ(once.size(), between.size());
+  EXPECT_EQ(once, between);
 }
 
 TEST(DrawnPose, ChildrenAreCarriedAndFollowersShiftedWithTheirBody) {
