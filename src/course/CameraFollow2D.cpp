@@ -13,4 +13,6 @@ void CameraFollow2D::Update() {
   if (!t || !c) return;
   fl::Vector3 p = t->Position();
   c->SetPosition({p.x, p.y, c->Position().z});
+  // Drawn over the target where the target is drawn, so the bike stays put on the screen.
+  c->DrawWith(t);
 }

@@ -39,4 +39,6 @@ void SmoothFollow::LateUpdate() {
   cam.SetPosition(pos);
   fl::Vector3 look = t->Position() - pos;
   if (look.SqrMagnitude() > 1e-12f) cam.SetRotation(fl::Quaternion::LookRotation(look));
+  // Drawn following the target where the target is drawn.
+  cam.DrawWith(t);
 }

@@ -45,6 +45,8 @@ void GroundShadow::LateUpdate() {
   const fl::Vector3 along = fl::Vector3{n.y, -n.x, 0}.Normalized();
   GetTransform().SetPositionAndRotation(hit.point + n * lift,
                                         fl::Quaternion::LookRotation(fl::Vector3::Cross(along, n), n));
+  // Drawn under the body where the body is drawn.
+  GetTransform().DrawWith(from);
   const float grow = 1 - (1 - smallest) * t;
   GetTransform().SetLocalScale(size * grow);
   if (mesh_) {

@@ -11,6 +11,7 @@
 
 #include "platform/core/BuildList.h"
 #include "platform/core/DataPaths.h"
+#include "platform/core/FramePacer.h"
 #include "platform/core/QuitSignals.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneLoader.h"
@@ -125,6 +126,7 @@ int Application::Run(const Setup& setup) {
 
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
+  FramePacer pacer;
   const bool timeFrames = !options_.frameTimesFile.empty();
   std::vector<float> frameMicros;
   if (timeFrames) frameMicros.reserve(1 << 16);  // grown before the ride, not during it
@@ -140,12 +142,16 @@ int Application::Run(const Setup& setup) {
     if (options_.headless) {
       dt = kHeadlessFrameSeconds;
     } else {
-      // Real time, paced to about 60 frames a second when nothing else paces the loop.
+      // Real time, paced to the display's refresh.
       auto now = Clock::now();
       if (!options_.unpaced) {
-        const auto target = last + std::chrono::microseconds(16667);
-        if (now < target) std::this_thread::sleep_until(target);
-        now = Clock::now();
+        const Runtime::DisplayPacing& display = rt.GetDisplayPacing();
+        pacer.SetDisplay(display.presentWaits, display.refreshHz);
+        const auto target = pacer.StartAt(now);
+        if (now < target) {
+          std::this_thread::sleep_until(target);
+          now = Clock::now();
+        }
       }
       dt = std::min(0.1, std::chrono::duration<double>(now - last).count());
       last = now;

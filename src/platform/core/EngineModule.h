@@ -16,6 +16,8 @@ class EngineModule {
   // Once a frame, after the frame hooks and before due delayed calls and tasks (web requests
   // are polled here, so a task waiting for one resumes in the same frame).
   virtual void AfterUpdate(Runtime&) {}
+  // After the after-frame hooks, before any module draws: where things are drawn this frame.
+  virtual void BeforeRender(Runtime&) {}
   // After the after-frame hooks: draw.
   virtual void Render(Runtime&) {}
   // After the destroy queue and a scene load: forget what was destroyed.

@@ -575,6 +575,7 @@ void Runtime::Frame(double realSeconds) {
   ResumeTasks(TaskWait::Seconds);
   ResumeTasks(TaskWait::Until);
   ForEachLiveBehaviour([](Behaviour& b) { b.LateUpdate(); });
+  for (auto& m : modules_) m->BeforeRender(*this);
   for (auto& m : modules_) m->Render(*this);
   ResumeTasks(TaskWait::EndOfFrame);
   FlushDestroyQueue();

@@ -9,6 +9,7 @@
 //   for the next frame, for seconds or for a test -> after-frame hooks -> modules' Render ->
 //   tasks waiting for the end of the frame -> destroy queue -> requested scene load -> modules' EndFrame.
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -77,10 +78,25 @@ class Runtime {
   float DeltaTime() const { return deltaTime_; }  // duration of the current frame (0 when paused)
   float FixedDeltaTime() const { return options_.fixedDeltaTime; }
   long long FrameCount() const { return frameCount_; }
+  // How far the game clock is past the last physics step, in steps (0 up to below 1): where
+  // between the last two stepped poses the drawing stands.
+  double StepFraction() const {
+    return options_.fixedDeltaTime > 0 ? std::clamp(accumulator_ / options_.fixedDeltaTime, 0.0, 1.0) : 1.0;
+  }
   double RealTime() const { return realTime_; }  // unscaled seconds, runs while paused
   // The game clock stops while any reason holds (a hidden window, a full-screen advertisement).
   void SetPaused(const std::string& reason, bool paused);
   bool Paused() const { return !pauseReasons_.empty(); }
+
+  // How the frames reach the display, told by the module that presents them: whether
+  // presenting waits for the display's refresh, and the refresh rate (0 when not known). The
+  // frame loop paces itself to it.
+  struct DisplayPacing {
+    bool presentWaits = false;
+    double refreshHz = 0;
+  };
+  void SetDisplayPacing(const DisplayPacing& p) { displayPacing_ = p; }
+  const DisplayPacing& GetDisplayPacing() const { return displayPacing_; }
 
   // Runs one frame that lasted realSeconds of wall time.
   void Frame(double realSeconds);
@@ -248,6 +264,7 @@ class Runtime {
   double realTime_ = 0;
   float deltaTime_ = 0;
   double accumulator_ = 0;
+  DisplayPacing displayPacing_;
   long long frameCount_ = 0;
   std::map<std::string, int> pauseReasons_;
   bool quitRequested_ = false;

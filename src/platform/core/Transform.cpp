@@ -140,3 +140,66 @@ std::uint64_t Transform::Version() const {
 }
 
 }  // namespace fl
+
+namespace fl {
+
+// --- Where the object is drawn ---------------------------------------------------------------
+
+void Transform::SetDrawnPose(const Vector3& position, const Quaternion& rotation) {
+  const WorldPose& w = World();
+  drawn_.frame = Object().Rt().FrameCount();
+  drawn_.from = w.position;
+  drawn_.to = position;
+  drawn_.turn = rotation.Normalized() * w.rotation.Inverse();
+}
+
+void Transform::DrawWith(const Transform* leader) {
+  drawnWith_ = leader == this ? nullptr : const_cast<Transform*>(leader);
+}
+
+const Transform::DrawnShift* Transform::HeldShift(long long frame) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t->drawn_.frame == frame) return &t->drawn_;
+  return nullptr;
+}
+
+const Transform::DrawnShift* Transform::Shift(DrawnShift& led) const {
+  const long long frame = Object().Rt().FrameCount();
+  if (const DrawnShift* s = HeldShift(frame)) return s;
+  for (const Transform* t = this; t; t = t->parent_) {
+    const Transform* leader = t->drawnWith_.Get();
+    if (!leader) continue;
+    const DrawnShift* s = leader->HeldShift(frame);
+    if (!s) return nullptr;
+    // The leader's shift without its turn: what it moves its own position by.
+    const Vector3 at = leader->Position();
+    led.frame = frame;
+    led.from = {};
+    led.to = s->Apply(at) - at;
+    led.turn = Quaternion{};
+    return &led;
+  }
+  return nullptr;
+}
+
+Vector3 Transform::DrawnPosition() const { return DrawnPoint(Position()); }
+
+Quaternion Transform::DrawnRotation() const {
+  DrawnShift led;
+  const DrawnShift* s = Shift(led);
+  return s ? (s->turn * Rotation()).Normalized() : Rotation();
+}
+
+Vector3 Transform::DrawnPoint(const Vector3& world) const {
+  DrawnShift led;
+  const DrawnShift* s = Shift(led);
+  return s ? s->Apply(world) : world;
+}
+
+long long Transform::DrawnStamp() const {
+  DrawnShift led;
+  const DrawnShift* s = Shift(led);
+  return s ? s->frame : 0;
+}
+
+}  // namespace fl

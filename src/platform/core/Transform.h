@@ -52,6 +52,24 @@ class Transform final : public Component {
   // designer's script moved an object (a respawn, a reset) since it last wrote it.
   std::uint64_t Version() const;
 
+  // Where the object is drawn, which is not always where it is. Physics steps at its own rate
+  // and a frame falls between two steps, so the physics gives each moving body a drawn pose
+  // between its last two stepped ones, for the one frame; children are drawn carried with it,
+  // and an object placed from a body each frame (the camera on the bike, the shadow under it)
+  // is drawn shifted as that body is. Game logic reads Position and Rotation, never these.
+  Vector3 DrawnPosition() const;
+  Quaternion DrawnRotation() const;
+  // A world point placed from this object (a wheel's contact, a spark) where it is drawn.
+  Vector3 DrawnPoint(const Vector3& world) const;
+  // The frame whose drawn pose is in effect, or 0 when the object is drawn where it is: with
+  // Version, it tells when something drawn from the pose must be worked out again.
+  long long DrawnStamp() const;
+  // This frame's drawn pose of this object (world values); the next frame forgets it.
+  void SetDrawnPose(const Vector3& position, const Quaternion& rotation);
+  // Drawn shifted (not turned) as the leader is, unless a drawn pose of its own or of a
+  // parent is in effect; null to stop.
+  void DrawWith(const Transform* leader);
+
  private:
   friend class SceneObject;
   friend class Runtime;
@@ -72,6 +90,19 @@ class Transform final : public Component {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   std::uint64_t version_ = 0;
+  // A drawn pose maps world points: drawn = to + turn * (real - from).
+  struct DrawnShift {
+    long long frame = -1;  // in effect during this frame only
+    Vector3 from;
+    Vector3 to;
+    Quaternion turn;
+    Vector3 Apply(const Vector3& p) const { return to + turn * (p - from); }
+  };
+  // The drawn pose in effect for this object, if any (through its parents, then its leader).
+  const DrawnShift* Shift(DrawnShift& led) const;
+  const DrawnShift* HeldShift(long long frame) const;
+  DrawnShift drawn_;
+  Ref<Transform> drawnWith_;
 };
 
 }  // namespace fl

@@ -25,6 +25,7 @@ class BulletScene;
 class Collider;
 class Joint;
 class RigidBody;
+class Transform;
 struct BodyRecord;
 struct ColliderRecord;
 
@@ -95,6 +96,7 @@ struct ColliderRecord {
 struct BodyRecord {
   BulletScene* scene = nullptr;
   RigidBody* component = nullptr;
+  Transform* transform = nullptr;  // the component's object's, kept at hand for the per-step walks
   std::uint64_t order = 0;
   Actor actor;
   std::unique_ptr<btRigidBody> body;
@@ -105,6 +107,14 @@ struct BodyRecord {
   Vector3 scale;
   int depth = 0;
   btTransform steppedPose;  // kinematic bodies: the pose of the last step, for their velocity
+  // The object's world pose after the last two steps (equal when it did not move), for the
+  // pose it is drawn in between them.
+  Vector3 lastPosition, previousPosition;
+  Quaternion lastRotation, previousRotation;
+  bool awakeAtStep = true;      // Bullet still simulated it when the step began
+  bool resting = false;         // and asleep all through the last step (BulletScene::Resting)
+  bool predictedStill = false;  // asleep, with Bullet's prediction of its motion made for the rest
+  bool underBody = false;       // another body's object is above it (its writes move this one's object)
   bool shapeDirty = true;
   // Properties as last given to Bullet.
   float mass = -1;

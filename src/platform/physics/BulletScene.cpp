@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
@@ -31,6 +32,23 @@ int Depth(const Transform& t) {
   return d;
 }
 
+// Bullet predicts every body's motion at the start of a step, asleep or not; this world leaves
+// out the sleeping ones, whose prediction BulletScene::Step keeps (see there).
+class SleepAwareWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void predictUnconstraintMotion(btScalar timeStep) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); i++) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+      body->applyDamping(timeStep);
+      body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    }
+  }
+};
+
 }  // namespace
 
 // --- World -----------------------------------------------------------------------------------
@@ -45,8 +63,8 @@ BulletScene::BulletScene(Runtime& rt) : rt_(rt), dt_(rt.FixedDeltaTime()) {
   // whose bounds left their margin (the whole rig, at riding speed, on every step).
   broadphase_->m_deferedcollide = true;
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                     config_.get());
+  world_ =
+      std::make_unique<SleepAwareWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
   world_->setGravity(btVector3(0, btScalar(-9.81), 0));
   // Only bodies that move (and triggers, which never sleep) need new bounds each step: a static
   // collider's bounds change only when its object is moved, and PushMovedObjects updates them
@@ -98,6 +116,7 @@ void BulletScene::AddBody(RigidBody& rb) {
   auto r = std::make_unique<BodyRecord>();
   r->scene = this;
   r->component = &rb;
+  r->transform = &rb.GetTransform();
   r->order = bodyOrder_++;
   r->actor.kind = ActorKind::Body;
   r->actor.body = r.get();
@@ -121,6 +140,7 @@ void BulletScene::RemoveBody(RigidBody& rb) {
   }
   rb.record_ = nullptr;
   std::erase(byDepth_, b);
+  std::erase(movers_, b);
   std::erase_if(bodies_, [b](const std::unique_ptr<BodyRecord>& p) { return p.get() == b; });
   dirty_ = true;
 }
@@ -184,11 +204,19 @@ void BulletScene::SortBodies() {
   }
   std::stable_sort(byDepth_.begin(), byDepth_.end(),
                    [](const BodyRecord* a, const BodyRecord* b) { return a->depth < b->depth; });
+  std::set<const Transform*> bodyObjects;
+  for (auto& b : bodies_) bodyObjects.insert(&b->component->GetTransform());
+  for (auto& b : bodies_) {
+    b->underBody = false;
+    for (const Transform* t = b->component->GetTransform().Parent(); t && !b->underBody; t = t->Parent())
+      b->underBody = bodyObjects.count(t) > 0;
+  }
 }
 
 void BulletScene::Sync() {
   if (!dirty_) return;
   pushedMoves_ = kNotPushed;
+  checkedMoves_ = kNotPushed;
   for (auto& c : colliders_) {
     BodyRecord* want = FindBody(*c->component);
     if (c->placed && c->body == want && c->trigger == c->component->isTrigger) continue;
@@ -218,6 +246,9 @@ void BulletScene::CheckLayersAndScales() {
   }
   RefreshProxies(refresh);
 
+  // Nothing moved, scaled or re-parented since the last look: nothing to rebuild.
+  if (rt_.TransformMoves() == checkedMoves_) return;
+  checkedMoves_ = rt_.TransformMoves();
   std::vector<Collider*> rebuild;
   for (auto& c : colliders_) {
     if (!c->placed) continue;
@@ -232,12 +263,13 @@ void BulletScene::CheckLayersAndScales() {
   }
   for (auto& b : bodies_) {
     if (!b->body) continue;
-    const Transform& t = b->component->GetTransform();
+    const Transform& t = *b->transform;
     if (t.Version() != b->version && t.LossyScale() != b->scale)
       for (auto& c : colliders_)
         if (c->body == b.get() && !c->ownActor) rebuild.push_back(c->component);
   }
   for (Collider* c : rebuild) MarkDirty(*c);
+  if (!rebuild.empty()) checkedMoves_ = kNotPushed;
 }
 
 // --- The step --------------------------------------------------------------------------------
@@ -259,19 +291,39 @@ void BulletScene::Step(float dt) {
     const btScalar len2 = w.length2();
     if (len2 > limit * limit) b.body->setAngularVelocity(w * (limit / std::sqrt(len2)));
   };
-  for (auto& b : bodies_)
-    if (b->body && !b->kinematic) clampSpin(*b);
+  // Asleep, a body has no speed (anything that gives it one wakes it), so Bullet's prediction of
+  // its motion is its own pose, the same step after step: made once as it falls asleep (by
+  // itself in a step, below, or put to sleep by a script, here) and not again while it sleeps.
+  auto predictStill = [dt](BodyRecord& b) {
+    btTransform still;
+    b.body->predictIntegratedTransform(dt, still);
+    b.body->setInterpolationWorldTransform(still);
+    b.predictedStill = true;
+  };
+  for (auto& b : bodies_) {
+    if (!b->body || b->kinematic) continue;
+    b->awakeAtStep = b->body->isActive();
+    if (b->awakeAtStep) {
+      b->predictedStill = false;
+      clampSpin(*b);
+    } else if (!b->predictedStill) {
+      predictStill(*b);
+    }
+  }
 
   world_->stepSimulation(dt, 0);
 
   for (auto& b : bodies_) {
     if (!b->body || b->kinematic) continue;
+    b->resting = Resting(*b);
+    if (b->resting) continue;
     const RigidBody& rb = *b->component;
     const btScalar linear = std::max(0.0f, 1 - rb.drag * dt);
     const btScalar angular = std::max(0.0f, 1 - rb.angularDrag * dt);
     if (linear != 1) b->body->setLinearVelocity(b->body->getLinearVelocity() * linear);
     if (angular != 1) b->body->setAngularVelocity(b->body->getAngularVelocity() * angular);
     clampSpin(*b);
+    if (b->awakeAtStep && !b->body->isActive()) predictStill(*b);  // fallen asleep in this step
   }
   WriteBackPoses();
   // Ray casts until the next step see the bodies where they are now.

@@ -71,6 +71,11 @@ class BulletScene {
   int ColliderCount() const { return static_cast<int>(colliders_.size()); }
   int JointCount() const;
 
+  // Gives each moving body the pose it is drawn in this frame: `fraction` of the way from its
+  // pose before the last step to its pose after it. A body moved by hand since is drawn where
+  // it is.
+  void SetDrawnPoses(float fraction);
+
   // Frames between an object and its body's centre of mass.
   static btTransform ObjectPose(const Transform& t);
   btTransform ComPose(const BodyRecord& b) const;
@@ -99,6 +104,8 @@ class BulletScene {
   void PushMovedObjects(bool forStep);
   void CheckLayersAndScales();
   void WriteBackPoses();
+  // Asleep through the whole last step: Bullet neither moved it nor changed its speed.
+  static bool Resting(const BodyRecord& b) { return !b.awakeAtStep && !b.body->isActive(); }
   void CollectTriggerPairs();
   void RefreshProxies(const std::vector<const Actor*>& actors);
   void RefreshActorsOf(std::uint64_t colliderId);
@@ -115,6 +122,7 @@ class BulletScene {
 
   std::vector<std::unique_ptr<BodyRecord>> bodies_;  // in joining order
   std::vector<BodyRecord*> byDepth_;                 // parents before children
+  std::vector<BodyRecord*> movers_;                  // bodies the last step moved
   std::vector<std::unique_ptr<ColliderRecord>> colliders_;
   struct PlacedStrip {
     ColliderRecord* record;
@@ -127,6 +135,8 @@ class BulletScene {
   // (kNotPushed after a placement): a ray cast finds Bullet up to date while they stand still.
   static constexpr std::uint64_t kNotPushed = ~std::uint64_t{0};
   std::uint64_t pushedMoves_ = kNotPushed;
+  // The same for CheckLayersAndScales: the moves when it last looked for rebuilt shapes.
+  std::uint64_t checkedMoves_ = kNotPushed;
   std::vector<std::unique_ptr<JointRecord>> joints_;
   std::uint64_t bodyOrder_ = 0;
   bool dirty_ = true;

@@ -8,11 +8,13 @@ namespace fl {
 // --- Poses between the scene and Bullet ----------------------------------------------------
 
 void BulletScene::PushMovedObjects(bool forStep) {
+  // No transform changed since the last push: every version still matches.
+  const bool anyMoved = pushedMoves_ != rt_.TransformMoves();
   for (auto& b : bodies_) {
     btRigidBody* body = b->body.get();
     if (!body) continue;
-    const Transform& t = b->component->GetTransform();
-    const std::uint64_t v = t.Version();
+    const Transform& t = *b->transform;
+    const std::uint64_t v = anyMoved ? t.Version() : b->version;
     if (v != b->version) {
       b->version = v;
       const btTransform pose = ComPose(*b);
@@ -20,6 +22,9 @@ void BulletScene::PushMovedObjects(bool forStep) {
       body->setInterpolationWorldTransform(pose);
       body->activate(true);
       world_->updateSingleAabb(body);
+      // Put there by hand: drawn from there on, not swept from where it was.
+      b->lastPosition = b->previousPosition = t.Position();
+      b->lastRotation = b->previousRotation = t.Rotation();
     }
     if (forStep && b->kinematic) {
       // Bodies it pushes see the speed of the move.
@@ -31,6 +36,7 @@ void BulletScene::PushMovedObjects(bool forStep) {
     }
   }
   for (auto& c : colliders_) {
+    if (!anyMoved) break;
     if (!c->ownObject) continue;
     const Transform& t = c->component->GetTransform();
     const std::uint64_t v = t.Version();
@@ -44,13 +50,37 @@ void BulletScene::PushMovedObjects(bool forStep) {
 
 void BulletScene::WriteBackPoses() {
   const btTransform identity = btTransform::getIdentity();
+  movers_.clear();
   for (BodyRecord* b : byDepth_) {
     if (!b->body || b->kinematic) continue;
+    b->previousPosition = b->lastPosition;
+    b->previousRotation = b->lastRotation;
+    // Asleep all step: its object is where it was written last (a parent body's write would
+    // move it, so those are written whatever they did).
+    if (b->resting && !b->underBody) continue;
     btTransform pose = b->body->getWorldTransform() * btTransform(identity.getRotation(), -ToBt(b->com));
-    b->component->GetTransform().SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+    b->lastPosition = FromBt(pose.getOrigin());
+    b->lastRotation = FromBt(pose.getRotation());
+    b->transform->SetPositionAndRotation(b->lastPosition, b->lastRotation);
+    if (b->lastPosition != b->previousPosition || b->lastRotation != b->previousRotation)
+      movers_.push_back(b);
   }
   // Only after every write: a parent's write changes its children's versions too.
-  for (BodyRecord* b : byDepth_) b->version = b->component->GetTransform().Version();
+  for (BodyRecord* b : byDepth_)
+    if (!b->body || b->kinematic || !b->resting || b->underBody) b->version = b->transform->Version();
+}
+
+void BulletScene::SetDrawnPoses(float fraction) {
+  for (BodyRecord* b : movers_) {
+    Transform& t = *b->transform;
+    if (t.Version() != b->version) {
+      // Put somewhere by hand since the step: drawn there, not swept from where it was.
+      t.SetDrawnPose(t.Position(), t.Rotation());
+      continue;
+    }
+    t.SetDrawnPose(Vector3::Lerp(b->previousPosition, b->lastPosition, fraction),
+                   Quaternion::Slerp(b->previousRotation, b->lastRotation, fraction));
+  }
 }
 
 }  // namespace fl

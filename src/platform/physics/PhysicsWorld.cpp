@@ -90,4 +90,6 @@ void PhysicsWorld::PhysicsStep(Runtime&, float dt) {
   }
 }
 
+void PhysicsWorld::BeforeRender(Runtime& rt) { scene_->SetDrawnPoses(static_cast<float>(rt.StepFraction())); }
+
 }  // namespace fl

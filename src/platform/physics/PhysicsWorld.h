@@ -9,7 +9,8 @@
 // from the next step on. Triggers obey the same rules.
 //
 // The same scene, built the same way in a fresh runtime and stepped the same way, gives the
-// same poses to the bit.
+// same poses to the bit. Bodies asleep all step cost nothing of their own: their objects are
+// not written.
 
 #include <cstdint>
 #include <memory>
@@ -68,6 +69,9 @@ class PhysicsWorld final : public EngineModule {
   int JointCount() const;  // joints whose constraint is in the world
 
   void PhysicsStep(Runtime& rt, float dt) override;
+  // Moving bodies are drawn between their last two stepped poses, as far along as the game
+  // clock is past the last step (Transform::DrawnPosition).
+  void BeforeRender(Runtime& rt) override;
 
   // The engine side of the components (bodies, colliders, joints join and leave through it).
   BulletScene& Scene() { return *scene_; }

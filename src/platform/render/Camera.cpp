@@ -48,6 +48,15 @@ CameraProjection Camera::Projection(int width, int height) const {
                                 farClip, width, height);
 }
 
+CameraProjection Camera::DrawnProjection(int width, int height) const {
+  const Transform& t = GetTransform();
+  const Quaternion r = t.DrawnRotation();
+  Vector3 eye = t.DrawnPosition();
+  if (std::isfinite(viewOffset.x) && std::isfinite(viewOffset.y))
+    eye = eye + r * Vector3::Right() * viewOffset.x + r * Vector3::Up() * viewOffset.y;
+  return CameraProjection::Make(eye, r, ViewFieldOfView(), nearClip, farClip, width, height);
+}
+
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const { return Projection().WorldToScreen(world); }
 
 Ray Camera::ScreenPointToRay(Vector2 screen) const { return Projection().ScreenRay(screen); }

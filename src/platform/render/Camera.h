@@ -40,6 +40,9 @@ class Camera final : public Component {
   // The projection as drawn, onto the current screen or onto one of the given size.
   CameraProjection Projection() const;
   CameraProjection Projection(int width, int height) const;
+  // The projection of the drawn frame: from where the camera is drawn (see
+  // Transform::DrawnPosition), which may trail its position by a part of a physics step.
+  CameraProjection DrawnProjection(int width, int height) const;
   int PixelWidth() const;
   int PixelHeight() const;
   // Screen pixels from the lower-left corner; z is the distance in front of the camera.

@@ -14,6 +14,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/DebugOverlay.h"
+#include "platform/render/DisplayPacing.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ModelCache.h"
 #include "platform/render/ParticleSystem.h"
@@ -232,6 +233,7 @@ Display::Display(Runtime& rt, DisplaySettings settings)
     }
   }
   if (!m.renderer) rt.Log().Error(std::string("display: nothing to draw with: ") + SDL_GetError());
+  if (m.window && m.renderer) ReportDisplayPacing(rt, m.window, m.renderer);
   m.width = settings_.width;
   m.height = settings_.height;
   m.RefreshSize();
@@ -394,7 +396,7 @@ void Display::DrawFrame() {
   Camera* cam = Camera::Main(rt_);
   if (cam) {
     // The view as the camera frames it this frame (its pose, shifted and widened for the shot).
-    world_.Begin(cam->Projection(m.width, m.height));
+    world_.Begin(cam->DrawnProjection(m.width, m.height));
     const SkyBackdrop* sky = nullptr;
     // The sky that came last wins: a placed level's own look over the menu's.
     for (const auto& s : lists_.Skies())

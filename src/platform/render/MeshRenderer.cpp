@@ -118,11 +118,14 @@ const std::vector<WorldTriangle>& MeshRenderer::WorldTriangles() {
   const Mesh& mesh = LocalMesh();
   const Transform& t = GetTransform();
   std::uint64_t tv = t.Version();
+  const long long drawn = t.DrawnStamp();
   if (!world_.empty() || mesh.triangles.empty()) {
-    if (tv == worldTransformVersion_ && meshVersion_ == worldMeshVersion_) return world_;
+    if (tv == worldTransformVersion_ && drawn == worldDrawnStamp_ && meshVersion_ == worldMeshVersion_)
+      return world_;
   }
-  Vector3 pos = t.Position();
-  Quaternion rot = t.Rotation();
+  // Where it is drawn this frame, which trails a moving body by a part of a physics step.
+  Vector3 pos = drawn ? t.DrawnPosition() : t.Position();
+  Quaternion rot = drawn ? t.DrawnRotation() : t.Rotation();
   Vector3 scale = t.LossyScale();
   auto toWorld = [&](const Vector3& v) { return pos + rot * Vector3::Scale(v, scale); };
   world_.clear();
@@ -142,6 +145,7 @@ const std::vector<WorldTriangle>& MeshRenderer::WorldTriangles() {
   float biggest = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
   worldRadius_ = (mesh.boundsMax - mesh.boundsMin).Magnitude() * 0.5f * biggest;
   worldTransformVersion_ = tv;
+  worldDrawnStamp_ = drawn;
   worldMeshVersion_ = meshVersion_;
   return world_;
 }

@@ -100,6 +100,7 @@ class MeshRenderer final : public Component {
 
   std::vector<WorldTriangle> world_;
   std::uint64_t worldTransformVersion_ = 0;
+  long long worldDrawnStamp_ = 0;  // the drawn pose they were placed in (Transform::DrawnStamp)
   std::uint64_t worldMeshVersion_ = 0;
   Vector3 worldCenter_;
   float worldRadius_ = 0;
