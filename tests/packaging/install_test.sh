@@ -53,7 +53,7 @@ run "$tmp/moved/usr/bin/flipline" >"$tmp/dump2.json" || fail "moved install did 
 [ "$(scene_of "$tmp/dump2.json")" = MovedMain ] || fail "the moved install did not use its own data"
 
 "$tmp/moved/usr/bin/flipline" --version | grep -q "^flipline [0-9]" || fail "--version"
-"$tmp/moved/usr/bin/flipline" --help | grep -q -- "--size TEXT=1280x720" || fail "--help shows no defaults"
+"$tmp/moved/usr/bin/flipline" --help | grep -q -- "--size WxH=1280x720" || fail "--help shows no defaults"
 
 # 2. The .deb: runtime libraries and the fonts declared, the same files inside.
 (cd "$build" && cpack -G DEB -B "$tmp/deb" >/dev/null) || fail "cpack"
