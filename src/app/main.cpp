@@ -1,114 +1,199 @@
 // The flipline program: reads the command line and runs the game.
 
 #include <CLI/CLI.hpp>
-#include <cmath>
 #include <iostream>
-#include <utility>
+#include <string>
+#include <tuple>
 
+#include "app/UsageCheck.h"
 #include "game/GameSetup.h"
 #include "platform/core/Application.h"
 #include "platform/core/Settings.h"
+
+namespace {
+
+// --help lists the player's options first, then those for measuring and testing the game.
+const char* const kPlaying = "Playing";
+const char* const kTesting = "Measuring and testing";
+
+// Longest runs the command line takes: far beyond any test or measurement, short of overflow.
+constexpr double kMaxSeconds = 1e7;
+constexpr long long kMaxFrames = 1'000'000'000;
+
+int UsageError(const std::string& message) {
+  std::cerr << "flipline: " << message << "\n";
+  return 2;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   CLI::App cli{"Flipline: a side-view stunt-motorbike game"};
   fl::AppOptions opts;
   GameOptions game;
   std::string logLevel = "info";
-  std::string gameDataDir, playerDir, size = "1280x720", settingsFile;
+  std::string gameDataDir, playerDir, size = "1280x720", settingsFile, seconds, frames;
   bool version = false;
-  cli.add_flag("--headless", opts.headless,
-               "Run without a display, as fast as possible (frames of 1/60 s, physics steps of 0.02 s)");
-  cli.add_option("--data-dir", playerDir, "The player's data folder")->default_str("$XDG_DATA_HOME/flipline");
-  cli.add_option("--game-data", gameDataDir, "The game's data folder (scenes, templates)")
-      ->default_str("found next to the program or in ../share/flipline");
-  cli.add_option("--settings", settingsFile,
-                 "The settings file (headless runs use the defaults unless given)")
-      ->default_str("$XDG_CONFIG_HOME/flipline/settings.toml");
-  cli.add_option("--scene", opts.scene, "First scene, by build-list index or name")->default_str("0");
-  auto* secs = cli.add_option("--seconds", opts.seconds, "Stop after this many seconds of game time")
-                   ->default_str("run until quit");
-  cli.add_option("--frames", opts.frames, "Stop after this many frames")
-      ->excludes(secs)
-      ->default_str("run until quit");
-  cli.add_option("--input", opts.inputFile, "Input timeline (JSON Lines) to play")->default_str("none");
-  cli.add_option("--dump", opts.dumpFile,
-                 "Write a JSON dump of the state at the end to FILE, or - for stdout")
-      ->default_str("none");
+  cli.set_help_flag("-h,--help", "Print this help message and stop")->group(kPlaying);
+
+  // The player's options.
   auto* sizeOption =
-      cli.add_option("--size", size, "Window size, WxH (over the settings file's)")->capture_default_str();
-  cli.add_option("--ads", game.ads, "Advertising network: fill, nofill or offline")
-      ->check(CLI::IsMember({"fill", "nofill", "offline"}))
-      ->capture_default_str();
-  cli.add_flag("--touch", game.touch, "Play with the on-screen touch controls");
-  cli.add_option("--log-level", logLevel, "Lowest level printed: debug, info, warning, error, off")
-      ->capture_default_str();
+      cli.add_option("--size", size,
+                     "Window size, WxH from " + std::to_string(kMinWindowWidth) + "x" +
+                         std::to_string(kMinWindowHeight) + " to " + std::to_string(kMaxWindowSize) + "x" +
+                         std::to_string(kMaxWindowSize) + " (over the settings file's)")
+          ->type_name("WxH")
+          ->capture_default_str()
+          ->group(kPlaying);
+  cli.add_flag("--touch", game.touch, "Play with the on-screen touch controls")->group(kPlaying);
+  cli.add_option("--scene", opts.scene, "First scene, by build-list index or name")
+      ->type_name("INDEX|NAME")
+      ->default_str("0")
+      ->group(kPlaying);
   cli.add_option("--level", game.level, "Put this level in play once the first scene is up")
       ->check(CLI::Range(1, 999))
-      ->default_str("none");
-  cli.add_flag("--autopilot", game.autopilot, "Ride with the autopilot and print how it went");
+      ->default_str("none")
+      ->group(kPlaying);
+  cli.add_option("--data-dir", playerDir, "The player's data folder")
+      ->type_name("DIR")
+      ->default_str("$XDG_DATA_HOME/flipline")
+      ->group(kPlaying);
+  cli.add_option("--settings", settingsFile,
+                 "The settings file (headless runs use the defaults unless given)")
+      ->type_name("FILE")
+      ->default_str("$XDG_CONFIG_HOME/flipline/settings.toml")
+      ->group(kPlaying);
+  cli.add_option("--game-data", gameDataDir, "The game's data folder (scenes, templates)")
+      ->type_name("DIR")
+      ->default_str("found from where the program is")
+      ->group(kPlaying);
+  cli.add_option("--log-level", logLevel, "Lowest level printed: debug, info, warning, error, off")
+      ->type_name("LEVEL")
+      ->capture_default_str()
+      ->group(kPlaying);
+  cli.add_flag("--version", version, "Print the version and stop")->group(kPlaying);
+
+  // Measuring and testing the game.
+  cli.add_flag("--headless", opts.headless,
+               "Run without a display, as fast as possible (frames of 1/60 s, physics steps of 0.02 s)")
+      ->group(kTesting);
+  auto* secs = cli.add_option("--seconds", seconds,
+                              "Stop after this many seconds of game time (above 0, at most " +
+                                  std::to_string(static_cast<long long>(kMaxSeconds)) + ")")
+                   ->type_name("SECONDS")
+                   ->default_str("run until quit")
+                   ->group(kTesting);
+  cli.add_option("--frames", frames, "Stop after this many frames (1 to " + std::to_string(kMaxFrames) + ")")
+      ->type_name("N")
+      ->excludes(secs)
+      ->default_str("run until quit")
+      ->group(kTesting);
+  cli.add_option("--input", opts.inputFile, "Input timeline (JSON Lines) to play")
+      ->type_name("FILE")
+      ->default_str("none")
+      ->group(kTesting);
+  cli.add_option("--dump", opts.dumpFile,
+                 "Write a JSON dump of the state at the end to FILE, or - for stdout")
+      ->type_name("FILE")
+      ->default_str("none")
+      ->group(kTesting);
+  cli.add_option("--ads", game.ads, "Advertising network: fill, nofill or offline")
+      ->check(CLI::IsMember({"fill", "nofill", "offline"}))
+      ->capture_default_str()
+      ->group(kTesting);
   cli.add_option("--frame-times", opts.frameTimesFile,
                  "Write the wall time of every frame (microseconds) to FILE")
-      ->default_str("none");
+      ->type_name("FILE")
+      ->default_str("none")
+      ->group(kTesting);
   cli.add_flag("--draw-every-frame", game.drawEveryFrame,
-               "Draw every frame even when headless (for measuring)");
+               "Draw every frame even when headless (for measuring)")
+      ->group(kTesting);
   cli.add_flag("--unpaced", opts.unpaced,
                "In a window, draw frames as fast as they can be made, without waiting for the display "
-               "(for measuring)");
+               "(for measuring)")
+      ->group(kTesting);
+  cli.add_flag("--autopilot", game.autopilot, "Ride with the autopilot and print how it went")
+      ->group(kTesting);
   cli.add_option("--autopilot-shots", game.autopilotShots, "Folder for the autopilot's screenshots")
-      ->default_str("none");
+      ->type_name("DIR")
+      ->default_str("none")
+      ->group(kTesting);
   cli.add_flag("--autopilot-trace", game.autopilotTrace,
-               "Print what the autopilot sees and does, every frame");
+               "Print what the autopilot sees and does, every frame")
+      ->group(kTesting);
   cli.add_flag("--autopilot-stay", game.autopilotStay,
-               "Keep running when the autopilot is done (the input timeline goes on)");
+               "Keep running when the autopilot is done (the input timeline goes on)")
+      ->group(kTesting);
   cli.add_option("--autopilot-driver", game.autopilotDriver,
                  "Who the autopilot rides as: expert (sees all, answers at once) or novice (a player's "
                  "reaction time, sight and lean)")
       ->check(CLI::IsMember({"expert", "novice"}))
-      ->capture_default_str();
+      ->capture_default_str()
+      ->group(kTesting);
   cli.add_option("--autopilot-start-delay", game.autopilotStartDelay,
                  "Seconds the autopilot waits, keys up, before its first throttle")
       ->check(CLI::Range(0.0, 60.0))
-      ->capture_default_str();
+      ->capture_default_str()
+      ->group(kTesting);
   cli.add_flag("--camera-check", game.cameraCheck,
                "Check on every frame the bike flies that its landing spot is drawn on the screen, "
-               "and print the figures at the end");
-  cli.add_flag("--version", version, "Print the version and stop");
+               "and print the figures at the end")
+      ->group(kTesting);
   try {
     cli.parse(argc, argv);
+  } catch (const CLI::Success& e) {
+    return cli.exit(e);
   } catch (const CLI::ParseError& e) {
-    // --help and --version-like exits keep their 0; every mistake on the command line is a
-    // usage error, status 2, like the game's own checks below.
-    return cli.exit(e) == 0 ? 0 : 2;
+    // Every mistake on the command line is a usage error, status 2, like the checks below;
+    // the parser's own codes (105 to 115) say nothing to a shell script.
+    std::cerr << "flipline: " << e.what() << "\nRun with --help for the options and their values.\n";
+    return 2;
   }
 
   if (version) {
     std::cout << "flipline " << FLIPLINE_VERSION << "\n";
     return 0;
   }
-  if (!fl::DebugLog::ParseLevel(logLevel, opts.logLevel)) {
-    std::cerr << "flipline: unknown log level \"" << logLevel << "\"\n";
-    return 2;
+  std::string error;
+  if (!fl::DebugLog::ParseLevel(logLevel, opts.logLevel))
+    return UsageError("--log-level takes debug, info, warning, error or off, not \"" + logLevel + "\"");
+  if (!usage::ReadWindowSize("--size", size, game.width, game.height, error)) return UsageError(error);
+  if (cli.get_option("--seconds")->count() > 0) {
+    double s = 0;
+    if (!usage::ReadSeconds("--seconds", seconds, kMaxSeconds, s, error)) return UsageError(error);
+    opts.seconds = s;
   }
-  if (!ParseSize(size, game.width, game.height)) {
-    std::cerr << "flipline: --size takes WxH, for example 1280x720\n";
-    return 2;
+  if (cli.get_option("--frames")->count() > 0) {
+    long long n = 0;
+    if (!usage::ReadWholeNumber("--frames", frames, 1, kMaxFrames, n, error)) return UsageError(error);
+    opts.frames = n;
   }
-  // "nan" and "inf" read as numbers, but a run of either length would never end.
-  if (opts.seconds && !std::isfinite(*opts.seconds)) {
-    std::cerr << "flipline: --seconds takes a finite number of seconds, for example 250\n";
-    return 2;
+  // An empty name would quietly mean "none" (or the default folder, or the first scene) instead
+  // of the one meant.
+  for (const auto& [option, value, what] : {
+           std::tuple{"--data-dir", &playerDir, "a folder name"},
+           std::tuple{"--game-data", &gameDataDir, "a folder name"},
+           std::tuple{"--settings", &settingsFile, "a file name"},
+           std::tuple{"--input", &opts.inputFile, "a file name"},
+           std::tuple{"--dump", &opts.dumpFile, "a file name, or - for the standard output"},
+           std::tuple{"--autopilot-shots", &game.autopilotShots, "a folder name"},
+           std::tuple{"--scene", &opts.scene, "a scene's index in the build list or its name"},
+       }) {
+    if (cli.get_option(option)->count() > 0 && value->empty())
+      return UsageError(std::string(option) + " needs " + what);
   }
-  // An empty folder name would quietly fall back to the player's own folder (or the installed
-  // game data) instead of the one meant.
-  for (const auto& [option, value] :
-       {std::pair{"--data-dir", &playerDir}, std::pair{"--game-data", &gameDataDir}}) {
-    if (cli.get_option(option)->count() > 0 && value->empty()) {
-      std::cerr << "flipline: " << option << " needs a folder name\n";
-      return 2;
-    }
-  }
+  if (cli.get_option("--frame-times")->count() > 0 && opts.frameTimesFile.empty())
+    return UsageError("--frame-times needs a file name");
   opts.gameDataDir = gameDataDir;
   opts.playerDir = playerDir;
+  if (game.level > 0) {
+    const int levels =
+        usage::LevelCount(gameDataDir.empty() ? fl::Application::FindGameDataDir() : opts.gameDataDir);
+    if (game.level > levels)
+      return UsageError("--level " + std::to_string(game.level) + ": the game has levels 1 to " +
+                        std::to_string(levels));
+  }
   game.headless = opts.headless;
   game.unpaced = opts.unpaced;
   game.reportOnStderr = opts.dumpFile == "-";

@@ -59,7 +59,7 @@ bool ParseSize(const std::string& text, int& width, int& height) {
   int w = 0, h = 0;
   char x = 0, extra = 0;
   if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X')) return false;
-  if (w < 160 || h < 120 || w > 8192 || h > 8192) return false;
+  if (w < kMinWindowWidth || h < kMinWindowHeight || w > kMaxWindowSize || h > kMaxWindowSize) return false;
   width = w;
   height = h;
   return true;

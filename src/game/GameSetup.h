@@ -39,5 +39,10 @@ void InstallGame(fl::Runtime& rt, fl::InputTimeline* timeline, const GameOptions
 // each other). Part of InstallGame; tests that need only physics call it alone.
 void AddGamePhysics(fl::Runtime& rt);
 
-// Reads "WxH"; false for anything else.
+// The smallest and the largest window the game lays out.
+constexpr int kMinWindowWidth = 160;
+constexpr int kMinWindowHeight = 120;
+constexpr int kMaxWindowSize = 8192;
+
+// Reads "WxH" within those sizes; false for anything else.
 bool ParseSize(const std::string& text, int& width, int& height);

@@ -27,18 +27,11 @@ Application::Application(AppOptions options) : options_(std::move(options)) {}
 Application::~Application() = default;
 
 std::filesystem::path Application::FindGameDataDir() {
-  namespace fs = std::filesystem;
   std::error_code ec;
-  // Next to the program (build tree or a relocated install), then the installed share folder,
-  // then the source tree the program was built from.
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    for (fs::path cand : {exe.parent_path() / "data", exe.parent_path().parent_path() / "share" / "flipline"})
-      if (fs::is_regular_file(cand / "build.json", ec)) return cand;
-  }
-  fs::path source = FLIPLINE_SOURCE_DATA_DIR;
-  if (fs::is_regular_file(source / "build.json", ec)) return source;
-  return fs::path("data");
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  const std::filesystem::path found =
+      FindGameData(ec ? std::filesystem::path{} : exe, FLIPLINE_SOURCE_DATA_DIR);
+  return found.empty() ? std::filesystem::path("data") : found;
 }
 
 void Application::BindAppKeys(Runtime& rt, InputTimeline* timeline) { fl::BindAppKeys(rt, timeline); }
@@ -66,6 +59,22 @@ int Application::Run(const Setup& setup) {
   } catch (const LoadError& e) {
     std::cerr << "flipline: " << e.what() << "\n";
     return 2;
+  }
+  // A scene the build list does not have is a usage error, found before the player's folder is
+  // touched.
+  int sceneIndex = 0;
+  if (!options_.scene.empty()) {
+    char* end = nullptr;
+    long n = std::strtol(options_.scene.c_str(), &end, 10);
+    if (end && *end == '\0')
+      sceneIndex = static_cast<int>(n);
+    else
+      sceneIndex = rt.Build().IndexOf(options_.scene);
+    if (!rt.Build().At(sceneIndex)) {
+      std::cerr << "flipline: there is no scene \"" << options_.scene << "\" in the build list (scenes 0 to "
+                << static_cast<int>(rt.Build().Scenes().size()) - 1 << ", by index or name)\n";
+      return 2;
+    }
   }
   std::error_code ec;
   std::filesystem::create_directories(ro.playerDir, ec);
@@ -104,19 +113,6 @@ int Application::Run(const Setup& setup) {
     }
   }
 
-  int sceneIndex = 0;
-  if (!options_.scene.empty()) {
-    char* end = nullptr;
-    long n = std::strtol(options_.scene.c_str(), &end, 10);
-    if (end && *end == '\0')
-      sceneIndex = static_cast<int>(n);
-    else
-      sceneIndex = rt.Build().IndexOf(options_.scene);
-    if (!rt.Build().At(sceneIndex)) {
-      std::cerr << "flipline: there is no scene \"" << options_.scene << "\" in the build list\n";
-      return 2;
-    }
-  }
   try {
     rt.LoadSceneNow(sceneIndex);
   } catch (const LoadError& e) {

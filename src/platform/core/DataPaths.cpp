@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace fl {
 
@@ -32,6 +33,22 @@ std::filesystem::path DefaultPlayerDir() {
 
 std::filesystem::path StoreFile(const std::filesystem::path& playerDir) {
   return playerDir / "store.sqlite3";
+}
+
+std::filesystem::path FindGameData(const std::filesystem::path& program,
+                                   const std::filesystem::path& sourceData) {
+  namespace fs = std::filesystem;
+  std::vector<fs::path> candidates;
+  if (!program.empty()) {
+    const fs::path dir = program.parent_path();
+    const fs::path prefix = dir.parent_path();
+    candidates = {dir / "data", prefix / "share" / "flipline", prefix / "share" / "games" / "flipline"};
+  }
+  if (!sourceData.empty()) candidates.push_back(sourceData);
+  std::error_code ec;
+  for (const fs::path& candidate : candidates)
+    if (fs::is_regular_file(candidate / "build.json", ec)) return candidate;
+  return {};
 }
 
 }  // namespace fl
