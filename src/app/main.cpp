@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
   CLI::App cli{"Flipline: a side-view stunt-motorbike game"};
   fl::AppOptions opts;
   GameOptions game;
+  // A player's window shows warnings and errors only; headless runs (tools, tests) say more.
   std::string logLevel = "info";
   std::string gameDataDir, playerDir, size = "1280x720", settingsFile, seconds, frames;
   bool version = false;
@@ -67,10 +68,11 @@ int main(int argc, char** argv) {
       ->type_name("DIR")
       ->default_str("found from where the program is")
       ->group(kPlaying);
-  cli.add_option("--log-level", logLevel, "Lowest level printed: debug, info, warning, error, off")
-      ->type_name("LEVEL")
-      ->capture_default_str()
-      ->group(kPlaying);
+  auto* logLevelOption =
+      cli.add_option("--log-level", logLevel, "Lowest level printed: debug, info, warning, error, off")
+          ->type_name("LEVEL")
+          ->default_str("warning in a window, info headless")
+          ->group(kPlaying);
   cli.add_flag("--version", version, "Print the version and stop")->group(kPlaying);
 
   // Measuring and testing the game.
@@ -156,6 +158,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   std::string error;
+  if (logLevelOption->count() == 0 && !opts.headless) logLevel = "warning";
   if (!fl::DebugLog::ParseLevel(logLevel, opts.logLevel))
     return UsageError("--log-level takes debug, info, warning, error or off, not \"" + logLevel + "\"");
   if (!usage::ReadWindowSize("--size", size, game.width, game.height, error)) return UsageError(error);

@@ -190,6 +190,21 @@ std::shared_ptr<fl::WebRequest> ZPX_Manager::RequestFeed(const std::string& url,
   return web->Get(url);
 }
 
+void ZPX_Manager::FeedRequestFailed(const char* set, const fl::WebRequest& request) {
+  // No answer at all (no server, no network) is the everyday case of a game played offline:
+  // one line says so, and the other set's feed, asked of the same server, adds none.
+  if (request.Status() == 0) {
+    if (_UnreachableReported) {
+      Rt().Log().Debug(std::string("Promotion feed (") + set + ") request failed: " + request.Error());
+      return;
+    }
+    _UnreachableReported = true;
+    Rt().Log().Info("Promotion server not reachable, no banners for now: " + request.Error());
+    return;
+  }
+  Rt().Log().Info(std::string("Promotion feed (") + set + ") request failed: " + request.Error());
+}
+
 void ZPX_Manager::FeedUnusable(const char* set, const std::string& why) {
   Rt().Log().Warning(std::string("Promotion feed (") + set + ") unusable: " + why);
 }
@@ -203,7 +218,7 @@ fl::Task ZPX_Manager::FetchMainBanners(std::optional<std::vector<bool>> SkipInst
     if (!request) co_return;
     co_await fl::WaitFor(request);
     if (request->Failed()) {
-      Rt().Log().Info(std::string("Promotion feed (main) request failed: ") + request->Error());
+      FeedRequestFailed(kMain, *request);
       co_return;
     }
     const fl::JsonNode feed = fl::JsonNode::Parse(request->Text());
@@ -271,7 +286,7 @@ fl::Task ZPX_Manager::FetchBackscreenBanners(bool SkipInstalledCheck) {
     if (!request) co_return;
     co_await fl::WaitFor(request);
     if (request->Failed()) {
-      Rt().Log().Info(std::string("Promotion feed (backscreen) request failed: ") + request->Error());
+      FeedRequestFailed(kBackscreen, *request);
       co_return;
     }
     fl::JsonNode feed = fl::JsonNode::Parse(request->Text());

@@ -79,6 +79,7 @@ class ZPX_Manager : public fl::Behaviour {
   std::vector<std::string> _InstalledApps;
   float _MainLastUpdated = 0;
   float _BackscreenLastUpdated = 0;
+  bool _UnreachableReported = false;  // the one line for a promotion server that gives no answer
 
  public:
   bool UseCaching = true;
@@ -155,6 +156,7 @@ class ZPX_Manager : public fl::Behaviour {
   // Starts the feed request of a set; null (with a log line) when there is no web module.
   std::shared_ptr<fl::WebRequest> RequestFeed(const std::string& url, const char* set);
   // One debug log line for a feed that cannot be used; the set stays incomplete.
+  void FeedRequestFailed(const char* set, const fl::WebRequest& request);
   void FeedUnusable(const char* set, const std::string& why);
 
   // What one banner image load leaves behind.

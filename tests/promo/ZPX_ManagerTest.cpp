@@ -11,6 +11,7 @@
 #include "promo/BannerServerFixture.h"
 #include "promo/PromoFeeds.h"
 #include "promo/ZPX_Manager.h"
+#include "support/PromoServerProcess.h"
 
 namespace {
 
@@ -150,6 +151,24 @@ TEST_F(ZPX_ManagerTest, FailedRequestOrAMissingFeedGivesNoBanners) {
   EXPECT_FALSE(failed.Backscreen_ZPXReady());
   EXPECT_EQ(T()->Log().Count("Promotion feed (main) request failed: HTTP 404"), 1u);
   T()->Destroy(&failed.Object());
+  T().Frames(1);
+
+  // A server that gives no answer at all: the game is played offline. One line says so, at info.
+  const std::string nobody = "http://127.0.0.1:" + std::to_string(fltest::FreePort()) + "/ad/1.json";
+  ZPX_Manager& offline = Manager({{"ZPX_AdURL", nobody}, {"ZPX_AdURL_Backscreen", nobody}});
+  Settle();
+  EXPECT_FALSE(offline.Main_ZPXReady() || offline.Backscreen_ZPXReady());
+  std::size_t unreachable = 0, failures = 0;
+  for (const auto& line : T()->Log().Lines()) {
+    if (line.text.rfind("Promotion server not reachable, no banners for now: ", 0) == 0) {
+      ++unreachable;
+      EXPECT_EQ(line.level, fl::LogLevel::Info);
+    }
+    if (line.level >= fl::LogLevel::Warning) ++failures;
+  }
+  EXPECT_EQ(unreachable, 1u);
+  EXPECT_EQ(failures, 0u);
+  T()->Destroy(&offline.Object());
   T().Frames(1);
 
   ServeFeed(R"({"slots": []})");
