@@ -124,7 +124,10 @@ int Application::Run(const Setup& setup) {
   }
 
   using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
+  // The pacing waits between frames, never before the first: the loop starts as if one paced
+  // frame had just passed, so the first picture is drawn as soon as the scene is up.
+  auto last = Clock::now() -
+              (options_.unpaced ? Clock::duration{} : Clock::duration{std::chrono::microseconds(16667)});
   const bool timeFrames = !options_.frameTimesFile.empty();
   std::vector<float> frameMicros;
   if (timeFrames) frameMicros.reserve(1 << 16);  // grown before the ride, not during it
