@@ -29,11 +29,18 @@ AudioMixer::AudioMixer(DebugLog& log, bool headless, int sampleRate)
     return;
   }
   audioSubsystem_ = true;
-  opener_ = std::thread([this] { OpenDevice(); });
+  opener_ = SDL_CreateThread(
+      [](void* self) {
+        static_cast<AudioMixer*>(self)->OpenDevice();
+        return 0;
+      },
+      "flipline audio open", this);
+  // No thread to be had: the device is opened here and now.
+  if (!opener_) OpenDevice();
 }
 
 AudioMixer::~AudioMixer() {
-  if (opener_.joinable()) opener_.join();
+  if (opener_) SDL_WaitThread(opener_, nullptr);
   // A device opened but never taken (the game ended first) is closed all the same.
   const std::uint32_t device = device_ != 0 ? device_ : openedDevice_;
   if (device != 0) SDL_CloseAudioDevice(device);
@@ -61,8 +68,10 @@ void AudioMixer::OpenDevice() {
 }
 
 void AudioMixer::TakeOpenedDevice() {
-  if (!opener_.joinable() || !opened_.load(std::memory_order_acquire)) return;
-  opener_.join();
+  if (taken_ || !opened_.load(std::memory_order_acquire)) return;
+  taken_ = true;
+  if (opener_) SDL_WaitThread(opener_, nullptr);
+  opener_ = nullptr;
   if (openedDevice_ == 0) {
     // The driver stays up until the mixer goes: shutting it down now would wait on its
     // device-watching thread in the middle of a frame.

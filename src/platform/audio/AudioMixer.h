@@ -11,12 +11,13 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/EngineModule.h"
 #include "platform/core/Math.h"
+
+struct SDL_Thread;
 
 namespace fl {
 
@@ -65,7 +66,7 @@ class AudioMixer final : public EngineModule {
 
   bool HasDevice() const { return device_ != 0; }
   // True while the device is still being opened.
-  bool Opening() const { return opener_.joinable(); }
+  bool Opening() const { return opener_ != nullptr; }
   int SampleRate() const { return sampleRate_; }
 
   void SetMasterVolume(float volume);
@@ -107,9 +108,11 @@ class AudioMixer final : public EngineModule {
   DebugLog& log_;
   std::uint32_t device_ = 0;
   bool audioSubsystem_ = false;
-  // Written by the opening thread before it sets opened_, read by the main thread after.
-  std::thread opener_;
+  // Written by the opening thread before it sets opened_, read by the main thread after. An SDL
+  // thread, so that SDL lets go of what it keeps for the thread (its error text) when it ends.
+  SDL_Thread* opener_ = nullptr;
   std::atomic<bool> opened_{false};
+  bool taken_ = false;  // the opening's result has been taken (main thread)
   std::uint32_t openedDevice_ = 0;
   int openedRate_ = 0;
   std::string openError_;
