@@ -22,11 +22,32 @@ constexpr double kMaxSilentSeconds = 0.25;
 AudioMixer::AudioMixer(DebugLog& log, bool headless, int sampleRate)
     : log_(log), sampleRate_(sampleRate > 0 ? sampleRate : kDefaultSampleRate) {
   if (headless) return;
+  // The driver starts here, on the main thread, with the rest of SDL; only the device's opening,
+  // the part that waits on the sound system, goes to the thread.
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     log_.Warning(std::string("Audio: no sound driver, playing silently (") + SDL_GetError() + ")");
     return;
   }
   audioSubsystem_ = true;
+  opener_ = SDL_CreateThread(
+      [](void* self) {
+        static_cast<AudioMixer*>(self)->OpenDevice();
+        return 0;
+      },
+      "flipline audio open", this);
+  // No thread to be had: the device is opened here and now.
+  if (!opener_) OpenDevice();
+}
+
+AudioMixer::~AudioMixer() {
+  if (opener_) SDL_WaitThread(opener_, nullptr);
+  // A device opened but never taken (the game ended first) is closed all the same.
+  const std::uint32_t device = device_ != 0 ? device_ : openedDevice_;
+  if (device != 0) SDL_CloseAudioDevice(device);
+  if (audioSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void AudioMixer::OpenDevice() {
   SDL_AudioSpec want{};
   SDL_AudioSpec have{};
   want.freq = sampleRate_;
@@ -36,23 +57,35 @@ AudioMixer::AudioMixer(DebugLog& log, bool headless, int sampleRate)
   want.callback = &AudioMixer::DeviceCallback;
   want.userdata = this;
   // SDL converts format and channel count for us; only the rate may differ (the mixer
-  // resamples every clip anyway).
-  SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-  if (id == 0) {
-    log_.Warning(std::string("Audio: no sound device, playing silently (") + SDL_GetError() + ")");
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    audioSubsystem_ = false;
-    return;
-  }
-  device_ = id;
-  sampleRate_ = have.freq;
-  log_.Info("Audio: device open at " + std::to_string(sampleRate_) + " Hz");
-  SDL_PauseAudioDevice(device_, 0);
+  // resamples every clip anyway). The device starts paused: nothing is mixed into it before the
+  // main thread takes it.
+  openedDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (openedDevice_ == 0)
+    openError_ = SDL_GetError();
+  else
+    openedRate_ = have.freq;
+  opened_.store(true, std::memory_order_release);
 }
 
-AudioMixer::~AudioMixer() {
-  if (device_ != 0) SDL_CloseAudioDevice(device_);
-  if (audioSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+void AudioMixer::TakeOpenedDevice() {
+  if (taken_ || !opened_.load(std::memory_order_acquire)) return;
+  taken_ = true;
+  if (opener_) SDL_WaitThread(opener_, nullptr);
+  opener_ = nullptr;
+  if (openedDevice_ == 0) {
+    // The driver stays up until the mixer goes: shutting it down now would wait on its
+    // device-watching thread in the middle of a frame.
+    log_.Warning("Audio: no sound device, playing silently (" + openError_ + ")");
+    return;
+  }
+  {
+    auto lock = Lock();
+    device_ = openedDevice_;
+    openedDevice_ = 0;
+    sampleRate_ = openedRate_;
+  }
+  log_.Info("Audio: device open at " + std::to_string(sampleRate_) + " Hz");
+  SDL_PauseAudioDevice(device_, 0);
 }
 
 void AudioMixer::DeviceCallback(void* self, std::uint8_t* stream, int bytes) {
@@ -200,6 +233,7 @@ std::optional<Vector3> AudioMixer::FindListener(const Runtime& rt) {
 }
 
 void AudioMixer::Render(Runtime& rt) {
+  TakeOpenedDevice();
   const std::optional<Vector3> listener = FindListener(rt);
   for (AudioSource* s : sources_) s->UpdateSpatialGain(listener);
   auto lock = Lock();

@@ -5,15 +5,19 @@
 // will not open) the mixer is silent but still moves every channel on with the wall clock of
 // the frames, so a clip ends and IsPlaying changes exactly as it would with sound.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/EngineModule.h"
 #include "platform/core/Math.h"
+
+struct SDL_Thread;
 
 namespace fl {
 
@@ -50,14 +54,19 @@ class AudioMixer final : public EngineModule {
     bool Audible() const { return !paused && (playing || !oneShots.empty()); }
   };
 
-  // headless: never touch the sound device. Otherwise the device is opened at once; when that
-  // fails the mixer logs a warning and stays silent.
+  // headless: never touch the sound device. Otherwise the device is opened on a thread of its
+  // own, so a sound system that is slow to answer (or, without a sound card, slow to give up)
+  // does not hold back the first frame; until it is open the mixer is silent, as without a
+  // device. The first frame after the opening ends takes the device (see Render); when the
+  // opening failed the mixer logs a warning and stays silent.
   AudioMixer(DebugLog& log, bool headless, int sampleRate = kDefaultSampleRate);
   ~AudioMixer() override;
   AudioMixer(const AudioMixer&) = delete;
   AudioMixer& operator=(const AudioMixer&) = delete;
 
   bool HasDevice() const { return device_ != 0; }
+  // True while the device is still being opened.
+  bool Opening() const { return opener_ != nullptr; }
   int SampleRate() const { return sampleRate_; }
 
   void SetMasterVolume(float volume);
@@ -91,11 +100,22 @@ class AudioMixer final : public EngineModule {
 
  private:
   static void DeviceCallback(void* self, std::uint8_t* stream, int bytes);
+  // The opening thread's work, and the main thread taking its result once it is done.
+  void OpenDevice();
+  void TakeOpenedDevice();
   void MixChannel(Channel& ch, float* out, int frames, float groupGain);
 
   DebugLog& log_;
   std::uint32_t device_ = 0;
   bool audioSubsystem_ = false;
+  // Written by the opening thread before it sets opened_, read by the main thread after. An SDL
+  // thread, so that SDL lets go of what it keeps for the thread (its error text) when it ends.
+  SDL_Thread* opener_ = nullptr;
+  std::atomic<bool> opened_{false};
+  bool taken_ = false;  // the opening's result has been taken (main thread)
+  std::uint32_t openedDevice_ = 0;
+  int openedRate_ = 0;
+  std::string openError_;
   int sampleRate_;
   mutable std::mutex mutex_;
   float master_ = 1;

@@ -121,6 +121,7 @@ int Application::Run(const Setup& setup) {
   }
 
   using Clock = std::chrono::steady_clock;
+  // The pacer never waits before the first frame: it is drawn as soon as the scene is up.
   auto last = Clock::now();
   FramePacer pacer;
   const bool timeFrames = !options_.frameTimesFile.empty();

@@ -143,6 +143,7 @@ struct Display::Impl {
     SDL_ConvertPixels(t->Width(), t->Height(), SDL_PIXELFORMAT_RGBA32, t->Pixels().data(), t->Width() * 4,
                       format, argb.data(), t->Width() * 4);
     SDL_UpdateTexture(tex, nullptr, argb.data(), t->Width() * 4);
+    t->ReleasePixels();  // the renderer keeps the pixels now; a file's texture need not
     SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     u.owner = t;
     u.texture = tex;
@@ -195,9 +196,9 @@ Display::Display(Runtime& rt, DisplaySettings settings)
   settings_.height = std::clamp(settings_.height, 1, 16384);
   Impl& m = *impl_;
   m.log = &rt.Log();
-  // A headless run draws only for its screenshots (or when asked to draw every frame):
-  // its textures wait to be decoded until they are first drawn.
-  textures_->SetDeferDecoding(settings_.headless);
+  // Textures wait to be decoded until they are first drawn: a headless run draws only for its
+  // screenshots, and a menu holds pictures of screens not shown yet (the level choice's twenty).
+  textures_->SetDeferDecoding(true);
   if (settings_.headless) {
     // Headless runs must never reach for a real screen, whatever the environment says.
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);

@@ -45,6 +45,8 @@ std::shared_ptr<Texture> Texture::FromRgba(int width, int height, const std::uin
 bool Texture::SetPixels(int width, int height, std::vector<std::uint8_t> rgba) {
   if (!SizeOk(width, height, rgba.size())) return false;
   pending_.clear();  // the file's pixels are no longer wanted
+  source_.clear();
+  released_ = false;
   width_ = width;
   height_ = height;
   pixels_ = std::move(rgba);
@@ -84,6 +86,7 @@ std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& file, st
                   static_cast<std::size_t>(rgba->w) * 4);
     SDL_UnlockSurface(rgba);
     t = FromRgba(rgba->w, rgba->h, std::move(px));
+    if (t) t->source_ = file;
   } else if (error) {
     *error = file.string() + ": larger than " + std::to_string(kMaxSide) + " pixels a side";
   }
@@ -145,6 +148,7 @@ std::shared_ptr<Texture> Texture::OpenFile(const std::filesystem::path& file, st
   }
   std::shared_ptr<Texture> t(new Texture());
   t->pending_ = file;
+  t->source_ = file;
   return t;
 }
 
@@ -159,6 +163,27 @@ void Texture::DecodePending() const {
   } else {
     decodeError_ = why.empty() ? file.string() + ": cannot be decoded" : why;
   }
+}
+
+void Texture::ReleasePixels() {
+  if (source_.empty() || !pending_.empty() || released_ || pixels_.empty()) return;
+  std::vector<std::uint8_t>().swap(pixels_);
+  released_ = true;
+}
+
+void Texture::Reread() const {
+  released_ = false;
+  std::string why;
+  std::shared_ptr<Texture> again = LoadFile(source_, &why);
+  if (again && again->width_ == width_ && again->height_ == height_) {
+    pixels_ = std::move(again->pixels_);
+    return;
+  }
+  // The file changed under the game: the texture is empty now, and says why.
+  decodeError_ = again ? source_.string() + ": no longer the picture it was" : why;
+  width_ = height_ = 0;
+  pixels_.clear();
+  ++version_;
 }
 
 std::shared_ptr<Texture> Texture::Load(Runtime& rt, const std::string& name, std::string* error) {

@@ -2,7 +2,8 @@
 // A picture the screen elements and widgets draw: RGBA pixels kept in memory, uploaded to the
 // renderer only when something draws it, so textures can be made and measured without a window
 // (tests, headless runs). Textures come from the game's data ("textures/button.png") or from
-// pixels in memory (downloaded promotion banners).
+// pixels in memory (downloaded promotion banners). A texture read from a file may let go of its
+// pixels once the renderer holds its own copy (ReleasePixels): the file gives them again.
 
 #include <cstdint>
 #include <filesystem>
@@ -50,6 +51,7 @@ class Texture {
   }
   bool IsEmpty() const { return Width() == 0 || Height() == 0; }
   const std::vector<std::uint8_t>& Pixels() const {
+    if (released_) Reread();
     Decode();
     return pixels_;
   }
@@ -67,6 +69,13 @@ class Texture {
   }
   // Replaces the pixels (same rules as FromRgba); false leaves the texture as it was.
   bool SetPixels(int width, int height, std::vector<std::uint8_t> rgba);
+  // For a texture read from a file, once the renderer has its own copy of the pixels: frees the
+  // decoded ones, keeping the size and version. Asking for the pixels again decodes the file
+  // again (a file that no longer gives a picture of that size leaves the texture empty, with a
+  // new version). Textures made in memory, or not decoded yet, keep their pixels.
+  void ReleasePixels();
+  // True while a released texture's pixels are out of memory.
+  bool Released() const { return released_; }
 
  private:
   Texture() = default;
@@ -74,14 +83,17 @@ class Texture {
     if (!pending_.empty()) DecodePending();
   }
   void DecodePending() const;
+  void Reread() const;
 
   // Decoding an opened file fills these in from a const accessor, once.
   mutable int width_ = 0, height_ = 0;
   mutable std::vector<std::uint8_t> pixels_;
   mutable std::filesystem::path pending_;  // the opened file not decoded yet
   mutable std::string decodeError_;
+  std::filesystem::path source_;  // the file the pixels came from, empty for pixels made in memory
+  mutable bool released_ = false;
   std::string name_;
-  std::uint64_t version_ = 1;
+  mutable std::uint64_t version_ = 1;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

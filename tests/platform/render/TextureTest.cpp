@@ -165,4 +165,57 @@ TEST(TextureTest, APipeOrAFolderInPlaceOfATextureIsRefused) {
   std::filesystem::remove_all(data, ec);
 }
 
+// Once the renderer holds a file's pixels the texture may let go of its own: it keeps its size
+// and version and reads the file again when asked for them. Pixels made in memory, or a file not
+// decoded yet, are kept; a file that changed under the game leaves the texture empty, and says so.
+TEST(TextureTest, AFilesTextureLetsGoOfItsPixelsAndReadsThemAgainWhenAskedFor) {
+  const std::filesystem::path dir = fltest::MakeTempDir("texture-release");
+  const std::filesystem::path file = dir / "badge.png";
+  std::filesystem::copy_file(FLIPLINE_TEST_DATA_DIR "/textures/display_badge.png", file);
+  const fl::TexturePtr original = fl::Texture::LoadFile(file);
+  ASSERT_TRUE(original);
+
+  for (bool opened : {false, true}) {
+    SCOPED_TRACE(opened ? "opened" : "loaded");
+    fl::TexturePtr t = opened ? fl::Texture::OpenFile(file) : fl::Texture::LoadFile(file);
+    ASSERT_TRUE(t);
+    if (opened) {
+      t->ReleasePixels();  // nothing decoded yet: nothing to let go
+      EXPECT_FALSE(t->Released());
+      EXPECT_FALSE(t->Decoded());
+    }
+    const std::uint64_t version = t->Version();
+    t->ReleasePixels();
+    EXPECT_TRUE(t->Released());
+    EXPECT_EQ(t->Width(), 64);
+    EXPECT_EQ(t->Height(), 32);
+    EXPECT_FALSE(t->IsEmpty());
+    EXPECT_TRUE(t->Released());  // the size is known without the pixels
+    EXPECT_EQ(t->Version(), version);
+    EXPECT_EQ(t->Pixels(), original->Pixels());
+    EXPECT_FALSE(t->Released());
+    EXPECT_EQ(t->Version(), version);
+  }
+
+  fl::TexturePtr memory = fl::Texture::FromRgba(2, 1, std::vector<std::uint8_t>(8, 7));
+  memory->ReleasePixels();
+  EXPECT_FALSE(memory->Released());
+  EXPECT_EQ(memory->Pixels(), std::vector<std::uint8_t>(8, 7));
+  fl::TexturePtr replaced = fl::Texture::LoadFile(file);
+  replaced->SetPixels(2, 1, std::vector<std::uint8_t>(8, 9));  // no longer the file's pixels
+  replaced->ReleasePixels();
+  EXPECT_FALSE(replaced->Released());
+
+  fl::TexturePtr changed = fl::Texture::LoadFile(file);
+  const std::uint64_t version = changed->Version();
+  changed->ReleasePixels();
+  std::filesystem::remove(file);
+  std::ofstream(file, std::ios::binary) << "no longer a picture";
+  EXPECT_TRUE(changed->Pixels().empty());
+  EXPECT_TRUE(changed->IsEmpty());
+  EXPECT_FALSE(changed->DecodeError().empty());
+  EXPECT_NE(changed->Version(), version);  // drawn again: as nothing now
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
