@@ -119,18 +119,24 @@ void Mountains(SkyStrip& s, Dice& dice, const SkyScenery::Look& look, float unit
   const Color dark = Shade(look.color, 0.84f);
   const Color snowShade = Mix(look.accent, look.color, 0.28f);
   const int broad = n * 2 + 1;
+  // The cone and the snow line depend on the column alone: worked out once a column, not once
+  // a pixel (the columns are painted one after another).
+  int column = -1;
+  float facing = 0, peak = 0, line = 0;
   Heightfield(s, top, look.color, 0, [&](int x, int y, const Color& c) {
-    float facing = 0, peak = 0;
-    const float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y);
-    cone(fx, &facing, &peak);
+    if (x != column) {
+      column = x;
+      const float fx = static_cast<float>(x) + 0.5f;
+      cone(fx, &facing, &peak);
+      // Snow over the upper part of each peak, above `snowLine` at least, down to a ragged line
+      // that dips along the gullies and rises over the spurs.
+      const float cap = peak - (peak - H * 0.25f) * 0.5f;
+      line = std::max(H * snowLine, cap) + H * (0.06f * Tri(static_cast<float>(broad) * fx / W + p2) +
+                                                0.035f * Tri(static_cast<float>(j1) * fx / W + p1) - 0.045f);
+    }
+    const float fy = static_cast<float>(y);
     // The far side of the ridge from the light; the ridge line leans away down from the peak.
     const bool shadow = facing > (peak - fy) * 0.35f;
-    // Snow over the upper part of each peak, above `snowLine` at least, down to a ragged line
-    // that dips along the gullies and rises over the spurs.
-    const float cap = peak - (peak - H * 0.25f) * 0.5f;
-    const float line =
-        std::max(H * snowLine, cap) + H * (0.06f * Tri(static_cast<float>(broad) * fx / W + p2) +
-                                           0.035f * Tri(static_cast<float>(j1) * fx / W + p1) - 0.045f);
     if (snowLine < 1 && fy > line) return shadow ? snowShade : look.accent;
     return shadow ? dark : c;
   });
