@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -99,11 +100,16 @@ TEST(PromoServerTest, ServesTheFolderRefusesWaysOutLogsAndStops) {
   EXPECT_EQ(missing->status, 404);
 
   EXPECT_EQ(server.Stop(), 0);
-  const std::vector<std::string> expected = {"GET /ad/1.json 200", "GET /img/racer_main.png 200"};
+  // One line a request. Each request came on a connection of its own and the server's threads
+  // write their line once the answer is out, so two lines may come in either order.
   ASSERT_GE(server.Lines().size(), 6u);
-  EXPECT_EQ(server.Lines()[0], expected[0]);
-  EXPECT_EQ(server.Lines()[1], expected[1]);
-  EXPECT_EQ(server.Lines()[2], "GET /img/../../build.json 403");
+  std::vector<std::string> requests(server.Lines().begin(), server.Lines().end() - 1);
+  std::sort(requests.begin(), requests.end());
+  std::vector<std::string> expected = {
+      "GET /ad/1.json 200",           "GET /img/racer_main.png 200",     "GET /img/../../build.json 403",
+      "GET /ad/../../build.json 403", "GET /img/..\\..\\build.json 403", "GET /img/none.png 404"};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(requests, expected);
   EXPECT_EQ(server.Lines().back(), "promo-server: stopped");
 }
 
