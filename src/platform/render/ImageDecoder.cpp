@@ -99,11 +99,6 @@ DecodedPixels ImageDecoder::DecodePixels(const unsigned char* data, std::size_t 
   if (!data || size == 0) return Failure("empty image");
   if (size > caps.maxBytes || size > static_cast<std::size_t>(INT_MAX))
     return Failure("image larger than " + std::to_string(caps.maxBytes) + " bytes");
-  // Before any call into the decoder: malformed tables and chunks that run past the file.
-  if (std::string bad = JpegCheck::HuffmanTableProblem(data, size) + PngCheck::ChunkProblem(data, size);
-      !bad.empty())
-    return Failure("image cannot be decoded (" + bad + ")");
-
   // The header alone: format and declared size, nothing decoded yet.
   std::uint64_t width = 0, height = 0;
   const bool png = PngDeclaredSize(data, size, width, height);
@@ -120,6 +115,11 @@ DecodedPixels ImageDecoder::DecodePixels(const unsigned char* data, std::size_t 
                    std::to_string(capHeight));
   }
 
+  // Before any call into the decoder: malformed tables and chunks that run past the file.
+  if (std::string bad = JpegCheck::HuffmanTableProblem(data, size) + PngCheck::ChunkProblem(data, size);
+      !bad.empty())
+    return Failure("image cannot be decoded (" + bad + ")");
+
   InitLoaders();
   SDL_RWops* source = SDL_RWFromConstMem(data, static_cast<int>(size));
   if (!source) return Failure(std::string("image cannot be decoded (") + SDL_GetError() + ")");
@@ -131,28 +131,44 @@ DecodedPixels ImageDecoder::DecodePixels(const unsigned char* data, std::size_t 
     return Failure(std::string("image cannot be decoded") +
                    (why && *why ? std::string(" (") + why + ")" : ""));
   }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(decoded);
-  if (!rgba) return Failure(std::string("image cannot be decoded (") + SDL_GetError() + ")");
-
-  DecodedPixels out;
-  // The header and the decoder agree for any file that decodes; checked anyway, since the
-  // texture's byte count comes from these two numbers.
-  if (static_cast<std::uint64_t>(rgba->w) == width && static_cast<std::uint64_t>(rgba->h) == height &&
-      SDL_LockSurface(rgba) == 0) {
-    out.width = rgba->w;
-    out.height = rgba->h;
-    const std::size_t row = static_cast<std::size_t>(rgba->w) * 4;
-    out.rgba.resize(row * static_cast<std::size_t>(rgba->h));
-    const auto* pixels = static_cast<const std::uint8_t*>(rgba->pixels);
-    for (int y = 0; y < rgba->h; ++y)
-      std::memcpy(out.rgba.data() + row * static_cast<std::size_t>(y),
-                  pixels + static_cast<std::size_t>(rgba->pitch) * static_cast<std::size_t>(y), row);
-    SDL_UnlockSurface(rgba);
-  } else {
-    out.error = "image cannot be decoded (size mismatch)";
+  if (static_cast<std::uint64_t>(decoded->w) != width || static_cast<std::uint64_t>(decoded->h) != height) {
+    // The header and the decoder agree for any file that decodes; checked anyway, since the
+    // texture's byte count comes from these two numbers.
+    SDL_FreeSurface(decoded);
+    return Failure("image cannot be decoded (size mismatch)");
   }
-  SDL_FreeSurface(rgba);
+  DecodedPixels out;
+  out.width = decoded->w;
+  out.height = decoded->h;
+  const std::size_t row = static_cast<std::size_t>(decoded->w) * 4;
+  out.rgba.resize(row * static_cast<std::size_t>(decoded->h));
+  // A grey PNG with one transparent grey level (colour type 0 with a transparency chunk) comes
+  // out of SDL_image 2.6 as pairs of grey and alpha bytes in a surface that claims to be RGB565;
+  // converting that would give coloured noise, so the pairs are read as what they are.
+  const bool greyAndAlpha = png && data[25] == 0 && decoded->format->BytesPerPixel == 2;
+  SDL_Surface* rgba = greyAndAlpha ? decoded : SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+  if (!rgba || SDL_LockSurface(rgba) != 0) {
+    const std::string why = SDL_GetError();
+    if (rgba && rgba != decoded) SDL_FreeSurface(rgba);
+    SDL_FreeSurface(decoded);
+    return Failure("image cannot be decoded (" + why + ")");
+  }
+  for (int y = 0; y < rgba->h; ++y) {
+    const auto* from = static_cast<const std::uint8_t*>(rgba->pixels) +
+                       static_cast<std::size_t>(rgba->pitch) * static_cast<std::size_t>(y);
+    std::uint8_t* to = out.rgba.data() + row * static_cast<std::size_t>(y);
+    if (!greyAndAlpha) {
+      std::memcpy(to, from, row);
+      continue;
+    }
+    for (int x = 0; x < rgba->w; ++x, from += 2, to += 4) {
+      to[0] = to[1] = to[2] = from[0];
+      to[3] = from[1];
+    }
+  }
+  SDL_UnlockSurface(rgba);
+  if (rgba != decoded) SDL_FreeSurface(rgba);
+  SDL_FreeSurface(decoded);
   return out;
 }
 

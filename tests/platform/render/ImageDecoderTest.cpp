@@ -31,6 +31,42 @@ TEST(ImageDecoderTest, PngAndJpegDecodeToTheirPixels) {
   EXPECT_LT(px[(15 * 40 + 0) * 4], 50);
 }
 
+// Transparency in every form a PNG can carry it comes out as the alpha of the pixels, in the
+// colours the file stores (a grey picture with one transparent grey level once came out of the
+// loader as coloured noise).
+TEST(ImageDecoderTest, PngTransparencyOfEveryColourTypeBecomesAlpha) {
+  using Chunks = std::vector<std::pair<std::string, std::vector<unsigned char>>>;
+  struct Case {
+    const char* name;
+    unsigned char colourType;
+    Chunks chunks;
+    std::vector<unsigned char> row;  // one row of two pixels, filter byte first
+    std::vector<unsigned char> rgba;
+  };
+  const Case cases[] = {
+      {"grey", 0, {}, {0, 7, 200}, {7, 7, 7, 255, 200, 200, 200, 255}},
+      {"grey, one level transparent", 0, {{"tRNS", {0, 7}}}, {0, 7, 200}, {7, 7, 7, 0, 200, 200, 200, 255}},
+      {"grey and alpha", 4, {}, {0, 7, 10, 200, 255}, {7, 7, 7, 10, 200, 200, 200, 255}},
+      {"colour, one colour transparent",
+       2,
+       {{"tRNS", {0, 1, 0, 2, 0, 3}}},
+       {0, 1, 2, 3, 9, 9, 9},
+       {1, 2, 3, 0, 9, 9, 9, 255}},
+      {"palette with alpha",
+       3,
+       {{"PLTE", {255, 0, 0, 0, 255, 0}}, {"tRNS", {0x80}}},
+       {0, 0, 1},
+       {255, 0, 0, 0x80, 0, 255, 0, 255}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fl::DecodedImage image =
+        fl::ImageDecoder::Decode(fltest::PngOfRows(2, 1, c.colourType, c.chunks, c.row));
+    ASSERT_TRUE(image.Ok()) << image.error;
+    EXPECT_EQ(image.texture->Pixels(), c.rgba);
+  }
+}
+
 // A scan whose data ends before its last block (a marker comes early) is decoded from what is
 // there, as zeros for the rest, or refused; never by reading bits that are not there (the
 // sanitizer build stops at the first such read). The first case is a banner found by fuzzing.
