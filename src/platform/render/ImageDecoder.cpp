@@ -35,7 +35,7 @@ bool PngDeclaredSize(const unsigned char* data, std::size_t size, std::uint64_t&
 // scan as the decoder does (stray bytes between segments are skipped on the way to the next
 // marker). A file with no frame header before its picture data has no size to check.
 bool JpegDeclaredSize(const unsigned char* data, std::size_t size, std::uint64_t& width,
-                      std::uint64_t& height) {
+                      std::uint64_t& height, int& components) {
   if (size < 4 || data[0] != 0xFF || data[1] != 0xD8) return false;
   std::size_t at = 2;
   while (at + 4 <= size) {
@@ -55,6 +55,7 @@ bool JpegDeclaredSize(const unsigned char* data, std::size_t size, std::uint64_t
       if (length < 8) return false;
       height = (std::uint64_t{data[at + 3]} << 8) | data[at + 4];
       width = (std::uint64_t{data[at + 5]} << 8) | data[at + 6];
+      components = data[at + 7];
       return true;
     }
     at += length;
@@ -104,8 +105,14 @@ DecodedPixels ImageDecoder::DecodePixels(const unsigned char* data, std::size_t 
   const bool png = PngDeclaredSize(data, size, width, height);
   const bool jpeg = !png && size >= 2 && data[0] == 0xFF && data[1] == 0xD8;
   if (!png && !jpeg) return Failure("not a PNG or JPEG image");
-  if (jpeg && !JpegDeclaredSize(data, size, width, height))
+  int components = 0;
+  if (jpeg && !JpegDeclaredSize(data, size, width, height, components))
     return Failure("image cannot be decoded (no frame header before the picture data)");
+  // The JPEG loader hands four-component (CMYK) pictures over as raw ink values, which would
+  // show as wrong colours with the black ink for alpha: refused instead.
+  if (jpeg && components != 1 && components != 3)
+    return Failure("image cannot be decoded (JPEG of " + std::to_string(components) +
+                   " colour components; only grey and colour pictures are shown)");
   const int capWidth = std::min(caps.maxWidth, Texture::kMaxSide);
   const int capHeight = std::min(caps.maxHeight, Texture::kMaxSide);
   if (width == 0 || height == 0 || width > static_cast<std::uint64_t>(std::max(capWidth, 0)) ||

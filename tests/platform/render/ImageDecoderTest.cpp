@@ -101,6 +101,11 @@ TEST(ImageDecoderTest, RefusesWhatIsNotAnAcceptablePicture) {
   std::vector<unsigned char> garbage(500, 0x5a);
   const std::string bmpText = "BM this is not a supported format";
   std::vector<unsigned char> bmp(bmpText.begin(), bmpText.end());
+  // A JPEG whose frame header declares 8 x 8 pixels of four components (CMYK), then its end.
+  const std::vector<unsigned char> cmyk = {0xFF, 0xD8, 0xFF, 0xC0, 0, 20, 8,    0, 8, 0,    8, 4,    1,
+                                           0x11, 0,    2,    0x11, 0, 3,  0x11, 0, 4, 0x11, 0, 0xFF, 0xD9};
+  // A JPEG with tables only: no frame header before the end.
+  const std::vector<unsigned char> noFrame = {0xFF, 0xD8, 0xFF, 0xFE, 0, 4, 'h', 'i', 0xFF, 0xD9};
   struct Case {
     const char* name;
     std::vector<unsigned char> bytes;
@@ -112,6 +117,8 @@ TEST(ImageDecoderTest, RefusesWhatIsNotAnAcceptablePicture) {
       {"garbage", garbage, {}, "not a PNG or JPEG image"},
       {"another format", bmp, {}, "not a PNG or JPEG image"},
       {"truncated", truncated, {}, "image cannot be decoded"},
+      {"a CMYK JPEG", cmyk, {}, "image cannot be decoded (JPEG of 4 colour components"},
+      {"a JPEG without a frame", noFrame, {}, "image cannot be decoded (no frame header"},
       {"wider than the cap",
        png,
        {31, 2048, 1 << 20},
