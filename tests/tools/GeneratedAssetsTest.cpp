@@ -14,7 +14,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/core/ClassInfo.h"
 #include "platform/render/WorldRenderer.h"
-#include "support/StbImage.h"
+#include "support/PictureFile.h"
 
 namespace {
 
@@ -85,10 +85,11 @@ TEST(GeneratedAssets, TexturesDecodeWithTheirSizes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    int w = 0, h = 0, channels = 0;
     const std::string file = (kData / "textures" / c.name).string();
-    unsigned char* px = stbi_load(file.c_str(), &w, &h, &channels, 4);
-    ASSERT_NE(px, nullptr) << stbi_failure_reason();
+    const fltest::PictureFile picture = fltest::LoadPicture(file);
+    ASSERT_TRUE(picture.Ok()) << picture.error;
+    const int w = picture.width, h = picture.height, channels = picture.channels;
+    const unsigned char* px = picture.rgba.data();
     EXPECT_EQ(w, c.width);
     EXPECT_EQ(h, c.height);
     EXPECT_EQ(channels, 4);
@@ -97,7 +98,6 @@ TEST(GeneratedAssets, TexturesDecodeWithTheirSizes) {
     EXPECT_EQ(alpha(0, 0), 0);
     EXPECT_EQ(alpha(w - 1, h - 1), 0);
     EXPECT_GT(alpha(w / 2, h / 2), 100);
-    stbi_image_free(px);
   }
 }
 
@@ -105,15 +105,15 @@ TEST(GeneratedAssets, TexturesDecodeWithTheirSizes) {
 TEST(GeneratedAssets, ButtonFacesAreWhiteForTinting) {
   for (const char* name : {"button.png", "button_wide.png"}) {
     SCOPED_TRACE(name);
-    int w = 0, h = 0, channels = 0;
-    unsigned char* px = stbi_load((kData / "textures" / name).string().c_str(), &w, &h, &channels, 4);
-    ASSERT_NE(px, nullptr);
+    const fltest::PictureFile picture = fltest::LoadPicture((kData / "textures" / name).string());
+    ASSERT_TRUE(picture.Ok()) << picture.error;
+    const int w = picture.width, h = picture.height;
+    const unsigned char* px = picture.rgba.data();
     const unsigned char* centre = px + ((h / 3) * w + w / 2) * 4;
     EXPECT_GE(centre[0], 235);
     EXPECT_EQ(centre[0], centre[1]);
     EXPECT_EQ(centre[1], centre[2]);
     EXPECT_EQ(centre[3], 255);
-    stbi_image_free(px);
   }
 }
 
@@ -132,9 +132,10 @@ TEST(GeneratedAssets, GroundTexturesTileAndMeetTheFaceBelow) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.texture);
-    int w = 0, h = 0, channels = 0;
-    unsigned char* px = stbi_load((kData / c.texture).string().c_str(), &w, &h, &channels, 4);
-    ASSERT_NE(px, nullptr) << stbi_failure_reason();
+    const fltest::PictureFile picture = fltest::LoadPicture((kData / c.texture).string());
+    ASSERT_TRUE(picture.Ok()) << picture.error;
+    const int w = picture.width, h = picture.height;
+    const unsigned char* px = picture.rgba.data();
     ASSERT_EQ(w, 384);
     ASSERT_EQ(h, 192);
     auto at = [&](int x, int y, int k) { return static_cast<int>(px[(y * w + x) * 4 + k]); };
@@ -183,7 +184,6 @@ TEST(GeneratedAssets, GroundTexturesTileAndMeetTheFaceBelow) {
       const float channel = static_cast<float>(std::stoi(front.substr(1 + 2 * k, 2), nullptr, 16));
       for (int x = 0; x < w; x += 3) ASSERT_NEAR(at(x, h - 1, k), channel * light, 3.0f) << "at column " << x;
     }
-    stbi_image_free(px);
   }
 }
 

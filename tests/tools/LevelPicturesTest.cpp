@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/core/ClassInfo.h"
-#include "support/StbImage.h"
+#include "support/PictureFile.h"
 
 namespace {
 
@@ -107,10 +107,11 @@ TEST(LevelPicturesTest, EachShowsItsCourseInItsColours) {
     const Level level(n);
     ASSERT_GT(level.points.size(), 2u);
     ASSERT_GT(level.finishX, 0);
-    int w = 0, h = 0, channels = 0;
     const std::string file = (kData / "textures" / ("level_" + std::to_string(n) + ".png")).string();
-    unsigned char* px = stbi_load(file.c_str(), &w, &h, &channels, 4);
-    ASSERT_NE(px, nullptr) << stbi_failure_reason();
+    const fltest::PictureFile picture = fltest::LoadPicture(file);
+    ASSERT_TRUE(picture.Ok()) << picture.error;
+    const int w = picture.width, h = picture.height;
+    const unsigned char* px = picture.rgba.data();
     EXPECT_EQ(w, kWidth);
     EXPECT_EQ(h, kHeight);
     auto at = [&](int x, int y) {
@@ -144,7 +145,6 @@ TEST(LevelPicturesTest, EachShowsItsCourseInItsColours) {
       highest = std::max(highest, frame.SurfaceRow(level, x));
     }
     EXPECT_GT(highest - lowest, 10) << "a course with some shape to it";
-    stbi_image_free(px);
   }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// Checks on a JPEG's bytes that the picture decoder does not make itself. The decoder builds
-// each Huffman table into fixed arrays of 256 symbols and trusts the symbol counts the file
-// declares, so a table that claims more writes past those arrays (found by fuzzing the banner
-// pictures). Such a file is refused here before the decoder sees it.
+// Checks on a JPEG's bytes made before the picture decoder sees them. A Huffman table holds at
+// most 256 symbols, so a table that claims more, or a scan that names a table no segment
+// defines, marks a malformed (often hostile) file; such banners were found by fuzzing and are
+// refused here with a plain reason, whatever the decoder behind would make of them.
 
 #include <cstddef>
 #include <string>
@@ -22,7 +22,7 @@ class JpegCheck {
   static std::string HuffmanTableProblem(const unsigned char* data, std::size_t size);
 
  private:
-  // Walks the segments from `at` (just after the start marker), as the decoder does.
+  // Walks the segments from `at` (just after the start marker).
   static std::string ScanTableProblem(const unsigned char* data, std::size_t size, std::size_t at);
 };
 

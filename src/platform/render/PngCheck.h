@@ -1,9 +1,9 @@
 #pragma once
-// Checks on a PNG's bytes that the picture decoder does not make itself. The decoder grows its
-// buffer for the compressed data to the length a data chunk declares before it looks for the
-// bytes, so a file of a few hundred bytes can make it allocate gigabytes (found by fuzzing the
-// banner pictures). Every chunk must fit in the file; a PNG that does not is refused before the
-// decoder sees it (the decoder would refuse it too, only after the allocation).
+// Checks on a PNG's bytes made before the picture decoder sees them. Every chunk must fit in the
+// file: a chunk that declares more bytes than follow marks a cut-off or hostile file (a few
+// hundred bytes claiming gigabytes of picture data were found by fuzzing the banner pictures),
+// and it is refused here before anything is allocated for it, as is a file that stops before
+// its end chunk.
 
 #include <cstddef>
 #include <string>

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -61,6 +62,60 @@ inline std::vector<unsigned char> PngHeaderDeclaring(std::uint32_t w, std::uint3
   for (int i = 0; i < 4; ++i) out.push_back(0);  // chunk CRC, not checked by readers of the header
   const unsigned char idat[] = {0, 0, 0, 4, 'I', 'D', 'A', 'T', 0x78, 0x9c, 0x03, 0x00, 0, 0, 0, 0};
   out.insert(out.end(), std::begin(idat), std::end(idat));
+  return out;
+}
+
+// A PNG written chunk by chunk: the header for w x h pixels of the colour type and depth, the
+// chunks given (type and data, e.g. a palette or a transparency chunk) and the rows (each with
+// its filter byte) stored uncompressed, CRCs right. For the colour types the encoder above never
+// writes.
+inline std::vector<unsigned char> PngOfRows(
+    std::uint32_t w, std::uint32_t h, unsigned char colourType,
+    const std::vector<std::pair<std::string, std::vector<unsigned char>>>& chunks,
+    const std::vector<unsigned char>& rows) {
+  auto be32 = [](std::vector<unsigned char>& out, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<unsigned char>(v >> shift));
+  };
+  auto crc = [](const unsigned char* p, std::size_t n) {
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < n; ++i) {
+      c ^= p[i];
+      for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return c ^ 0xFFFFFFFFu;
+  };
+  std::vector<unsigned char> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  auto chunk = [&](const std::string& type, const std::vector<unsigned char>& data) {
+    be32(out, static_cast<std::uint32_t>(data.size()));
+    const std::size_t start = out.size();
+    out.insert(out.end(), type.begin(), type.end());
+    out.insert(out.end(), data.begin(), data.end());
+    be32(out, crc(out.data() + start, out.size() - start));
+  };
+  std::vector<unsigned char> header;
+  be32(header, w);
+  be32(header, h);
+  for (unsigned char b : {static_cast<unsigned char>(8), colourType, static_cast<unsigned char>(0),
+                          static_cast<unsigned char>(0), static_cast<unsigned char>(0)})
+    header.push_back(b);
+  chunk("IHDR", header);
+  for (const auto& [type, data] : chunks) chunk(type, data);
+  // One stored deflate block (rows of a few bytes fit), then the Adler-32 of the rows.
+  std::vector<unsigned char> z = {0x78, 0x01, 0x01};
+  const auto n = static_cast<std::uint16_t>(rows.size());
+  for (std::uint16_t v : {n, static_cast<std::uint16_t>(~n)}) {
+    z.push_back(static_cast<unsigned char>(v & 0xFF));
+    z.push_back(static_cast<unsigned char>(v >> 8));
+  }
+  z.insert(z.end(), rows.begin(), rows.end());
+  std::uint32_t a = 1, b = 0;
+  for (unsigned char c : rows) {
+    a = (a + c) % 65521;
+    b = (b + a) % 65521;
+  }
+  be32(z, (b << 16) | a);
+  chunk("IDAT", z);
+  chunk("IEND", {});
   return out;
 }
 

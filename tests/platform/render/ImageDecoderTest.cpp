@@ -31,6 +31,42 @@ TEST(ImageDecoderTest, PngAndJpegDecodeToTheirPixels) {
   EXPECT_LT(px[(15 * 40 + 0) * 4], 50);
 }
 
+// Transparency in every form a PNG can carry it comes out as the alpha of the pixels, in the
+// colours the file stores (a grey picture with one transparent grey level once came out of the
+// loader as coloured noise).
+TEST(ImageDecoderTest, PngTransparencyOfEveryColourTypeBecomesAlpha) {
+  using Chunks = std::vector<std::pair<std::string, std::vector<unsigned char>>>;
+  struct Case {
+    const char* name;
+    unsigned char colourType;
+    Chunks chunks;
+    std::vector<unsigned char> row;  // one row of two pixels, filter byte first
+    std::vector<unsigned char> rgba;
+  };
+  const Case cases[] = {
+      {"grey", 0, {}, {0, 7, 200}, {7, 7, 7, 255, 200, 200, 200, 255}},
+      {"grey, one level transparent", 0, {{"tRNS", {0, 7}}}, {0, 7, 200}, {7, 7, 7, 0, 200, 200, 200, 255}},
+      {"grey and alpha", 4, {}, {0, 7, 10, 200, 255}, {7, 7, 7, 10, 200, 200, 200, 255}},
+      {"colour, one colour transparent",
+       2,
+       {{"tRNS", {0, 1, 0, 2, 0, 3}}},
+       {0, 1, 2, 3, 9, 9, 9},
+       {1, 2, 3, 0, 9, 9, 9, 255}},
+      {"palette with alpha",
+       3,
+       {{"PLTE", {255, 0, 0, 0, 255, 0}}, {"tRNS", {0x80}}},
+       {0, 0, 1},
+       {255, 0, 0, 0x80, 0, 255, 0, 255}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fl::DecodedImage image =
+        fl::ImageDecoder::Decode(fltest::PngOfRows(2, 1, c.colourType, c.chunks, c.row));
+    ASSERT_TRUE(image.Ok()) << image.error;
+    EXPECT_EQ(image.texture->Pixels(), c.rgba);
+  }
+}
+
 // A scan whose data ends before its last block (a marker comes early) is decoded from what is
 // there, as zeros for the rest, or refused; never by reading bits that are not there (the
 // sanitizer build stops at the first such read). The first case is a banner found by fuzzing.
@@ -65,6 +101,11 @@ TEST(ImageDecoderTest, RefusesWhatIsNotAnAcceptablePicture) {
   std::vector<unsigned char> garbage(500, 0x5a);
   const std::string bmpText = "BM this is not a supported format";
   std::vector<unsigned char> bmp(bmpText.begin(), bmpText.end());
+  // A JPEG whose frame header declares 8 x 8 pixels of four components (CMYK), then its end.
+  const std::vector<unsigned char> cmyk = {0xFF, 0xD8, 0xFF, 0xC0, 0, 20, 8,    0, 8, 0,    8, 4,    1,
+                                           0x11, 0,    2,    0x11, 0, 3,  0x11, 0, 4, 0x11, 0, 0xFF, 0xD9};
+  // A JPEG with tables only: no frame header before the end.
+  const std::vector<unsigned char> noFrame = {0xFF, 0xD8, 0xFF, 0xFE, 0, 4, 'h', 'i', 0xFF, 0xD9};
   struct Case {
     const char* name;
     std::vector<unsigned char> bytes;
@@ -76,6 +117,8 @@ TEST(ImageDecoderTest, RefusesWhatIsNotAnAcceptablePicture) {
       {"garbage", garbage, {}, "not a PNG or JPEG image"},
       {"another format", bmp, {}, "not a PNG or JPEG image"},
       {"truncated", truncated, {}, "image cannot be decoded"},
+      {"a CMYK JPEG", cmyk, {}, "image cannot be decoded (JPEG of 4 colour components"},
+      {"a JPEG without a frame", noFrame, {}, "image cannot be decoded (no frame header"},
       {"wider than the cap",
        png,
        {31, 2048, 1 << 20},

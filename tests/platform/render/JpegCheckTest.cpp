@@ -55,6 +55,9 @@ TEST(JpegCheck, OverfullTableIsRefusedWhereverItIs) {
     const char* name;
     const std::vector<unsigned char>& bytes;
     bool refused;
+    // What the decoder says: the table's problem, or for fill bytes before the start marker
+    // (which the JPEG loader does not skip) that the bytes are no JPEG at all.
+    const char* error = "Huffman table";
   };
   // A scan that decodes with table slots 3 the file never filled.
   std::vector<unsigned char> undefined = real;
@@ -83,21 +86,22 @@ TEST(JpegCheck, OverfullTableIsRefusedWhereverItIs) {
       break;
     }
   }
-  // The decoder skips 0xFF fill bytes before the start marker too.
+  // Some decoders skip 0xFF fill bytes before the start marker, so the check does too.
   std::vector<unsigned char> filled = inHeader;
   filled.insert(filled.begin(), 3, 0xFF);
-  for (const Case& c : {Case{"in the header", inHeader, true}, Case{"after the picture data", late, true},
-                        Case{"after fill bytes", filled, true}, Case{"undefined table", undefined, true},
-                        Case{"undefined table behind padding", padded, true},
-                        Case{"undefined AC table, DC band of a baseline picture", dcBandOnly, true},
-                        Case{"exactly full", full, false}}) {
+  for (const Case& c :
+       {Case{"in the header", inHeader, true}, Case{"after the picture data", late, true},
+        Case{"after fill bytes", filled, true, "not a PNG or JPEG image"},
+        Case{"undefined table", undefined, true}, Case{"undefined table behind padding", padded, true},
+        Case{"undefined AC table, DC band of a baseline picture", dcBandOnly, true},
+        Case{"exactly full", full, false}}) {
     SCOPED_TRACE(c.name);
     std::string problem = fl::JpegCheck::HuffmanTableProblem(c.bytes.data(), c.bytes.size());
     EXPECT_EQ(!problem.empty(), c.refused) << problem;
     if (!c.refused) continue;
     fl::DecodedImage image = fl::ImageDecoder::Decode(c.bytes);
     EXPECT_FALSE(image.Ok());
-    EXPECT_NE(image.error.find("Huffman table"), std::string::npos) << image.error;
+    EXPECT_NE(image.error.find(c.error), std::string::npos) << image.error;
   }
 }
 

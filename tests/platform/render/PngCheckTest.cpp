@@ -33,4 +33,32 @@ TEST(PngCheck, ChunksThatRunPastTheFileAreRefused) {
   EXPECT_TRUE(fl::ImageDecoder::Decode(trailing).Ok());
 }
 
+// A file cut off anywhere before the end of its end chunk is refused: the loader does not see
+// the end of the bytes itself (a header chunk, a chunk without its CRC and a file cut between
+// chunks kept it busy for seconds under the fuzzer).
+TEST(PngCheck, AFileCutBeforeItsEndChunkIsRefused) {
+  const std::vector<unsigned char> real = fltest::PngBytes(12, 4);
+  ASSERT_GT(real.size(), 45u);
+  struct Case {
+    const char* name;
+    std::size_t keep;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"signature and header chunk only", 33, "the file ends before its end chunk"},
+      {"header chunk without its CRC", 29, "chunk of 13 bytes runs past the end of the file"},
+      {"the end chunk without its CRC", real.size() - 4, "chunk of 0 bytes runs past the end of the file"},
+      {"cut in the middle", real.size() / 2, "runs past the end of the file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<unsigned char> cut(real.begin(), real.begin() + static_cast<std::ptrdiff_t>(c.keep));
+    const std::string problem = fl::PngCheck::ChunkProblem(cut.data(), cut.size());
+    EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+    const fl::DecodedImage image = fl::ImageDecoder::Decode(cut);
+    EXPECT_FALSE(image.Ok());
+    EXPECT_EQ(image.error, "image cannot be decoded (" + problem + ")");
+  }
+}
+
 }  // namespace
