@@ -17,6 +17,8 @@ constexpr int kDeviceBufferFrames = 512;
 // A silent mixer mixes at most this much per frame: a long stall (a debugger, a slow
 // machine) must not turn into seconds of mixing.
 constexpr double kMaxSilentSeconds = 0.25;
+// A crossfade changes its level in steps this long (about 1.3 ms): too short to hear as steps.
+constexpr int kFadeChunkFrames = 64;
 }  // namespace
 
 AudioMixer::AudioMixer(DebugLog& log, bool headless, int sampleRate)
@@ -131,9 +133,35 @@ bool PlayInto(const AudioClip& clip, double& position, bool loop, double step, f
 
 }  // namespace
 
+void AudioMixer::MixFading(Channel& ch, float* out, int frames, float groupGain) {
+  const float step = ch.fadeStep;
+  ch.fadeStep = 0;
+  for (int done = 0; done < frames && (ch.playing || !ch.oneShots.empty());) {
+    const int chunk = std::min(kFadeChunkFrames, frames - done);
+    MixChannel(ch, out ? out + 2 * static_cast<std::size_t>(done) : nullptr, chunk, groupGain);
+    done += chunk;
+    ch.fade = Clamp01(ch.fade + step * static_cast<float>(chunk));
+    if (step < 0 && ch.fade <= 0) {
+      ch.playing = false;
+      ch.oneShots.clear();
+      return;
+    }
+    if (step > 0 && ch.fade >= 1) {
+      if (done < frames)
+        MixChannel(ch, out ? out + 2 * static_cast<std::size_t>(done) : nullptr, frames - done, groupGain);
+      return;
+    }
+  }
+  if (ch.playing || !ch.oneShots.empty()) ch.fadeStep = step;
+}
+
 void AudioMixer::MixChannel(Channel& ch, float* out, int frames, float groupGain) {
   if (ch.paused) return;
-  const float gain = groupGain * Clamp01(ch.volume) * ch.spatialGain;
+  if (ch.fadeStep != 0) {
+    MixFading(ch, out, frames, groupGain);
+    return;
+  }
+  const float gain = groupGain * Clamp01(ch.volume) * ch.spatialGain * ch.fade;
   const double rateRatio = 1.0 / static_cast<double>(sampleRate_);
   const double pitch = std::max(0.0f, ch.pitch);
   if (ch.playing && ch.clip) {
@@ -159,6 +187,57 @@ void AudioMixer::Mix(float* out, int frames) {
   if (suspended_) return;  // the game is paused: the sound holds where it is
   for (auto& ch : channels_) MixChannel(*ch, out, frames, master_ * groups_[static_cast<int>(ch->group) & 1]);
   for (int i = 0; i < 2 * frames; ++i) out[i] = Clamp(out[i], -1.0f, 1.0f);
+  DropFinishedLocked();
+}
+
+void AudioMixer::DropFinishedLocked() {
+  std::erase_if(channels_, [this](const std::shared_ptr<Channel>& c) {
+    return c->ownedByMixer && c != effects_ && !c->playing && c->oneShots.empty();
+  });
+}
+
+void AudioMixer::PlayMusic(AudioClipPtr clip, float fadeSeconds) {
+  auto lock = Lock();
+  if (clip == music_) return;
+  const float step = fadeSeconds > 0 ? 1.0f / (fadeSeconds * static_cast<float>(sampleRate_)) : 1.0f;
+  music_ = clip;
+  bool resumed = false;
+  for (auto& ch : channels_) {
+    if (!ch->ownedByMixer || ch == effects_ || !ch->playing) continue;
+    if (clip && !resumed && ch->clip == clip) {
+      // Back to a track that is still fading out: it fades in again from where it is.
+      ch->fadeStep = step;
+      resumed = true;
+    } else {
+      ch->fadeStep = -step;
+    }
+  }
+  if (!clip || resumed) return;
+  auto ch = std::make_shared<Channel>();
+  ch->clip = std::move(clip);
+  ch->playing = true;
+  ch->loop = true;
+  ch->group = AudioGroup::Music;
+  ch->ownedByMixer = true;
+  ch->fade = fadeSeconds > 0 ? 0.0f : 1.0f;
+  ch->fadeStep = fadeSeconds > 0 ? step : 0.0f;
+  channels_.push_back(std::move(ch));
+}
+
+AudioClipPtr AudioMixer::Music() const {
+  auto lock = Lock();
+  return music_;
+}
+
+void AudioMixer::PlayEffect(AudioClipPtr clip, float volume) {
+  if (!clip) return;
+  auto lock = Lock();
+  if (!effects_) {
+    effects_ = std::make_shared<Channel>();
+    effects_->ownedByMixer = true;
+    channels_.push_back(effects_);
+  }
+  effects_->oneShots.push_back({std::move(clip), 0.0, Clamp01(volume)});
 }
 
 std::vector<float> AudioMixer::RenderFrames(int frames) {
@@ -223,6 +302,7 @@ void AudioMixer::EndFrame(Runtime& rt) {
     for (auto& ch : channels_) MixChannel(*ch, nullptr, chunk, 0);
     frames -= chunk;
   }
+  DropFinishedLocked();
 }
 
 void FieldCodec<AudioGroup>::Set(AudioGroup& m, const Json& v, LoadContext& ctx) {
