@@ -184,8 +184,12 @@ void AudioMixer::Mix(float* out, int frames) {
   if (frames <= 0) return;
   std::fill(out, out + 2 * static_cast<std::size_t>(frames), 0.0f);
   auto lock = Lock();
-  if (suspended_) return;  // the game is paused: the sound holds where it is
-  for (auto& ch : channels_) MixChannel(*ch, out, frames, master_ * groups_[static_cast<int>(ch->group) & 1]);
+  for (auto& ch : channels_) {
+    // While the game is paused its sounds hold where they are; the music and the clicks of the
+    // pause menu go on.
+    if (suspended_ && !ch->ownedByMixer) continue;
+    MixChannel(*ch, out, frames, master_ * groups_[static_cast<int>(ch->group) & 1]);
+  }
   for (int i = 0; i < 2 * frames; ++i) out[i] = Clamp(out[i], -1.0f, 1.0f);
   DropFinishedLocked();
 }
@@ -296,10 +300,10 @@ void AudioMixer::EndFrame(Runtime& rt) {
   // Nobody hears a headless run: its clips move on in the same chunks as a device would take
   // them, without making the samples (that was most of the mixer's cost in a frame).
   auto lock = Lock();
-  if (suspended_) return;
   while (frames > 0) {
     const int chunk = static_cast<int>(std::min<long long>(frames, kDeviceBufferFrames));
-    for (auto& ch : channels_) MixChannel(*ch, nullptr, chunk, 0);
+    for (auto& ch : channels_)
+      if (!suspended_ || ch->ownedByMixer) MixChannel(*ch, nullptr, chunk, 0);
     frames -= chunk;
   }
   DropFinishedLocked();

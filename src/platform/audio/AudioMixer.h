@@ -97,8 +97,8 @@ class AudioMixer final : public EngineModule {
   // "Camera" component; none when there is neither.
   static std::optional<Vector3> FindListener(const Runtime& rt);
 
-  // Frame hooks: follow the listener and the sources' positions, hold the sound while the game
-  // clock is paused, and move a silent mixer on.
+  // Frame hooks: follow the listener and the sources' positions, hold the sources' sound while
+  // the game clock is paused (the music and loose effects go on), and move a silent mixer on.
   void Render(Runtime& rt) override;
   void EndFrame(Runtime& rt) override;
 
