@@ -151,8 +151,8 @@ TEST_F(MusicCrossfadeTest, MusicAndClicksGoOnWhileTheGameIsPaused) {
   mixer.PlayEffect(Constant("click", 0.5f, 0.01f));
   EXPECT_NEAR(Next(), 0.75f, 1e-6) << "a press in the pause menu is heard";
   t->SetPaused("pause menu", false);
-  t.Frames(1);
-  EXPECT_NEAR(Next(), 0.875f, 1e-6);
+  t.Frames(1);  // the click is over by now
+  EXPECT_NEAR(Next(), 0.375f, 1e-6);
 }
 
 }  // namespace
