@@ -15,6 +15,7 @@
 #include "platform/audio/AudioComponents.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/services/AdNetwork.h"
+#include "platform/store/KeyValueStore.h"
 #include "platform/ui/UITexture.h"
 #include "riding/Motorcycle_Controller.h"
 #include "support/TestRuntime.h"
