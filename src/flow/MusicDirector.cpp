@@ -12,7 +12,9 @@ const fl::AudioClipPtr& MusicDirector::TrackFor(const fl::Runtime& rt) const {
   return rt.FindWithTag("Level") ? rideTrack_ : menuTrack_;
 }
 
-void MusicDirector::AfterUpdate(fl::Runtime& rt) { mixer_.PlayMusic(TrackFor(rt), kCrossfadeSeconds); }
+void MusicDirector::AfterUpdate(fl::Runtime& rt) {
+  mixer_.PlayMusic(TrackFor(rt), kCrossfadeSeconds, kTrackVolume);
+}
 
 namespace {
 

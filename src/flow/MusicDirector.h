@@ -14,6 +14,9 @@ class Runtime;
 class MusicDirector final : public fl::EngineModule {
  public:
   static constexpr float kCrossfadeSeconds = 1.5f;
+  // The tracks play at this level under the MUSIC slider, so that the music sits under the
+  // engine and the crashes instead of pushing the mix into clipping.
+  static constexpr float kTrackVolume = 0.5f;
 
   MusicDirector(fl::AudioMixer& mixer, fl::AudioClipPtr menuTrack, fl::AudioClipPtr rideTrack)
       : mixer_(mixer), menuTrack_(std::move(menuTrack)), rideTrack_(std::move(rideTrack)) {}

@@ -200,7 +200,7 @@ void AudioMixer::DropFinishedLocked() {
   });
 }
 
-void AudioMixer::PlayMusic(AudioClipPtr clip, float fadeSeconds) {
+void AudioMixer::PlayMusic(AudioClipPtr clip, float fadeSeconds, float volume) {
   auto lock = Lock();
   if (clip == music_) return;
   const float step = fadeSeconds > 0 ? 1.0f / (fadeSeconds * static_cast<float>(sampleRate_)) : 1.0f;
@@ -211,6 +211,7 @@ void AudioMixer::PlayMusic(AudioClipPtr clip, float fadeSeconds) {
     if (clip && !resumed && ch->clip == clip) {
       // Back to a track that is still fading out: it fades in again from where it is.
       ch->fadeStep = step;
+      ch->volume = Clamp01(volume);
       resumed = true;
     } else {
       ch->fadeStep = -step;
@@ -222,6 +223,7 @@ void AudioMixer::PlayMusic(AudioClipPtr clip, float fadeSeconds) {
   ch->playing = true;
   ch->loop = true;
   ch->group = AudioGroup::Music;
+  ch->volume = Clamp01(volume);
   ch->ownedByMixer = true;
   ch->fade = fadeSeconds > 0 ? 0.0f : 1.0f;
   ch->fadeStep = fadeSeconds > 0 ? step : 0.0f;

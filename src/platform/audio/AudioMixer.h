@@ -78,8 +78,9 @@ class AudioMixer final : public EngineModule {
 
   // The music: one looping track at a time in the music group. A new track fades in over
   // fadeSeconds while the one before fades out; asking for the track already playing carries
-  // it on where it is; null fades the music out.
-  void PlayMusic(AudioClipPtr clip, float fadeSeconds);
+  // it on where it is; null fades the music out. volume sets the track's level under the
+  // music group's (so it sits under the effects).
+  void PlayMusic(AudioClipPtr clip, float fadeSeconds, float volume = 1);
   AudioClipPtr Music() const;
   // A sound of no object in the scene (a button's click), in the effects group.
   void PlayEffect(AudioClipPtr clip, float volume = 1);

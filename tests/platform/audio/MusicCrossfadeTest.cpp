@@ -90,6 +90,13 @@ TEST_F(MusicCrossfadeTest, BackToATrackStillFadingOutCarriesItOn) {
   EXPECT_EQ(mixer.PlayingCount(), 1);
 }
 
+TEST_F(MusicCrossfadeTest, ATrackPlaysAtItsOwnLevelUnderTheMusicGroup) {
+  mixer.PlayMusic(menu, 0, 0.5f);
+  EXPECT_NEAR(Next(), 0.125f, 1e-6);
+  mixer.SetGroupVolume(fl::AudioGroup::Music, 0.5f);
+  EXPECT_NEAR(Next(), 0.0625f, 1e-6);
+}
+
 TEST_F(MusicCrossfadeTest, NoTrackFadesTheMusicOut) {
   mixer.PlayMusic(menu, 0);
   mixer.PlayMusic(nullptr, 0.5f);
