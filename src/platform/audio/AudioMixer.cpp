@@ -191,7 +191,6 @@ void AudioMixer::Mix(float* out, int frames) {
     MixChannel(*ch, out, frames, master_ * groups_[static_cast<int>(ch->group) & 1]);
   }
   for (int i = 0; i < 2 * frames; ++i) out[i] = Clamp(out[i], -1.0f, 1.0f);
-  DropFinishedLocked();
 }
 
 void AudioMixer::DropFinishedLocked() {
@@ -292,6 +291,11 @@ void AudioMixer::Render(Runtime& rt) {
 }
 
 void AudioMixer::EndFrame(Runtime& rt) {
+  {
+    // Here rather than on the audio thread, which should never wait for a clip to be freed.
+    auto lock = Lock();
+    DropFinishedLocked();
+  }
   if (device_ != 0) return;  // the device's thread keeps the time
   // Counted from the wall clock of the frames as a whole, so rounding never drifts and a
   // clip ends on the same frame in every run.
