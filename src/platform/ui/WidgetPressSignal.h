@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/core/EngineModule.h"
+#include "platform/core/Runtime.h"
 
 namespace fl {
 
@@ -14,6 +15,10 @@ class WidgetPressSignal final : public EngineModule {
   explicit WidgetPressSignal(std::function<void()> onPress) : onPress_(std::move(onPress)) {}
   void Pressed() const {
     if (onPress_) onPress_();
+  }
+  // For the buttons of the older screens that are not widgets: a press they act on.
+  static void Send(const Runtime& rt) {
+    if (const auto* signal = rt.Module<WidgetPressSignal>()) signal->Pressed();
   }
 
  private:
