@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "flow/LevelPlacer.h"
+#include "flow/MusicDirector.h"
 #include "flow/Progress.h"
 #include "flow/SettingsService.h"
 #include "flow/StoredKeys.h"
@@ -110,6 +111,8 @@ void InstallGame(fl::Runtime& rt, fl::InputTimeline* timeline, const GameOptions
     });
   }
   if (options.audio) fl::AddAudioModule(rt, options.headless);
+  // Nobody hears a headless run: it plays no music and no clicks.
+  if (options.audio && !options.headless) AddGameSounds(rt);
 
   fl::AdSettings ads;
   fl::AdFillFromName(options.ads, ads.fill);

@@ -6,6 +6,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
 #include "platform/render/ScreenTexture.h"
+#include "platform/ui/WidgetPressSignal.h"
 #include "screens/ScreenPointer.h"
 
 void inGameMenuManager::Describe(fl::ClassBuilder<inGameMenuManager>& c) {
@@ -54,6 +55,7 @@ void inGameMenuManager::Answer(fl::Vector2 point) {
   const int half = fl::Screen::Width(rt) / 2;
   const int line = BandLine(fl::Screen::Height(rt));
   const bool inBand = point.y > static_cast<float>(line);
+  if (inBand) fl::WidgetPressSignal::Send(rt);
   if (point.x > static_cast<float>(half) && inBand) rt.LoadScene(NextLevelTarget(rt.ActiveSceneIndex()));
   if (point.x < static_cast<float>(half) && inBand) rt.LoadScene(kLevelSelectScene);
 }

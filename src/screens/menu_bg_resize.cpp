@@ -4,6 +4,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
 #include "platform/render/ScreenTexture.h"
+#include "platform/ui/WidgetPressSignal.h"
 #include "screens/inGameMenuManager.h"
 
 void menu_bg_resize::Describe(fl::ClassBuilder<menu_bg_resize>& c) {
@@ -26,6 +27,9 @@ void menu_bg_resize::Update() {
   pointer_.Track(*this);
   fl::Runtime& rt = Rt();
   const fl::Input& in = rt.GetInput();
-  if (buttonActive && in.GetButtonDown("Fire1")) rt.LoadScene(inGameMenuManager::kLevelSelectScene);
+  if (buttonActive && in.GetButtonDown("Fire1")) {
+    fl::WidgetPressSignal::Send(rt);
+    rt.LoadScene(inGameMenuManager::kLevelSelectScene);
+  }
   if (in.GetKeyDown(fl::KeyCode::Escape)) rt.Quit();
 }

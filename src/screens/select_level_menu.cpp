@@ -10,6 +10,7 @@
 #include "platform/render/Screen.h"
 #include "platform/render/ScreenTexture.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/ui/WidgetPressSignal.h"
 #include "screens/ScreenPointer.h"
 
 fl::Ref<select_level_menu> select_level_menu::Current;
@@ -95,9 +96,15 @@ void select_level_menu::Update() {
       if (fl::SceneObject* o = hit.object.Get()) {
         const std::string name = o->Name();
         if (LockHidden(*o)) {
-          if (auto level = LevelOfName(name)) rt.LoadScene(*level);
+          if (auto level = LevelOfName(name)) {
+            fl::WidgetPressSignal::Send(rt);
+            rt.LoadScene(*level);
+          }
         }
-        if (name == "undo") rt.LoadScene(kMainMenuScene);
+        if (name == "undo") {
+          fl::WidgetPressSignal::Send(rt);
+          rt.LoadScene(kMainMenuScene);
+        }
       }
     }
   }
@@ -111,6 +118,7 @@ void select_level_menu::Update() {
     auto level = LevelOfName(o->Name());
     if (!level) continue;
     if (fl::SceneObject* screen = loadingScreen.Get()) screen->SetActive(true);
+    fl::WidgetPressSignal::Send(rt);
     rt.LoadScene(*level);
   }
 

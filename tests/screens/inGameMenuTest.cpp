@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/render/ScreenTexture.h"
 #include "platform/render/Texture.h"
+#include "platform/ui/WidgetPressSignal.h"
 #include "screens/ScreenTestSupport.h"
 #include "screens/inGameMenuButton.h"
 #include "screens/inGameMenuManager.h"
@@ -79,6 +82,24 @@ TEST(InGameMenuTest, TapsAndClicksInTheUpperBandOf1280x720) {
       m.s.Click(c.at);
       EXPECT_EQ(m.s.Step(), c.loads) << "click";
     }
+  }
+}
+
+// The game's click sounds for a press the menu acts on, and only for one.
+TEST(InGameMenuTest, APressTheMenuAnswersClicks) {
+  struct Case {
+    fl::Vector2 at;
+    int clicks;
+  } cases[] = {{{1000, 500}, 1}, {{200, 500}, 1}, {{1000, 200}, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.at.x) + "," + std::to_string(c.at.y));
+    Menu m(7);
+    int clicks = 0;
+    m.s.t.rt().AddModule(std::make_unique<fl::WidgetPressSignal>([&clicks] { ++clicks; }));
+    m.Open();
+    m.s.Click(c.at);
+    m.s.Step();
+    EXPECT_EQ(clicks, c.clicks);
   }
 }
 

@@ -29,8 +29,9 @@ TEST(GeneratedAssets, SoundsDecodeWithSaneLengthAndLevel) {
   const Case cases[] = {
       {"engine.wav", 0.5, 1.0, true},      {"bonecrack.wav", 0.1, 0.8, false},
       {"impact.wav", 0.2, 1.0, false},     {"crowdgasp.wav", 1.2, 2.5, false},
-      {"checkpoint.wav", 0.3, 1.5, false}, {"menumusic.wav", 8.0, 16.0, true},
-      {"button.wav", 0.02, 0.3, false},    {"flip.wav", 0.2, 1.2, false},
+      {"checkpoint.wav", 0.3, 1.5, false}, {"menumusic.wav", 60.0, 90.0, true},
+      {"ridemusic.wav", 60.0, 90.0, true}, {"button.wav", 0.02, 0.3, false},
+      {"flip.wav", 0.2, 1.2, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -55,6 +56,31 @@ TEST(GeneratedAssets, SoundsDecodeWithSaneLengthAndLevel) {
     } else {
       EXPECT_LT(std::fabs(s.back()), 0.01f);  // a one-off ends in silence, without a click
     }
+  }
+}
+
+// A music track is over a minute of music, not a short loop repeated: shifted by any whole
+// second it differs from itself throughout.
+TEST(GeneratedAssets, MusicDoesNotRepeatBeforeItLoops) {
+  for (const char* name : {"menumusic.wav", "ridemusic.wav"}) {
+    SCOPED_TRACE(name);
+    fl::AudioClipPtr clip = fl::AudioClip::Load(kData, name);
+    ASSERT_TRUE(clip);
+    const auto& s = clip->Samples();
+    const auto rate = static_cast<std::size_t>(clip->SampleRate());
+    double energy = 0;
+    for (float v : s) energy += static_cast<double>(v) * v;
+    float closest = 1;
+    for (std::size_t shift = rate; shift + rate < s.size(); shift += rate) {
+      double diff = 0;
+      for (std::size_t i = 0; i < s.size(); ++i) {
+        const double d = s[i] - s[(i + shift) % s.size()];
+        diff += d * d;
+      }
+      closest = std::min(closest, static_cast<float>(diff / energy));
+    }
+    // A repeat would give 0; two unrelated stretches of music about 2.
+    EXPECT_GT(closest, 0.3f);
   }
 }
 

@@ -265,17 +265,22 @@ Buffer FlipSting() {
 
 bool WriteSounds(const std::filesystem::path& dir) {
   std::filesystem::create_directories(dir);
-  const std::pair<const char*, Buffer (*)()> sounds[] = {{"engine.wav", EngineLoop},
-                                                         {"bonecrack.wav", BoneCrack},
-                                                         {"impact.wav", Impact},
-                                                         {"crowdgasp.wav", CrowdGasp},
-                                                         {"checkpoint.wav", CheckpointChime},
-                                                         {"menumusic.wav", MenuMusic},
-                                                         {"button.wav", ButtonClick},
-                                                         {"flip.wav", FlipSting}};
+  const std::pair<const char*, Buffer (*)()> sounds[] = {
+      {"engine.wav", EngineLoop},   {"bonecrack.wav", BoneCrack},        {"impact.wav", Impact},
+      {"crowdgasp.wav", CrowdGasp}, {"checkpoint.wav", CheckpointChime}, {"button.wav", ButtonClick},
+      {"flip.wav", FlipSting}};
   bool ok = true;
   for (const auto& [name, make] : sounds) {
     if (!WriteWav(dir / name, make())) {
+      std::fprintf(stderr, "assetgen: cannot write %s\n", (dir / name).string().c_str());
+      ok = false;
+    }
+  }
+  // The music runs for minutes and packs into a quarter of the room.
+  const std::pair<const char*, Buffer (*)()> tracks[] = {{"menumusic.wav", MenuMusic},
+                                                         {"ridemusic.wav", RideMusic}};
+  for (const auto& [name, make] : tracks) {
+    if (!WriteAdpcmWav(dir / name, make())) {
       std::fprintf(stderr, "assetgen: cannot write %s\n", (dir / name).string().c_str());
       ok = false;
     }

@@ -13,6 +13,7 @@ Buffer Impact();
 Buffer CrowdGasp();
 Buffer CheckpointChime();
 Buffer MenuMusic();
+Buffer RideMusic();
 Buffer ButtonClick();
 Buffer FlipSting();
 

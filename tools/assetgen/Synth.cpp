@@ -126,4 +126,106 @@ bool WriteWav(const std::filesystem::path& file, const Buffer& samples, int rate
   return std::fclose(f) == 0;
 }
 
+namespace {
+
+constexpr int kImaSteps[89] = {
+    7,    8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,   28,
+    31,   34,    37,    41,    45,    50,    55,    60,    66,    73,    80,    88,    97,    107,  118,
+    130,  143,   157,   173,   190,   209,   230,   253,   279,   307,   337,   371,   408,   449,  494,
+    544,  598,   658,   724,   796,   876,   963,   1060,  1166,  1282,  1411,  1552,  1707,  1878, 2066,
+    2272, 2499,  2749,  3024,  3327,  3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845, 8630,
+    9493, 10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
+constexpr int kImaIndexMoves[8] = {-1, -1, -1, -1, 2, 4, 6, 8};
+
+// Samples in one block of ADPCM: one in the header and two a byte in whole 4-byte words, and
+// dividing the length, so every block is whole. Readers drop a short last block, and padding it
+// would put a gap into the loop. Without such a divisor the last block is padded with the start
+// of the sound.
+int AdpcmBlockSamples(std::size_t count) {
+  for (int d = 2041; d >= 257; d -= 8)
+    if (count % static_cast<std::size_t>(d) == 0) return d;
+  return 1017;
+}
+
+std::int16_t ToPcm16(float v) {
+  return static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
+}
+
+// One sample to a 4-bit code, moving the predictor and step exactly as a decoder will.
+int ImaEncode(int sample, int& predictor, int& index) {
+  int diff = sample - predictor;
+  int code = 0;
+  if (diff < 0) {
+    code = 8;
+    diff = -diff;
+  }
+  int step = kImaSteps[index];
+  int delta = step >> 3;
+  if (diff >= step) {
+    code |= 4;
+    diff -= step;
+    delta += step;
+  }
+  step >>= 1;
+  if (diff >= step) {
+    code |= 2;
+    diff -= step;
+    delta += step;
+  }
+  step >>= 1;
+  if (diff >= step) {
+    code |= 1;
+    delta += step;
+  }
+  predictor = std::clamp(predictor + ((code & 8) ? -delta : delta), -32768, 32767);
+  index = std::clamp(index + kImaIndexMoves[code & 7], 0, 88);
+  return code;
+}
+
+}  // namespace
+
+bool WriteAdpcmWav(const std::filesystem::path& file, const Buffer& samples, int rate) {
+  std::FILE* f = std::fopen(file.string().c_str(), "wb");
+  if (!f) return false;
+  if (samples.empty()) {
+    std::fclose(f);
+    return false;
+  }
+  const auto count = static_cast<std::uint32_t>(samples.size());
+  const int blockSamples = AdpcmBlockSamples(samples.size());
+  const int blockBytes = 4 + (blockSamples - 1) / 2;
+  const std::uint32_t blocks = (count + blockSamples - 1) / blockSamples;
+  const std::uint32_t dataBytes = blocks * blockBytes;
+  std::fwrite("RIFF", 1, 4, f);
+  Put32(f, 4 + (8 + 20) + 8 + dataBytes + (dataBytes & 1));
+  std::fwrite("WAVEfmt ", 1, 8, f);
+  Put32(f, 20);
+  Put16(f, 0x11);  // IMA ADPCM
+  Put16(f, 1);     // mono
+  Put32(f, static_cast<std::uint32_t>(rate));
+  Put32(f, static_cast<std::uint32_t>(static_cast<long long>(rate) * blockBytes / blockSamples));
+  Put16(f, static_cast<std::uint16_t>(blockBytes));
+  Put16(f, 4);  // bits a sample
+  Put16(f, 2);  // extra bytes of the format
+  Put16(f, static_cast<std::uint16_t>(blockSamples));
+  std::fwrite("data", 1, 4, f);
+  Put32(f, dataBytes);
+  int index = 0;
+  auto at = [&](std::uint32_t i) { return ToPcm16(samples[i % count]); };
+  for (std::uint32_t b = 0; b < blocks; ++b) {
+    const std::uint32_t first = b * static_cast<std::uint32_t>(blockSamples);
+    int predictor = at(first);
+    Put16(f, static_cast<std::uint16_t>(static_cast<std::int16_t>(predictor)));
+    std::fputc(index, f);
+    std::fputc(0, f);
+    for (int k = 1; k < blockSamples; k += 2) {
+      const int low = ImaEncode(at(first + k), predictor, index);
+      const int high = ImaEncode(at(first + k + 1), predictor, index);
+      std::fputc(low | (high << 4), f);
+    }
+  }
+  if (dataBytes & 1) std::fputc(0, f);  // chunks are padded to even sizes
+  return std::fclose(f) == 0;
+}
+
 }  // namespace assetgen

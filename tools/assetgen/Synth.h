@@ -60,5 +60,7 @@ float SoftClip(float x);
 Buffer FilterLoop(const Buffer& in, Biquad filter);
 
 bool WriteWav(const std::filesystem::path& file, const Buffer& samples, int rate = kSoundRate);
+// The same as 4-bit IMA ADPCM, a quarter of the size: for the long music tracks.
+bool WriteAdpcmWav(const std::filesystem::path& file, const Buffer& samples, int rate = kSoundRate);
 
 }  // namespace assetgen

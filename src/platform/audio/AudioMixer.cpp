@@ -17,6 +17,8 @@ constexpr int kDeviceBufferFrames = 512;
 // A silent mixer mixes at most this much per frame: a long stall (a debugger, a slow
 // machine) must not turn into seconds of mixing.
 constexpr double kMaxSilentSeconds = 0.25;
+// A crossfade changes its level in steps this long (about 1.3 ms): too short to hear as steps.
+constexpr int kFadeChunkFrames = 64;
 }  // namespace
 
 AudioMixer::AudioMixer(DebugLog& log, bool headless, int sampleRate)
@@ -164,9 +166,35 @@ bool PlayInto(const AudioClip& clip, double& position, bool loop, double step, f
 
 }  // namespace
 
+void AudioMixer::MixFading(Channel& ch, float* out, int frames, float groupGain) {
+  const float step = ch.fadeStep;
+  ch.fadeStep = 0;
+  for (int done = 0; done < frames && (ch.playing || !ch.oneShots.empty());) {
+    const int chunk = std::min(kFadeChunkFrames, frames - done);
+    MixChannel(ch, out ? out + 2 * static_cast<std::size_t>(done) : nullptr, chunk, groupGain);
+    done += chunk;
+    ch.fade = Clamp01(ch.fade + step * static_cast<float>(chunk));
+    if (step < 0 && ch.fade <= 0) {
+      ch.playing = false;
+      ch.oneShots.clear();
+      return;
+    }
+    if (step > 0 && ch.fade >= 1) {
+      if (done < frames)
+        MixChannel(ch, out ? out + 2 * static_cast<std::size_t>(done) : nullptr, frames - done, groupGain);
+      return;
+    }
+  }
+  if (ch.playing || !ch.oneShots.empty()) ch.fadeStep = step;
+}
+
 void AudioMixer::MixChannel(Channel& ch, float* out, int frames, float groupGain) {
   if (ch.paused) return;
-  const float gain = groupGain * Clamp01(ch.volume) * ch.spatialGain;
+  if (ch.fadeStep != 0) {
+    MixFading(ch, out, frames, groupGain);
+    return;
+  }
+  const float gain = groupGain * Clamp01(ch.volume) * ch.spatialGain * ch.fade;
   const double rateRatio = 1.0 / static_cast<double>(sampleRate_);
   const double pitch = std::max(0.0f, ch.pitch);
   if (ch.playing && ch.clip) {
@@ -189,9 +217,65 @@ void AudioMixer::Mix(float* out, int frames) {
   if (frames <= 0) return;
   std::fill(out, out + 2 * static_cast<std::size_t>(frames), 0.0f);
   auto lock = Lock();
-  if (suspended_) return;  // the game is paused: the sound holds where it is
-  for (auto& ch : channels_) MixChannel(*ch, out, frames, master_ * groups_[static_cast<int>(ch->group) & 1]);
+  for (auto& ch : channels_) {
+    // While the game is paused its sounds hold where they are; the music and the clicks of the
+    // pause menu go on.
+    if (suspended_ && !ch->ownedByMixer) continue;
+    MixChannel(*ch, out, frames, master_ * groups_[static_cast<int>(ch->group) & 1]);
+  }
   for (int i = 0; i < 2 * frames; ++i) out[i] = Clamp(out[i], -1.0f, 1.0f);
+}
+
+void AudioMixer::DropFinishedLocked() {
+  std::erase_if(channels_, [this](const std::shared_ptr<Channel>& c) {
+    return c->ownedByMixer && c != effects_ && !c->playing && c->oneShots.empty();
+  });
+}
+
+void AudioMixer::PlayMusic(AudioClipPtr clip, float fadeSeconds, float volume) {
+  auto lock = Lock();
+  if (clip == music_) return;
+  const float step = fadeSeconds > 0 ? 1.0f / (fadeSeconds * static_cast<float>(sampleRate_)) : 1.0f;
+  music_ = clip;
+  bool resumed = false;
+  for (auto& ch : channels_) {
+    if (!ch->ownedByMixer || ch == effects_ || !ch->playing) continue;
+    if (clip && !resumed && ch->clip == clip) {
+      // Back to a track that is still fading out: it fades in again from where it is.
+      ch->fadeStep = step;
+      ch->volume = Clamp01(volume);
+      resumed = true;
+    } else {
+      ch->fadeStep = -step;
+    }
+  }
+  if (!clip || resumed) return;
+  auto ch = std::make_shared<Channel>();
+  ch->clip = std::move(clip);
+  ch->playing = true;
+  ch->loop = true;
+  ch->group = AudioGroup::Music;
+  ch->volume = Clamp01(volume);
+  ch->ownedByMixer = true;
+  ch->fade = fadeSeconds > 0 ? 0.0f : 1.0f;
+  ch->fadeStep = fadeSeconds > 0 ? step : 0.0f;
+  channels_.push_back(std::move(ch));
+}
+
+AudioClipPtr AudioMixer::Music() const {
+  auto lock = Lock();
+  return music_;
+}
+
+void AudioMixer::PlayEffect(AudioClipPtr clip, float volume) {
+  if (!clip) return;
+  auto lock = Lock();
+  if (!effects_) {
+    effects_ = std::make_shared<Channel>();
+    effects_->ownedByMixer = true;
+    channels_.push_back(effects_);
+  }
+  effects_->oneShots.push_back({std::move(clip), 0.0, Clamp01(volume)});
 }
 
 std::vector<float> AudioMixer::RenderFrames(int frames) {
@@ -241,6 +325,11 @@ void AudioMixer::Render(Runtime& rt) {
 }
 
 void AudioMixer::EndFrame(Runtime& rt) {
+  {
+    // Here rather than on the audio thread, which should never wait for a clip to be freed.
+    auto lock = Lock();
+    DropFinishedLocked();
+  }
   if (device_ != 0) return;  // the device's thread keeps the time
   // Counted from the wall clock of the frames as a whole, so rounding never drifts and a
   // clip ends on the same frame in every run.
@@ -251,12 +340,13 @@ void AudioMixer::EndFrame(Runtime& rt) {
   // Nobody hears a headless run: its clips move on in the same chunks as a device would take
   // them, without making the samples (that was most of the mixer's cost in a frame).
   auto lock = Lock();
-  if (suspended_) return;
   while (frames > 0) {
     const int chunk = static_cast<int>(std::min<long long>(frames, kDeviceBufferFrames));
-    for (auto& ch : channels_) MixChannel(*ch, nullptr, chunk, 0);
+    for (auto& ch : channels_)
+      if (!suspended_ || ch->ownedByMixer) MixChannel(*ch, nullptr, chunk, 0);
     frames -= chunk;
   }
+  DropFinishedLocked();
 }
 
 void FieldCodec<AudioGroup>::Set(AudioGroup& m, const Json& v, LoadContext& ctx) {

@@ -50,6 +50,11 @@ class AudioMixer final : public EngineModule {
     float spatialGain = 1;  // distance roll-off toward the listener, 1 for plain sources
     AudioGroup group = AudioGroup::Effects;
     std::vector<OneShot> oneShots;
+    // A crossfade: the level it has reached (0 to 1) and how much it moves per mixed frame.
+    // A fade-out that reaches 0 stops the channel.
+    float fade = 1;
+    float fadeStep = 0;
+    bool ownedByMixer = false;  // the music and the loose effects, not a source's
 
     bool Audible() const { return !paused && (playing || !oneShots.empty()); }
   };
@@ -80,6 +85,15 @@ class AudioMixer final : public EngineModule {
   void Mix(float* out, int frames);
   std::vector<float> RenderFrames(int frames);
 
+  // The music: one looping track at a time in the music group. A new track fades in over
+  // fadeSeconds while the one before fades out; asking for the track already playing carries
+  // it on where it is; null fades the music out. volume sets the track's level under the
+  // music group's (so it sits under the effects).
+  void PlayMusic(AudioClipPtr clip, float fadeSeconds, float volume = 1);
+  AudioClipPtr Music() const;
+  // A sound of no object in the scene (a button's click), in the effects group.
+  void PlayEffect(AudioClipPtr clip, float volume = 1);
+
   // The lock that guards every Channel.
   std::unique_lock<std::mutex> Lock() const { return std::unique_lock<std::mutex>(mutex_); }
 
@@ -93,8 +107,8 @@ class AudioMixer final : public EngineModule {
   // "Camera" component; none when there is neither.
   static std::optional<Vector3> FindListener(const Runtime& rt);
 
-  // Frame hooks: follow the listener and the sources' positions, hold the sound while the game
-  // clock is paused, and move a silent mixer on.
+  // Frame hooks: follow the listener and the sources' positions, hold the sources' sound while
+  // the game clock is paused (the music and loose effects go on), and move a silent mixer on.
   void Render(Runtime& rt) override;
   void EndFrame(Runtime& rt) override;
 
@@ -104,6 +118,9 @@ class AudioMixer final : public EngineModule {
   void OpenDevice();
   void TakeOpenedDevice();
   void MixChannel(Channel& ch, float* out, int frames, float groupGain);
+  void MixFading(Channel& ch, float* out, int frames, float groupGain);
+  // Lets go of the mixer's own channels that have finished; the caller holds the lock.
+  void DropFinishedLocked();
 
   DebugLog& log_;
   std::uint32_t device_ = 0;
@@ -123,6 +140,8 @@ class AudioMixer final : public EngineModule {
   bool suspended_ = false;
   std::vector<std::shared_ptr<Channel>> channels_;  // guarded by mutex_
   std::vector<AudioSource*> sources_;               // main thread only
+  AudioClipPtr music_;                              // guarded by mutex_
+  std::shared_ptr<Channel> effects_;                // guarded by mutex_
   long long mixedFrames_ = 0;                       // what a silent mixer has mixed since the runtime started
 };
 

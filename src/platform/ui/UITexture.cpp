@@ -1,6 +1,7 @@
 #include "platform/ui/UITexture.h"
 
 #include "platform/core/Runtime.h"
+#include "platform/ui/WidgetPressSignal.h"
 
 namespace fl {
 
@@ -18,6 +19,7 @@ void UITexture::Press() {
   // The bindings may destroy or deactivate this widget; copy them first.
   std::vector<PressBinding> bindings = onPress;
   Runtime& rt = Rt();
+  if (const auto* signal = rt.Module<WidgetPressSignal>()) signal->Pressed();
   for (const PressBinding& b : bindings) b.Fire(rt);
 }
 
