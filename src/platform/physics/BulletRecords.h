@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/ShapeBuild.h"
 
 namespace fl {
@@ -123,6 +124,12 @@ struct BodyRecord {
   bool continuous = false;
   btVector3 linearFactor{1, 1, 1};
   btVector3 angularFactor{1, 1, 1};
+  // The designer fields the factors above came from, so an unchanged body is passed over
+  // without working them out again.
+  RigidbodyConstraints constraints = RigidbodyConstraints::None;
+  bool rotationLocked = false;
+  // Asleep with its drawn poses equal (previous = last): nothing to carry over between steps.
+  bool drawnStill = false;
 };
 
 struct JointRecord {

@@ -123,6 +123,7 @@ class BulletScene {
   std::vector<std::unique_ptr<BodyRecord>> bodies_;  // in joining order
   std::vector<BodyRecord*> byDepth_;                 // parents before children
   std::vector<BodyRecord*> movers_;                  // bodies the last step moved
+  std::vector<BodyRecord*> versioned_;               // bodies whose objects the last step wrote
   std::vector<std::unique_ptr<ColliderRecord>> colliders_;
   struct PlacedStrip {
     ColliderRecord* record;

@@ -127,6 +127,12 @@ void BulletScene::ApplyBodyProperties(BodyRecord& b) {
   btRigidBody* body = b.body.get();
   if (!body) return;
   const RigidBody& rb = *b.component;
+  // Every field as Bullet last got it: nothing to give (the case of nearly every body, nearly
+  // every step, and of every sleeping prop).
+  if (rb.isKinematic == b.kinematic && std::max(rb.mass, 1e-6f) == b.mass && rb.useGravity == b.gravity &&
+      rb.constraints == b.constraints && rb.RotationLocked() == b.rotationLocked &&
+      (rb.collisionDetection == CollisionDetection::Continuous) == b.continuous)
+    return;
   const bool inWorld = body->isInWorld();
 
   const bool kinematic = rb.isKinematic;
@@ -160,6 +166,8 @@ void BulletScene::ApplyBodyProperties(BodyRecord& b) {
   }
 
   const RigidbodyConstraints k = rb.constraints;
+  b.constraints = k;
+  b.rotationLocked = rb.RotationLocked();
   auto free = [k](RigidbodyConstraints f) { return HasAny(k, f) ? btScalar(0) : btScalar(1); };
   const btVector3 linear(free(RigidbodyConstraints::FreezePositionX),
                          free(RigidbodyConstraints::FreezePositionY),

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "PhysicsTestScene.h"
 #include "platform/core/Transform.h"
@@ -186,6 +187,69 @@ TEST(RigidBody, TeleportedBodyKeepsItsNewPose) {
   Steps(t, 1);
   EXPECT_NEAR(rb.Position().x, 4, 1e-3f);
   EXPECT_NEAR(rb.Position().y, 3 - 9.81f * 0.02f * 0.02f, 1e-3f);
+}
+
+// A prop asleep on the floor still takes every designer change at the next step, though the
+// world passes over sleeping bodies whose fields stayed as they were.
+TEST(RigidBody, DesignerChangesReachASleepingBody) {
+  struct Case {
+    const char* name;
+    std::function<void(fl::RigidBody&)> change;
+    // After the change has had a step: wake the body and check it behaves as changed.
+    std::function<void(EngineTestRuntime&, fl::RigidBody&)> check;
+    bool staysAsleep = true;  // a kinematic body never sleeps
+  };
+  auto lift = [](EngineTestRuntime& t, fl::RigidBody& rb) {
+    rb.GetTransform().SetPosition({0, 3, 0});
+    Steps(t, 25);
+  };
+  const Case cases[] = {
+      {"mass", [](fl::RigidBody& rb) { rb.mass = 2; },
+       [](EngineTestRuntime& t, fl::RigidBody& rb) {
+         rb.AddForce({10, 0, 0}, ForceMode::Impulse);
+         Steps(t, 1);
+         EXPECT_GT(rb.Velocity().x, 4.0f);  // 10 N·s on 2 kg, less the floor's friction
+       }},
+      {"gravity", [](fl::RigidBody& rb) { rb.useGravity = false; },
+       [lift](EngineTestRuntime& t, fl::RigidBody& rb) {
+         lift(t, rb);
+         EXPECT_NEAR(rb.Position().y, 3.0f, 1e-4f);
+       }},
+      {"kinematic", [](fl::RigidBody& rb) { rb.isKinematic = true; },
+       [lift](EngineTestRuntime& t, fl::RigidBody& rb) {
+         lift(t, rb);
+         EXPECT_NEAR(rb.Position().y, 3.0f, 1e-4f);
+       },
+       false},
+      {"constraints", [](fl::RigidBody& rb) { rb.SetConstraints(RigidbodyConstraints::FreezePositionX); },
+       [](EngineTestRuntime& t, fl::RigidBody& rb) {
+         rb.AddForce({5, 0, 3}, ForceMode::VelocityChange);
+         Steps(t, 5);
+         EXPECT_NEAR(rb.Position().x, 0.0f, 1e-4f);
+         EXPECT_GT(rb.Position().z, 0.1f);
+       }},
+      {"rotation lock", [](fl::RigidBody& rb) { rb.SetRotationLocked(true); },
+       [](EngineTestRuntime& t, fl::RigidBody& rb) {
+         const fl::Quaternion held = rb.Rotation();
+         rb.AddTorque({0, 0, 3}, ForceMode::VelocityChange);
+         Steps(t, 5);
+         EXPECT_EQ(rb.Rotation(), held);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EngineTestRuntime t;
+    t.Build(Floor());
+    fl::RigidBody& rb = BodyOf(t.Build(Box("Crate", {0, 0.5f, 0}, 5)));
+    for (int i = 0; i < 400 && !rb.IsSleeping(); ++i) Steps(t, 1);
+    ASSERT_TRUE(rb.IsSleeping());
+    Steps(t, 3);  // asleep for a few steps, passed over by the world
+    c.change(rb);
+    Steps(t, 2);
+    if (c.staysAsleep) ASSERT_TRUE(rb.IsSleeping());  // the change alone does not wake it
+    rb.WakeUp();
+    c.check(t, rb);
+  }
 }
 
 }  // namespace
