@@ -26,6 +26,7 @@ class BulletScene;
 class Collider;
 class Joint;
 class RigidBody;
+class SceneObject;
 class Transform;
 struct BodyRecord;
 struct ColliderRecord;
@@ -80,6 +81,7 @@ inline Actor* ActorOf(const btCollisionObject* o) {
 struct ColliderRecord {
   BulletScene* scene = nullptr;
   Collider* component = nullptr;
+  const SceneObject* object = nullptr;  // the component's, kept at hand for the per-step look at layers
   std::uint64_t id = 0;
   ShapeParts build;
   Vector3 builtScale;

@@ -123,16 +123,17 @@ void BulletScene::BuildBody(BodyRecord& b) {
   b.body->activate(true);
 }
 
+bool BulletScene::AsGivenToBullet(const BodyRecord& b) {
+  const RigidBody& rb = *b.component;
+  return rb.isKinematic == b.kinematic && std::max(rb.mass, 1e-6f) == b.mass && rb.useGravity == b.gravity &&
+         rb.constraints == b.constraints && rb.RotationLocked() == b.rotationLocked &&
+         (rb.collisionDetection == CollisionDetection::Continuous) == b.continuous;
+}
+
 void BulletScene::ApplyBodyProperties(BodyRecord& b) {
   btRigidBody* body = b.body.get();
   if (!body) return;
   const RigidBody& rb = *b.component;
-  // Every field as Bullet last got it: nothing to give (the case of nearly every body, nearly
-  // every step, and of every sleeping prop).
-  if (rb.isKinematic == b.kinematic && std::max(rb.mass, 1e-6f) == b.mass && rb.useGravity == b.gravity &&
-      rb.constraints == b.constraints && rb.RotationLocked() == b.rotationLocked &&
-      (rb.collisionDetection == CollisionDetection::Continuous) == b.continuous)
-    return;
   const bool inWorld = body->isInWorld();
 
   const bool kinematic = rb.isKinematic;
@@ -153,6 +154,7 @@ void BulletScene::ApplyBodyProperties(BodyRecord& b) {
       if (body->getActivationState() == DISABLE_DEACTIVATION) body->forceActivationState(ACTIVE_TAG);
     }
     body->updateInertiaTensor();
+    kinematicBodies_ += (kinematic ? 1 : 0) - (b.kinematic ? 1 : 0);
     b.kinematic = kinematic;
     b.mass = mass;
     b.gravity = !rb.useGravity;  // set again below

@@ -10,7 +10,10 @@ namespace fl {
 void BulletScene::PushMovedObjects(bool forStep) {
   // No transform changed since the last push: every version still matches.
   const bool anyMoved = pushedMoves_ != rt_.TransformMoves();
+  // Nor a kinematic body to give the speed of its move: no body needs a look.
+  const bool lookAtBodies = anyMoved || (forStep && kinematicBodies_ > 0);
   for (auto& b : bodies_) {
+    if (!lookAtBodies) break;
     btRigidBody* body = b->body.get();
     if (!body) continue;
     const Transform& t = *b->transform;
@@ -49,7 +52,7 @@ void BulletScene::PushMovedObjects(bool forStep) {
   pushedMoves_ = rt_.TransformMoves();
 }
 
-void BulletScene::WriteBackPoses() {
+void BulletScene::WriteBackPoses(const std::function<void(BodyRecord&)>& afterStep) {
   const btTransform identity = btTransform::getIdentity();
   movers_.clear();
   versioned_.clear();
@@ -58,6 +61,8 @@ void BulletScene::WriteBackPoses() {
       versioned_.push_back(b);
       continue;
     }
+    b->resting = Resting(*b);
+    if (!b->resting) afterStep(*b);
     // Asleep all step: its object is where it was written last (a parent body's write would
     // move it, so those are written whatever they did). Once its two drawn poses are the same
     // there is nothing more to carry over while it sleeps.
