@@ -49,6 +49,16 @@ class SleepAwareWorld final : public btDiscreteDynamicsWorld {
   }
 };
 
+// Bullet looks at every overlapping pair each step and leaves those of two sleeping objects
+// alone; this finds them first, without its dispatcher's general test (a prop resting on the
+// ground is such a pair, step after step).
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (!a->isActive() && !b->isActive()) return;
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 }  // namespace
 
 // --- World -----------------------------------------------------------------------------------
@@ -58,6 +68,7 @@ BulletScene::BulletScene(Runtime& rt) : rt_(rt), dt_(rt.FixedDeltaTime()) {
   gCalculateCombinedRestitutionCallback = &AverageRestitution;
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  dispatcher_->setNearCallback(&NearCallback);
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   // New pairs are looked for once per step, tree against tree, and not again for every body
   // whose bounds left their margin (the whole rig, at riding speed, on every step).

@@ -246,7 +246,9 @@ TEST(RigidBody, DesignerChangesReachASleepingBody) {
     Steps(t, 3);  // asleep for a few steps, passed over by the world
     c.change(rb);
     Steps(t, 2);
-    if (c.staysAsleep) ASSERT_TRUE(rb.IsSleeping());  // the change alone does not wake it
+    if (c.staysAsleep) {
+      ASSERT_TRUE(rb.IsSleeping());  // the change alone does not wake it
+    }
     rb.WakeUp();
     c.check(t, rb);
   }
