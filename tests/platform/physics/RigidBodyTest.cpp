@@ -189,68 +189,43 @@ TEST(RigidBody, TeleportedBodyKeepsItsNewPose) {
   EXPECT_NEAR(rb.Position().y, 3 - 9.81f * 0.02f * 0.02f, 1e-3f);
 }
 
-// A prop asleep on the floor still takes every designer change at the next step, though the
-// world passes over sleeping bodies whose fields stayed as they were.
+// A prop asleep on the floor still takes a designer change at the next step, though the world
+// passes over sleeping bodies whose fields stayed as they were. Nothing here asks the body
+// itself (its accessors bring it up to date on their own): the change must come from the step.
 TEST(RigidBody, DesignerChangesReachASleepingBody) {
   struct Case {
     const char* name;
     std::function<void(fl::RigidBody&)> change;
-    // After the change has had a step: wake the body and check it behaves as changed.
-    std::function<void(EngineTestRuntime&, fl::RigidBody&)> check;
-    bool staysAsleep = true;  // a kinematic body never sleeps
-  };
-  auto lift = [](EngineTestRuntime& t, fl::RigidBody& rb) {
-    rb.GetTransform().SetPosition({0, 3, 0});
-    Steps(t, 25);
+    bool holdsItsPose;  // lifted and tilted by hand, it stays there (else it falls)
+    bool holdsItsTilt;  // it keeps the tilt (else it tumbles onto a face)
   };
   const Case cases[] = {
-      {"mass", [](fl::RigidBody& rb) { rb.mass = 2; },
-       [](EngineTestRuntime& t, fl::RigidBody& rb) {
-         rb.AddForce({10, 0, 0}, ForceMode::Impulse);
-         Steps(t, 1);
-         EXPECT_GT(rb.Velocity().x, 4.0f);  // 10 N·s on 2 kg, less the floor's friction
-       }},
-      {"gravity", [](fl::RigidBody& rb) { rb.useGravity = false; },
-       [lift](EngineTestRuntime& t, fl::RigidBody& rb) {
-         lift(t, rb);
-         EXPECT_NEAR(rb.Position().y, 3.0f, 1e-4f);
-       }},
-      {"kinematic", [](fl::RigidBody& rb) { rb.isKinematic = true; },
-       [lift](EngineTestRuntime& t, fl::RigidBody& rb) {
-         lift(t, rb);
-         EXPECT_NEAR(rb.Position().y, 3.0f, 1e-4f);
-       },
-       false},
-      {"constraints", [](fl::RigidBody& rb) { rb.SetConstraints(RigidbodyConstraints::FreezePositionX); },
-       [](EngineTestRuntime& t, fl::RigidBody& rb) {
-         rb.AddForce({5, 0, 3}, ForceMode::VelocityChange);
-         Steps(t, 5);
-         EXPECT_NEAR(rb.Position().x, 0.0f, 1e-4f);
-         EXPECT_GT(rb.Position().z, 0.1f);
-       }},
-      {"rotation lock", [](fl::RigidBody& rb) { rb.SetRotationLocked(true); },
-       [](EngineTestRuntime& t, fl::RigidBody& rb) {
-         const fl::Quaternion held = rb.Rotation();
-         rb.AddTorque({0, 0, 3}, ForceMode::VelocityChange);
-         Steps(t, 5);
-         EXPECT_EQ(rb.Rotation(), held);
-       }},
+      {"unchanged", [](fl::RigidBody&) {}, false, false},
+      {"gravity", [](fl::RigidBody& rb) { rb.useGravity = false; }, true, true},
+      {"kinematic", [](fl::RigidBody& rb) { rb.isKinematic = true; }, true, true},
+      {"constraints", [](fl::RigidBody& rb) { rb.constraints = RigidbodyConstraints::FreezePositionY; }, true,
+       true},
+      {"rotation lock", [](fl::RigidBody& rb) { rb.SetRotationLocked(true); }, false, true},
   };
+  const fl::Quaternion tilt = fl::Quaternion::Euler(0, 0, 30);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EngineTestRuntime t;
     t.Build(Floor());
-    fl::RigidBody& rb = BodyOf(t.Build(Box("Crate", {0, 0.5f, 0}, 5)));
+    fl::SceneObject* crate = t.Build(Box("Crate", {0, 0.5f, 0}, 5));
+    fl::RigidBody& rb = BodyOf(crate);
     for (int i = 0; i < 400 && !rb.IsSleeping(); ++i) Steps(t, 1);
     ASSERT_TRUE(rb.IsSleeping());
     Steps(t, 3);  // asleep for a few steps, passed over by the world
     c.change(rb);
     Steps(t, 2);
-    if (c.staysAsleep) {
-      ASSERT_TRUE(rb.IsSleeping());  // the change alone does not wake it
-    }
-    rb.WakeUp();
-    c.check(t, rb);
+    fl::Transform& tr = crate->GetTransform();
+    tr.SetPositionAndRotation({0, 3, 0}, tilt);  // wakes it
+    Steps(t, 100);
+    const fl::Quaternion q = tr.Rotation();
+    const float alike = std::abs(q.x * tilt.x + q.y * tilt.y + q.z * tilt.z + q.w * tilt.w);
+    EXPECT_EQ(std::abs(tr.Position().y - 3.0f) < 1e-4f, c.holdsItsPose) << tr.Position().y;
+    EXPECT_EQ(alike > 0.9999f, c.holdsItsTilt) << alike;
   }
 }
 
