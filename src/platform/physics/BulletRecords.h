@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/ShapeBuild.h"
 
 namespace fl {
@@ -25,6 +26,7 @@ class BulletScene;
 class Collider;
 class Joint;
 class RigidBody;
+class SceneObject;
 class Transform;
 struct BodyRecord;
 struct ColliderRecord;
@@ -79,6 +81,7 @@ inline Actor* ActorOf(const btCollisionObject* o) {
 struct ColliderRecord {
   BulletScene* scene = nullptr;
   Collider* component = nullptr;
+  const SceneObject* object = nullptr;  // the component's, kept at hand for the per-step look at layers
   std::uint64_t id = 0;
   ShapeParts build;
   Vector3 builtScale;
@@ -123,6 +126,12 @@ struct BodyRecord {
   bool continuous = false;
   btVector3 linearFactor{1, 1, 1};
   btVector3 angularFactor{1, 1, 1};
+  // The designer fields the factors above came from, so an unchanged body is passed over
+  // without working them out again.
+  RigidbodyConstraints constraints = RigidbodyConstraints::None;
+  bool rotationLocked = false;
+  // Asleep with its drawn poses equal (previous = last): nothing to carry over between steps.
+  bool drawnStill = false;
 };
 
 struct JointRecord {

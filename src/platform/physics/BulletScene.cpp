@@ -49,6 +49,16 @@ class SleepAwareWorld final : public btDiscreteDynamicsWorld {
   }
 };
 
+// Bullet looks at every overlapping pair each step and leaves those of two sleeping objects
+// alone; this finds them first, without its dispatcher's general test (a prop resting on the
+// ground is such a pair, step after step).
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (!a->isActive() && !b->isActive()) return;
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 }  // namespace
 
 // --- World -----------------------------------------------------------------------------------
@@ -58,6 +68,7 @@ BulletScene::BulletScene(Runtime& rt) : rt_(rt), dt_(rt.FixedDeltaTime()) {
   gCalculateCombinedRestitutionCallback = &AverageRestitution;
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  dispatcher_->setNearCallback(&NearCallback);
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   // New pairs are looked for once per step, tree against tree, and not again for every body
   // whose bounds left their margin (the whole rig, at riding speed, on every step).
@@ -138,6 +149,7 @@ void BulletScene::RemoveBody(RigidBody& rb) {
     rb.velocityPending_ = true;
     world_->removeRigidBody(b->body.get());
   }
+  if (b->kinematic) --kinematicBodies_;
   rb.record_ = nullptr;
   std::erase(byDepth_, b);
   std::erase(movers_, b);
@@ -150,6 +162,7 @@ void BulletScene::AddCollider(Collider& c) {
   auto r = std::make_unique<ColliderRecord>();
   r->scene = this;
   r->component = &c;
+  r->object = &c.Object();
   r->id = c.Id();
   c.record_ = r.get();
   colliders_.push_back(std::move(r));
@@ -235,7 +248,7 @@ void BulletScene::CheckLayersAndScales() {
   std::vector<const Actor*> refresh;
   for (auto& c : colliders_) {
     if (!c->placed) continue;
-    const int layer = c->component->Object().Layer();
+    const int layer = c->object->Layer();
     if (layer != c->layer) {
       c->layer = layer;
       if (c->ownActor)
@@ -277,7 +290,8 @@ void BulletScene::CheckLayersAndScales() {
 void BulletScene::Step(float dt) {
   dt_ = dt;
   CheckLayersAndScales();
-  for (auto& b : bodies_) ApplyBodyProperties(*b);
+  for (auto& b : bodies_)
+    if (b->body && !AsGivenToBullet(*b)) ApplyBodyProperties(*b);
   Sync();
   PushMovedObjects(true);
   for (auto& j : joints_) {
@@ -313,19 +327,17 @@ void BulletScene::Step(float dt) {
 
   world_->stepSimulation(dt, 0);
 
-  for (auto& b : bodies_) {
-    if (!b->body || b->kinematic) continue;
-    b->resting = Resting(*b);
-    if (b->resting) continue;
-    const RigidBody& rb = *b->component;
+  // Each body on its own, so in the same walk as the poses: drag, the spin limit, and the
+  // prediction of a body fallen asleep in this step.
+  WriteBackPoses([&](BodyRecord& b) {
+    const RigidBody& rb = *b.component;
     const btScalar linear = std::max(0.0f, 1 - rb.drag * dt);
     const btScalar angular = std::max(0.0f, 1 - rb.angularDrag * dt);
-    if (linear != 1) b->body->setLinearVelocity(b->body->getLinearVelocity() * linear);
-    if (angular != 1) b->body->setAngularVelocity(b->body->getAngularVelocity() * angular);
-    clampSpin(*b);
-    if (b->awakeAtStep && !b->body->isActive()) predictStill(*b);  // fallen asleep in this step
-  }
-  WriteBackPoses();
+    if (linear != 1) b.body->setLinearVelocity(b.body->getLinearVelocity() * linear);
+    if (angular != 1) b.body->setAngularVelocity(b.body->getAngularVelocity() * angular);
+    clampSpin(b);
+    if (b.awakeAtStep && !b.body->isActive()) predictStill(b);
+  });
   // Ray casts until the next step see the bodies where they are now.
   world_->updateAabbs();
 

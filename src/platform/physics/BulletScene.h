@@ -6,6 +6,7 @@
 // trigger overlaps in BulletSceneQueries, and poses both ways in BulletScenePoses.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -51,6 +52,9 @@ class BulletScene {
   void Sync();
   // Gives Bullet the body's designer fields (mass, constraints, gravity...) when they changed.
   void ApplyBodyProperties(BodyRecord& b);
+  // The body's designer fields are as they were last given to Bullet: nothing to apply (nearly
+  // every body, nearly every step, and every sleeping prop).
+  static bool AsGivenToBullet(const BodyRecord& b);
   void Step(float dt);
   // Collider pairs that started to overlap in the last step, at least one of them a trigger.
   std::vector<std::pair<Ref<Collider>, Ref<Collider>>> TakeTriggerEnters();
@@ -103,7 +107,8 @@ class BulletScene {
   // bodies the velocity of their move.
   void PushMovedObjects(bool forStep);
   void CheckLayersAndScales();
-  void WriteBackPoses();
+  // Writes the step's poses to the objects; afterStep gets every body that did not rest.
+  void WriteBackPoses(const std::function<void(BodyRecord&)>& afterStep);
   // Asleep through the whole last step: Bullet neither moved it nor changed its speed.
   static bool Resting(const BodyRecord& b) { return !b.awakeAtStep && !b.body->isActive(); }
   void CollectTriggerPairs();
@@ -123,6 +128,7 @@ class BulletScene {
   std::vector<std::unique_ptr<BodyRecord>> bodies_;  // in joining order
   std::vector<BodyRecord*> byDepth_;                 // parents before children
   std::vector<BodyRecord*> movers_;                  // bodies the last step moved
+  std::vector<BodyRecord*> versioned_;               // bodies whose objects the last step wrote
   std::vector<std::unique_ptr<ColliderRecord>> colliders_;
   struct PlacedStrip {
     ColliderRecord* record;
@@ -139,6 +145,7 @@ class BulletScene {
   std::uint64_t checkedMoves_ = kNotPushed;
   std::vector<std::unique_ptr<JointRecord>> joints_;
   std::uint64_t bodyOrder_ = 0;
+  int kinematicBodies_ = 0;  // bodies given to Bullet as kinematic
   bool dirty_ = true;
 
   CollisionRules rules_;

@@ -123,6 +123,13 @@ void BulletScene::BuildBody(BodyRecord& b) {
   b.body->activate(true);
 }
 
+bool BulletScene::AsGivenToBullet(const BodyRecord& b) {
+  const RigidBody& rb = *b.component;
+  return rb.isKinematic == b.kinematic && std::max(rb.mass, 1e-6f) == b.mass && rb.useGravity == b.gravity &&
+         rb.constraints == b.constraints && rb.RotationLocked() == b.rotationLocked &&
+         (rb.collisionDetection == CollisionDetection::Continuous) == b.continuous;
+}
+
 void BulletScene::ApplyBodyProperties(BodyRecord& b) {
   btRigidBody* body = b.body.get();
   if (!body) return;
@@ -147,6 +154,7 @@ void BulletScene::ApplyBodyProperties(BodyRecord& b) {
       if (body->getActivationState() == DISABLE_DEACTIVATION) body->forceActivationState(ACTIVE_TAG);
     }
     body->updateInertiaTensor();
+    kinematicBodies_ += (kinematic ? 1 : 0) - (b.kinematic ? 1 : 0);
     b.kinematic = kinematic;
     b.mass = mass;
     b.gravity = !rb.useGravity;  // set again below
@@ -160,6 +168,8 @@ void BulletScene::ApplyBodyProperties(BodyRecord& b) {
   }
 
   const RigidbodyConstraints k = rb.constraints;
+  b.constraints = k;
+  b.rotationLocked = rb.RotationLocked();
   auto free = [k](RigidbodyConstraints f) { return HasAny(k, f) ? btScalar(0) : btScalar(1); };
   const btVector3 linear(free(RigidbodyConstraints::FreezePositionX),
                          free(RigidbodyConstraints::FreezePositionY),

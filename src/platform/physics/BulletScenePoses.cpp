@@ -10,7 +10,10 @@ namespace fl {
 void BulletScene::PushMovedObjects(bool forStep) {
   // No transform changed since the last push: every version still matches.
   const bool anyMoved = pushedMoves_ != rt_.TransformMoves();
+  // Nor a kinematic body to give the speed of its move: no body needs a look.
+  const bool lookAtBodies = anyMoved || (forStep && kinematicBodies_ > 0);
   for (auto& b : bodies_) {
+    if (!lookAtBodies) break;
     btRigidBody* body = b->body.get();
     if (!body) continue;
     const Transform& t = *b->transform;
@@ -25,6 +28,7 @@ void BulletScene::PushMovedObjects(bool forStep) {
       // Put there by hand: drawn from there on, not swept from where it was.
       b->lastPosition = b->previousPosition = t.Position();
       b->lastRotation = b->previousRotation = t.Rotation();
+      b->drawnStill = false;
     }
     if (forStep && b->kinematic) {
       // Bodies it pushes see the speed of the move.
@@ -48,16 +52,32 @@ void BulletScene::PushMovedObjects(bool forStep) {
   pushedMoves_ = rt_.TransformMoves();
 }
 
-void BulletScene::WriteBackPoses() {
+void BulletScene::WriteBackPoses(const std::function<void(BodyRecord&)>& afterStep) {
   const btTransform identity = btTransform::getIdentity();
   movers_.clear();
+  versioned_.clear();
   for (BodyRecord* b : byDepth_) {
-    if (!b->body || b->kinematic) continue;
+    if (!b->body || b->kinematic) {
+      versioned_.push_back(b);
+      continue;
+    }
+    b->resting = Resting(*b);
+    if (!b->resting) afterStep(*b);
+    // Asleep all step: its object is where it was written last (a parent body's write would
+    // move it, so those are written whatever they did). Once its two drawn poses are the same
+    // there is nothing more to carry over while it sleeps.
+    if (b->resting && !b->underBody) {
+      if (!b->drawnStill) {
+        b->previousPosition = b->lastPosition;
+        b->previousRotation = b->lastRotation;
+        b->drawnStill = true;
+      }
+      continue;
+    }
+    b->drawnStill = false;
+    versioned_.push_back(b);
     b->previousPosition = b->lastPosition;
     b->previousRotation = b->lastRotation;
-    // Asleep all step: its object is where it was written last (a parent body's write would
-    // move it, so those are written whatever they did).
-    if (b->resting && !b->underBody) continue;
     btTransform pose = b->body->getWorldTransform() * btTransform(identity.getRotation(), -ToBt(b->com));
     b->lastPosition = FromBt(pose.getOrigin());
     b->lastRotation = FromBt(pose.getRotation());
@@ -66,8 +86,7 @@ void BulletScene::WriteBackPoses() {
       movers_.push_back(b);
   }
   // Only after every write: a parent's write changes its children's versions too.
-  for (BodyRecord* b : byDepth_)
-    if (!b->body || b->kinematic || !b->resting || b->underBody) b->version = b->transform->Version();
+  for (BodyRecord* b : versioned_) b->version = b->transform->Version();
 }
 
 void BulletScene::SetDrawnPoses(float fraction) {

@@ -86,6 +86,8 @@ void BulletScene::CollectTriggerPairs() {
   const int manifolds = dispatcher_->getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    // Triggers never sleep: a pair of sleeping objects holds none.
+    if (!m->getBody0()->isActive() && !m->getBody1()->isActive()) continue;
     const Actor* a = ActorOf(m->getBody0());
     const Actor* b = ActorOf(m->getBody1());
     if (!a || !b || (a->kind != ActorKind::Trigger && b->kind != ActorKind::Trigger)) continue;

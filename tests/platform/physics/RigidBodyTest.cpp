@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "PhysicsTestScene.h"
 #include "platform/core/Transform.h"
@@ -186,6 +187,46 @@ TEST(RigidBody, TeleportedBodyKeepsItsNewPose) {
   Steps(t, 1);
   EXPECT_NEAR(rb.Position().x, 4, 1e-3f);
   EXPECT_NEAR(rb.Position().y, 3 - 9.81f * 0.02f * 0.02f, 1e-3f);
+}
+
+// A prop asleep on the floor still takes a designer change at the next step, though the world
+// passes over sleeping bodies whose fields stayed as they were. Nothing here asks the body
+// itself (its accessors bring it up to date on their own): the change must come from the step.
+TEST(RigidBody, DesignerChangesReachASleepingBody) {
+  struct Case {
+    const char* name;
+    std::function<void(fl::RigidBody&)> change;
+    bool holdsItsPose;  // lifted and tilted by hand, it stays there (else it falls)
+    bool holdsItsTilt;  // it keeps the tilt (else it tumbles onto a face)
+  };
+  const Case cases[] = {
+      {"unchanged", [](fl::RigidBody&) {}, false, false},
+      {"gravity", [](fl::RigidBody& rb) { rb.useGravity = false; }, true, true},
+      {"kinematic", [](fl::RigidBody& rb) { rb.isKinematic = true; }, true, true},
+      {"constraints", [](fl::RigidBody& rb) { rb.constraints = RigidbodyConstraints::FreezePositionY; }, true,
+       true},
+      {"rotation lock", [](fl::RigidBody& rb) { rb.SetRotationLocked(true); }, false, true},
+  };
+  const fl::Quaternion tilt = fl::Quaternion::Euler(0, 0, 30);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EngineTestRuntime t;
+    t.Build(Floor());
+    fl::SceneObject* crate = t.Build(Box("Crate", {0, 0.5f, 0}, 5));
+    fl::RigidBody& rb = BodyOf(crate);
+    for (int i = 0; i < 400 && !rb.IsSleeping(); ++i) Steps(t, 1);
+    ASSERT_TRUE(rb.IsSleeping());
+    Steps(t, 3);  // asleep for a few steps, passed over by the world
+    c.change(rb);
+    Steps(t, 2);
+    fl::Transform& tr = crate->GetTransform();
+    tr.SetPositionAndRotation({0, 3, 0}, tilt);  // wakes it
+    Steps(t, 100);
+    const fl::Quaternion q = tr.Rotation();
+    const float alike = std::abs(q.x * tilt.x + q.y * tilt.y + q.z * tilt.z + q.w * tilt.w);
+    EXPECT_EQ(std::abs(tr.Position().y - 3.0f) < 1e-4f, c.holdsItsPose) << tr.Position().y;
+    EXPECT_EQ(alike > 0.9999f, c.holdsItsTilt) << alike;
+  }
 }
 
 }  // namespace
