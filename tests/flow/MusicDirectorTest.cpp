@@ -60,6 +60,7 @@ TEST_F(MusicDirectorTest, MenuTrackOnTheMenusRidingTrackInALevelAndBack) {
   OpenMenu();
   EXPECT_EQ(TrackName(mixer), "sounds/menumusic.wav");
   EXPECT_GT(mixer.Music()->Length(), 60.0) << "over a minute before it loops";
+  const std::weak_ptr<const fl::AudioClip> menuTrack = mixer.Music();
 
   // Into the level select and onto level 1, as a player would.
   t->FindAny("GUI/MainMenu")->SetActive(false);
@@ -75,6 +76,7 @@ TEST_F(MusicDirectorTest, MenuTrackOnTheMenusRidingTrackInALevelAndBack) {
   // The crossfade runs its course on the frames and leaves one track.
   t.Seconds(MusicDirector::kCrossfadeSeconds + 0.5);
   EXPECT_EQ(TrackName(mixer), "sounds/ridemusic.wav");
+  EXPECT_TRUE(menuTrack.expired()) << "the menu's track is let go once it has faded out";
   mixer.SetGroupVolume(fl::AudioGroup::Effects, 0);
   EXPECT_GT(Loudest(mixer.RenderFrames(4800)), 0.05f) << "the riding track is heard";
   mixer.SetGroupVolume(fl::AudioGroup::Music, 0);

@@ -66,7 +66,13 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
 BulletScene::BulletScene(Runtime& rt) : rt_(rt), dt_(rt.FixedDeltaTime()) {
   gCalculateCombinedFrictionCallback = &AverageFriction;
   gCalculateCombinedRestitutionCallback = &AverageRestitution;
-  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  // Bullet keeps pools of contact manifolds and collision algorithms made up front, 4,096 of
+  // each by default (4.4 MB whatever the level). A ride uses a few dozen; past the pool Bullet
+  // takes each one from the heap, so a scene full of crates still works.
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   dispatcher_->setNearCallback(&NearCallback);
   broadphase_ = std::make_unique<btDbvtBroadphase>();
