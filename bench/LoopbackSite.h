@@ -1,7 +1,8 @@
 #pragma once
 // A web server on the loopback that serves a fixed set of files by path (the query is ignored),
-// for benchmarks that fetch a promotion feed and its images without the promotion server: one
-// thread, one connection at a time, each answered and closed, as tools/promo-server does.
+// and `anyOther` for every other path when it is set, for benchmarks that fetch a promotion feed
+// and its images without the promotion server: one thread, one connection at a time, each
+// answered and closed, as tools/promo-server does.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -11,6 +12,7 @@
 
 #include <atomic>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +23,7 @@ class LoopbackSite {
  public:
   // path ("/ad/2.json") -> bytes; set them all before Start().
   std::map<std::string, std::string> files;
+  std::optional<std::string> anyOther;
 
   bool Start() {
     listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -72,12 +75,13 @@ class LoopbackSite {
     std::string path = request.substr(from, request.find(' ', from) - from);
     path = path.substr(0, path.find('?'));
     const auto it = files.find(path);
+    const std::string* body = it != files.end() ? &it->second : anyOther ? &*anyOther : nullptr;
     std::string reply;
-    if (it == files.end()) {
+    if (!body) {
       reply = "HTTP/1.1 404 Not Found\r\nConnection: close\r\nContent-Length: 0\r\n\r\n";
     } else {
-      reply = "HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: " + std::to_string(it->second.size()) +
-              "\r\n\r\n" + it->second;
+      reply = "HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: " + std::to_string(body->size()) +
+              "\r\n\r\n" + *body;
       ++served_;
     }
     for (std::size_t sent = 0; sent < reply.size();) {

@@ -21,7 +21,6 @@
 #include <vector>
 
 #include "BenchGame.h"
-#include "LoopbackPictureServer.h"
 #include "LoopbackSite.h"
 #include "game/GameSetup.h"
 #include "platform/core/DataPaths.h"
@@ -210,8 +209,9 @@ void BM_PromoLargestBannerFrames(benchmark::State& state) {
     state.SkipWithError("the test banner is over the banner byte cap");
     return;
   }
-  flbench::LoopbackPictureServer server(png);
-  if (server.Port() == 0) {
+  flbench::LoopbackSite server;
+  server.anyOther = std::string(png.begin(), png.end());
+  if (!server.Start()) {
     state.SkipWithError("no loopback server");
     return;
   }
@@ -223,7 +223,7 @@ void BM_PromoLargestBannerFrames(benchmark::State& state) {
   for (auto _ : state) {
     const auto begin = Clock::now();
     auto request =
-        fl::ImageRequest::Get(web.Client(), server.Url("/banner.png"), ZPX_Manager::kBannerCaps, worker);
+        fl::ImageRequest::Get(web.Client(), server.Base() + "/banner.png", ZPX_Manager::kBannerCaps, worker);
     double worst = 0;
     frames = 0;
     for (;;) {
