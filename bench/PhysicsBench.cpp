@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchScene.h"
 #include "platform/core/BuildList.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneLoader.h"
@@ -97,16 +98,9 @@ struct Scene {
     chassis = rt.Find("Motorcycle/Chassis")->GetComponent<fl::RigidBody>();
   }
   static fl::RuntimeOptions Options(const std::filesystem::path& player) {
-    fl::RuntimeOptions o;
-    o.gameDataDir = FLIPLINE_SOURCE_DATA_DIR;
-    o.playerDir = player;
-    return o;
+    return flbench::SceneOptions(player);
   }
-  fl::SceneObject* Spawn(const Json& node) {
-    fl::SceneObject* o = fl::SceneLoader::BuildNode(rt, node, "bench", nullptr);
-    rt.BringToLife(*o);
-    return o;
-  }
+  fl::SceneObject* Spawn(const Json& node) { return flbench::SpawnNode(rt, node); }
   void Step() {
     rear->AddTorque({0, 0, -1.2f}, fl::ForceMode::Impulse);
     world->PhysicsStep(rt, 0.02f);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "BenchGame.h"
+#include "BenchScene.h"
 #include "platform/core/BuildList.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneLoader.h"
@@ -50,16 +51,9 @@ struct Crates {
     }
   }
   static fl::RuntimeOptions Options(const std::filesystem::path& player) {
-    fl::RuntimeOptions o;
-    o.gameDataDir = FLIPLINE_SOURCE_DATA_DIR;
-    o.playerDir = player;
-    return o;
+    return flbench::SceneOptions(player);
   }
-  fl::SceneObject* Spawn(const Json& node) {
-    fl::SceneObject* o = fl::SceneLoader::BuildNode(rt, node, "bench", nullptr);
-    rt.BringToLife(*o);
-    return o;
-  }
+  fl::SceneObject* Spawn(const Json& node) { return flbench::SpawnNode(rt, node); }
   int Awake() const {
     int n = 0;
     for (const fl::RigidBody* c : crates) n += c->IsSleeping() ? 0 : 1;
