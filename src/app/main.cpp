@@ -7,6 +7,7 @@
 
 #include "app/UsageCheck.h"
 #include "game/GameSetup.h"
+#include "game/ReplayLaunch.h"
 #include "platform/core/Application.h"
 #include "platform/core/Settings.h"
 
@@ -73,6 +74,13 @@ int main(int argc, char** argv) {
           ->type_name("LEVEL")
           ->default_str("warning in a window, info headless")
           ->group(kPlaying);
+  std::string replayFile;
+  auto* replayOption =
+      cli.add_option("--replay", replayFile,
+                     "Play back a recorded ride (in a window, or --headless) and say whether it reproduced")
+          ->type_name("FILE")
+          ->default_str("none")
+          ->group(kPlaying);
   cli.add_flag("--version", version, "Print the version and stop")->group(kPlaying);
 
   // Measuring and testing the game.
@@ -138,6 +146,17 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0.0, 60.0))
       ->capture_default_str()
       ->group(kTesting);
+  cli.add_option("--record", game.recordTo,
+                 "Also write each recorded ride to FILE (the level tool's proof rides)")
+      ->type_name("FILE")
+      ->default_str("none")
+      ->group(kTesting);
+  std::string unevenSeed;
+  cli.add_option("--uneven-frames", unevenSeed,
+                 "Headless frames of uneven lengths, 7 to 40 ms, drawn from this seed (for testing replays)")
+      ->type_name("SEED")
+      ->default_str("none")
+      ->group(kTesting);
   cli.add_flag("--camera-check", game.cameraCheck,
                "Check on every frame the bike flies that its landing spot is drawn on the screen, "
                "and print the figures at the end")
@@ -188,8 +207,27 @@ int main(int argc, char** argv) {
   }
   if (cli.get_option("--frame-times")->count() > 0 && opts.frameTimesFile.empty())
     return UsageError("--frame-times needs a file name");
+  if (cli.get_option("--record")->count() > 0 && game.recordTo.empty())
+    return UsageError("--record needs a file name");
+  if (cli.get_option("--uneven-frames")->count() > 0) {
+    long long seed = 0;
+    if (!usage::ReadWholeNumber("--uneven-frames", unevenSeed, 0, 1'000'000'000, seed, error))
+      return UsageError(error);
+    if (!opts.headless)
+      return UsageError("--uneven-frames is for headless runs (a window's frames are uneven already)");
+    opts.unevenFramesSeed = static_cast<unsigned>(seed);
+  }
   opts.gameDataDir = gameDataDir;
   opts.playerDir = playerDir;
+
+  // A replay says which scene and level it was ridden in, on what screen and with which controls.
+  if (replayOption->count() > 0) {
+    if (replayFile.empty()) return UsageError("--replay needs a file name");
+    for (const char* other : {"--autopilot", "--level", "--scene", "--input", "--record", "--touch"})
+      if (cli.get_option(other)->count() > 0)
+        return UsageError(std::string("--replay plays a recorded ride; it cannot be given ") + other);
+    if (!PrepareReplay(replayFile, game, opts.scene, error)) return UsageError(error);
+  }
   if (game.level > 0) {
     const int levels =
         usage::LevelCount(gameDataDir.empty() ? fl::Application::FindGameDataDir() : opts.gameDataDir);
@@ -200,14 +238,16 @@ int main(int argc, char** argv) {
   game.headless = opts.headless;
   game.unpaced = opts.unpaced;
   game.reportOnStderr = opts.dumpFile == "-";
-  game.sizeGiven = sizeOption->count() > 0;
+  game.sizeGiven = game.sizeGiven || sizeOption->count() > 0;
   // Headless runs (tests, tools) must not depend on the player's own settings.
   game.settingsFile = !settingsFile.empty() ? settingsFile
                       : opts.headless       ? std::string()
                                             : fl::Settings::DefaultPath().string();
 
   fl::Application app(opts);
-  return app.Run([&game](fl::Runtime& rt, fl::InputTimeline& timeline, const fl::AppOptions&) {
+  const int status = app.Run([&game](fl::Runtime& rt, fl::InputTimeline& timeline, const fl::AppOptions&) {
     InstallGame(rt, &timeline, game);
   });
+  // A replay that did not reproduce (or proves nothing here) is told by the exit status too.
+  return status != 0 ? status : (ReplayFailed(game) ? 1 : 0);
 }

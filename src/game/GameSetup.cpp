@@ -8,6 +8,7 @@
 #include "flow/SettingsService.h"
 #include "flow/StoredKeys.h"
 #include "game/GameComponents.h"
+#include "game/ReplayLaunch.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/core/BuildList.h"
 #include "platform/core/Runtime.h"
@@ -27,6 +28,8 @@
 #include "riding/Autopilot.h"
 #include "riding/LandingViewCheck.h"
 #include "riding/Motorcycle_Controller.h"
+#include "timetrial/ReplayPlayer.h"
+#include "timetrial/RideRecorder.h"
 
 namespace {
 
@@ -148,6 +151,22 @@ void InstallGame(fl::Runtime& rt, fl::InputTimeline* timeline, const GameOptions
     check = &AddLandingViewCheck(rt, co);
     check->onEnd = [out](const LandingViewCheck& c) {
       std::fprintf(out, "%s\n", c.ReportLine().c_str());
+      std::fflush(out);
+    };
+  }
+  if (options.recordRides) {
+    RideRecorderOptions ro;
+    ro.replaysDir = rt.Options().playerDir / "replays";
+    ro.recordTo = options.recordTo;
+    AddRideRecorder(rt, ro);
+  }
+  if (options.replay) {
+    ReplayPlayerOptions po;
+    po.lingerSeconds = options.headless ? 0 : 2;
+    ReplayPlayer& player = AddReplayPlayer(rt, *options.replay, po);
+    player.onDone = [out, outcome = options.replayOutcome](const ReplayPlayer& p) {
+      if (outcome) outcome->reproduced = p.Result() == ReplayPlayer::Verdict::Reproduced;
+      std::fprintf(out, "%s\n", p.ReportLine().c_str());
       std::fflush(out);
     };
   }

@@ -3,7 +3,11 @@
 // drawing, audio, advertising, web requests, the Android bridge, links), the layer rules of
 // the build list, the dump's view of the live bike, and the timeline events the modules add.
 
+#include <memory>
 #include <string>
+
+class Replay;
+struct ReplayOutcome;
 
 namespace fl {
 class Runtime;
@@ -31,6 +35,11 @@ struct GameOptions {
   bool reportOnStderr = false;  // the autopilot's report line goes to stderr (stdout carries the dump)
   std::string settingsFile;     // the player's settings file (empty: defaults, changes kept for this run)
   bool sizeGiven = false;       // width and height came from the command line, over the settings
+  bool recordRides = true;      // every ride is recorded; the player's last and best are kept
+  std::string recordTo;         // each ride that ends is also written to this file (empty: none)
+  // A recorded ride to play back instead of the devices (see game/ReplayLaunch.h), and what came of it.
+  std::shared_ptr<Replay> replay;
+  std::shared_ptr<ReplayOutcome> replayOutcome;
 };
 
 void InstallGame(fl::Runtime& rt, fl::InputTimeline* timeline, const GameOptions& options);

@@ -310,8 +310,8 @@ Autopilot::Sight Autopilot::Look(Motorcycle_Controller& bike) const {
   const fl::Vector3 down{0, -1, 0};
 
   fl::RaycastHit rear, front;
-  bool hasRear = bike.rearWheel && physics->Raycast(bike.rearWheel->Position(), down, 4, rear, mask);
-  bool hasFront = bike.frontWheel && physics->Raycast(bike.frontWheel->Position(), down, 4, front, mask);
+  bool hasRear = bike.rearWheel && physics->RaycastAsStepped(bike.rearWheel->Position(), down, 4, rear, mask);
+  bool hasFront = bike.frontWheel && physics->RaycastAsStepped(bike.frontWheel->Position(), down, 4, front, mask);
   float gapRear = hasRear ? rear.distance - kWheelRadius : 1e9f;
   float gapFront = hasFront ? front.distance - kWheelRadius : 1e9f;
   constexpr float kTouch = 0.2f;
@@ -327,14 +327,14 @@ Autopilot::Sight Autopilot::Look(Motorcycle_Controller& bike) const {
   // The novice's keys act a reaction time from now: it reads the ground the wheels will be on
   // by then (within its sight), so it closes the throttle before a crest, not after.
   const float ahead = Novice()
-                          ? std::clamp(chassis->Velocity().x * static_cast<float>(NoviceLimits::kReaction),
+                          ? std::clamp(chassis->VelocityAsStepped().x * static_cast<float>(NoviceLimits::kReaction),
                                        0.0f, NoviceLimits::kSight)
                           : 0.0f;
   if (ahead > 0.05f && hasRear && hasFront) {
     const fl::Vector3 lift{ahead, 2, 0};
     fl::RaycastHit a, b;
-    if (physics->Raycast(bike.rearWheel->Position() + lift, down, 6, a, mask) &&
-        physics->Raycast(bike.frontWheel->Position() + lift, down, 6, b, mask) &&
+    if (physics->RaycastAsStepped(bike.rearWheel->Position() + lift, down, 6, a, mask) &&
+        physics->RaycastAsStepped(bike.frontWheel->Position() + lift, down, 6, b, mask) &&
         b.point.x > a.point.x + 0.3f)
       s.slopeThen = std::atan2(b.point.y - a.point.y, b.point.x - a.point.x) * kRadToDeg;
   }
@@ -345,7 +345,7 @@ Autopilot::Sight Autopilot::Look(Motorcycle_Controller& bike) const {
 
   // Where the chassis's ballistic path meets the course.
   fl::Vector3 p = chassis->GetTransform().Position() - fl::Vector3{0, kChassisHeight, 0};
-  fl::Vector3 v = chassis->Velocity();
+  fl::Vector3 v = chassis->VelocityAsStepped();
   const fl::Vector3 g = physics->Gravity();
   constexpr float kStep = 0.04f;
   for (float t = 0; t < 5.0f; t += kStep) {
@@ -353,7 +353,7 @@ Autopilot::Sight Autopilot::Look(Motorcycle_Controller& bike) const {
     fl::Vector3 d = next - p;
     float len = d.Magnitude();
     fl::RaycastHit hit;
-    if (len > 1e-5f && physics->Raycast(p, d / len, len, hit, mask)) {
+    if (len > 1e-5f && physics->RaycastAsStepped(p, d / len, len, hit, mask)) {
       // Beyond what the driver can see, the landing is unknown.
       if (Novice() && hit.point.x - chassis->GetTransform().Position().x > NoviceLimits::kSight) break;
       s.landingKnown = true;
@@ -410,10 +410,10 @@ void Autopilot::Ride(Motorcycle_Controller& bike) {
   const float angle = WrapDeg(bike.ChassisAngle());
   unwrapped_ += WrapDeg(angle - lastAngle_);
   lastAngle_ = angle;
-  const float omega = chassis->AngularVelocity().z * kRadToDeg;
+  const float omega = chassis->AngularVelocityAsStepped().z * kRadToDeg;
   const float omegaMax =
       chassis->maxAngularVelocity > 0 ? chassis->maxAngularVelocity * kRadToDeg : kOmegaMaxDefault;
-  const float speed = chassis->Velocity().x;
+  const float speed = chassis->VelocityAsStepped().x;
   // The novice's keys go down a reaction time after it looks, so it judges where the chassis
   // will be turned by then, as a player learns to.
   const float lead = Novice() ? static_cast<float>(NoviceLimits::kReaction) : 0.0f;

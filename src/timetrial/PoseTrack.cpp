@@ -2,6 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
+
+fl::Quaternion AboutZ(double angle) {
+  return {0, 0, static_cast<float>(std::sin(angle / 2)), static_cast<float>(std::cos(angle / 2))};
+}
+
+double TurnAboutZ(const fl::Quaternion& from, const fl::Quaternion& to) {
+  const fl::Quaternion r = to * from.Inverse();
+  // A quaternion and its negative are the same rotation: the turn is taken within half a circle.
+  return std::remainder(2 * std::atan2(static_cast<double>(r.z), static_cast<double>(r.w)),
+                        2 * std::numbers::pi);
+}
 
 double PoseTrack::Duration() const {
   return samples.size() < 2 ? 0.0 : static_cast<double>(samples.size() - 1) / kRate;

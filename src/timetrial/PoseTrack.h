@@ -14,6 +14,11 @@ struct PartPose {
   fl::Quaternion rotation;
 };
 
+// A turn about the course's z axis, and the turn about it that takes one rotation to another (in
+// radians, -pi to pi): the bike's bodies turn about that axis only.
+fl::Quaternion AboutZ(double angle);
+double TurnAboutZ(const fl::Quaternion& from, const fl::Quaternion& to);
+
 class PoseTrack {
  public:
   static constexpr double kRate = 25;  // samples a second of the ride clock

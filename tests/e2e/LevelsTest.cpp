@@ -37,16 +37,21 @@ struct Ride {
   fl::Json dump;
   fl::Json autopilot;  // the dump's outcome of the ride
   std::string report;
+  // The ride played back headless from its recording alone, without the autopilot.
+  int replayExit = -1;
+  std::string replayOut;
 };
 
 // Rides one level and checks what holds for every ride: the program ends well, its dump has the
 // outcome of this level, and the report line on its output matches it.
-Ride RideLevel(int level, const std::string& scene, const std::string& extra = "") {
+Ride RideLevel(int level, const std::string& scene, const std::string& extra = "", bool replay = false) {
   Ride ride;
   auto dir = fltest::MakeTempDir("level" + std::to_string(level) + scene);
   const auto dump = dir / "dump.json";
+  const auto recording = dir / "ride.flr";
+  const std::string record = replay ? " --record " + recording.string() : "";
   const std::string cmd = std::string(FLIPLINE_BINARY) + " --headless --scene " + scene + " --level " +
-                          std::to_string(level) + " --autopilot " + extra +
+                          std::to_string(level) + " --autopilot " + extra + record +
                           " --ads nofill --log-level off --seconds " + std::to_string(kTimeLimit + 10) +
                           " --data-dir " + (dir / "player").string() + " --dump " + dump.string() + " 2>&1";
   const fltest::CommandResult ran = fltest::RunCommand(cmd);
@@ -55,6 +60,13 @@ Ride RideLevel(int level, const std::string& scene, const std::string& extra = "
   std::ifstream in(dump);
   EXPECT_TRUE(in) << "no dump\n" << ride.out;
   if (in) ride.dump = fl::Json::parse(in, nullptr, false);
+  if (replay) {
+    const fltest::CommandResult played =
+        fltest::RunCommand(std::string(FLIPLINE_BINARY) + " --headless --log-level off --replay " +
+                           recording.string() + " --data-dir " + (dir / "watcher").string() + " 2>&1");
+    ride.replayExit = played.exitCode;
+    ride.replayOut = played.out;
+  }
   std::filesystem::remove_all(dir);
   if (!ride.dump.is_object() || !ride.dump["state"]["Autopilot"].is_object()) {
     ADD_FAILURE() << "no autopilot outcome in the dump\n" << ride.out;
@@ -75,11 +87,20 @@ class LevelsTest : public ::testing::TestWithParam<std::tuple<int, int>> {};
 
 TEST_P(LevelsTest, TheAutopilotFinishesIt) {
   const auto [level, way] = GetParam();
-  const Ride r = RideLevel(level, kWays[way].scene(level));
+  // The rides of the scenes that place a level are recorded, and played back from the recording
+  // alone: the same ride to the bit, which also shows that what the autopilot looks at (its rays,
+  // the bike's speed) leaves the ride alone.
+  const bool recorded = std::string(kWays[way].name) != "Classic";
+  const Ride r = RideLevel(level, kWays[way].scene(level), "", recorded);
   ASSERT_TRUE(Finished(r)) << "Level" << level << " from " << kWays[way].name << ": " << r.report;
   EXPECT_LE(r.autopilot["gameTime"].get<double>(), kTimeLimit) << r.report;
   // The finish counted: the level's scene recorded the next level as open.
   EXPECT_GE(r.dump["store"]["levelMax"].get<int>(), level + 1) << r.report;
+  if (recorded) {
+    EXPECT_EQ(r.replayExit, 0) << r.replayOut;
+    EXPECT_NE(r.replayOut.find("replay: level " + std::to_string(level) + " reproduced ("), std::string::npos)
+        << r.replayOut;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLevels, LevelsTest,

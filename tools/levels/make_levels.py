@@ -60,7 +60,7 @@ def level4():
     c.table(9, 1.8, 10).flat(30).plank_ramp(6, 16, 14, drop_length=10).flat(25)
     # Past the crates (ridden slowly) the bike needs a longer run-up for the gap, and the gap
     # is one a first-week rider clears.
-    c.crate_stack(8).flat(55).kicker(9, 2.2, gap=7, land_drop=1.0).flat(30)
+    c.crate_stack(8, max_speed=6.0).flat(55).kicker(9, 2.2, gap=7, land_drop=1.0).flat(30)
     c.checkpoint()
     c.hill(40, 3.5, top=8).flat(20).steps(4, 0.25, 4, max_speed=9).flat(25).slope(35, -1.0).flat(20)
     return c.finish()

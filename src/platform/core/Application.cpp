@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -22,6 +23,22 @@
 #include "platform/store/KeyValueStore.h"
 
 namespace fl {
+
+namespace {
+// Frame lengths of 7 to 40 ms in whole microseconds, the same for the same seed.
+class UnevenFrames {
+ public:
+  explicit UnevenFrames(unsigned seed) : state_(seed * 2654435761u + 1) {}
+  double Next() {
+    state_ = state_ * 1664525u + 1013904223u;
+    const unsigned micros = 7000 + (state_ >> 8) % 33001;
+    return micros / 1e6;
+  }
+
+ private:
+  unsigned state_;
+};
+}  // namespace
 
 Application::Application(AppOptions options) : options_(std::move(options)) {}
 Application::~Application() = default;
@@ -124,6 +141,7 @@ int Application::Run(const Setup& setup) {
   // The pacer never waits before the first frame: it is drawn as soon as the scene is up.
   auto last = Clock::now();
   FramePacer pacer;
+  UnevenFrames unevenFrames(options_.unevenFramesSeed.value_or(0));
   const bool timeFrames = !options_.frameTimesFile.empty();
   std::vector<float> frameMicros;
   if (timeFrames) frameMicros.reserve(1 << 16);  // grown before the ride, not during it
@@ -136,7 +154,9 @@ int Application::Run(const Setup& setup) {
     timeline.ApplyDue(rt, rt.Time());
     if (rt.QuitRequested()) break;
     double dt;
-    if (options_.headless) {
+    if (options_.headless && options_.unevenFramesSeed) {
+      dt = unevenFrames.Next();
+    } else if (options_.headless) {
       dt = kHeadlessFrameSeconds;
     } else {
       // Real time, paced to the display's refresh.
@@ -151,6 +171,8 @@ int Application::Run(const Setup& setup) {
         }
       }
       dt = std::min(0.1, std::chrono::duration<double>(now - last).count());
+      // Whole microseconds: what a recorded ride keeps of the frame's length, to the bit.
+      dt = std::round(dt * 1e6) / 1e6;
       last = now;
     }
     const auto start = timeFrames ? Clock::now() : Clock::time_point{};

@@ -31,6 +31,9 @@ struct AppOptions {
   // A window's frames come as fast as they can be made: no pacing, no waiting for the display
   // (for measuring drawing; the game paces itself otherwise).
   bool unpaced = false;
+  // Headless frames of uneven lengths, 7 to 40 ms drawn from this seed, like a window's under
+  // load (for testing that such a ride replays); none: every frame 1/60 s.
+  std::optional<unsigned> unevenFramesSeed;
 };
 
 class Application {

@@ -547,7 +547,10 @@ void Runtime::Frame(double realSeconds) {
   ++frameCount_;
   frameStartTick_ = ++tick_;
   realTime_ += realSeconds;
-  const double dt = Paused() ? 0.0 : realSeconds;
+  double dt = Paused() ? 0.0 : realSeconds;
+  if (frameLength_)
+    if (std::optional<double> recorded = frameLength_()) dt = *recorded;
+  frameDelta_ = dt;
   deltaTime_ = static_cast<float>(dt);
   time_ += dt;
 
@@ -564,6 +567,7 @@ void Runtime::Frame(double realSeconds) {
     ForEachLiveBehaviour([](Behaviour& b) { b.FixedUpdate(); });
     for (auto& m : modules_) m->PhysicsStep(*this, options_.fixedDeltaTime);
   }
+  stepsThisFrame_ = steps;
   // A frame too long to catch up drops the rest instead of spiralling.
   if (accumulator_ >= step) accumulator_ = 0;
 

@@ -100,6 +100,23 @@ class Runtime {
 
   // Runs one frame that lasted realSeconds of wall time.
   void Frame(double realSeconds);
+
+  // --- Recording and replaying rides ------------------------------------------------------------
+  // The game time the frame under way advanced by, as the clock added it (0 when paused).
+  double FrameDelta() const { return frameDelta_; }
+  // Physics steps run in the frame under way (after its steps).
+  int StepsThisFrame() const { return stepsThisFrame_; }
+  // Game time not yet stepped, in seconds (below one physics step between frames).
+  double StepAccumulator() const { return accumulator_; }
+  // A replay gives each frame the length it had when recorded, paused or not: while this is set
+  // and answers, its answer is the frame's game-time length.
+  using FrameLength = std::function<std::optional<double>()>;
+  void SetFrameLength(FrameLength length) { frameLength_ = std::move(length); }
+  // Puts the game clock where a recorded ride began (its time and the time not yet stepped).
+  void RestoreClock(double time, double accumulator) {
+    time_ = time;
+    accumulator_ = accumulator;
+  }
   void Quit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
 
@@ -264,6 +281,9 @@ class Runtime {
   double realTime_ = 0;
   float deltaTime_ = 0;
   double accumulator_ = 0;
+  double frameDelta_ = 0;
+  int stepsThisFrame_ = 0;
+  FrameLength frameLength_;
   DisplayPacing displayPacing_;
   long long frameCount_ = 0;
   std::map<std::string, int> pauseReasons_;

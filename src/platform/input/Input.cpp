@@ -126,6 +126,13 @@ void Input::QueueJoystickButton(int button, bool down) {
   queue_.push_back({Event::Joy, button, down, {}, TouchPhase::Began});
 }
 
+void Input::HoldWithoutPress(const std::vector<KeyCode>& keys, const std::vector<int>& buttons) {
+  for (KeyCode k : keys)
+    if (k != KeyCode::None && k != KeyCode::Count) held_[Index(k)] = true;
+  for (int b : buttons)
+    if (b >= 0 && b < kJoystickButtons) joyHeld_[static_cast<std::size_t>(b)] = true;
+}
+
 void Input::ReleaseAll() {
   for (std::size_t i = 0; i < kKeys; ++i)
     if (held_[i]) QueueKey(static_cast<KeyCode>(i), false);
@@ -152,6 +159,10 @@ void Input::BeginFrame() {
     t.deltaPosition = {};
   }
 
+  if (feed_) {
+    queue_.clear();
+    feed_(queue_);
+  }
   for (const Event& e : queue_) {
     switch (e.kind) {
       case Event::Key: {
@@ -197,6 +208,8 @@ void Input::BeginFrame() {
       }
     }
   }
+  // Kept for the frame (a recorder reads them), the vector's room reused for the next queue.
+  applied_.swap(queue_);
   queue_.clear();
 }
 

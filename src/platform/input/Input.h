@@ -4,6 +4,7 @@
 // runtime applies them at the start of each frame, so "went down this frame" lasts one frame.
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,15 @@ namespace fl {
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 const char* TouchPhaseName(TouchPhase phase);
 bool TouchPhaseFromName(std::string_view name, TouchPhase& out);
+
+// One thing a device (or the timeline) told the input, applied at the start of a frame.
+struct InputEvent {
+  enum Kind { Key, Mouse, MouseMove, TouchEv, Joy } kind;
+  int code;  // the key, the button or the finger
+  bool down;
+  Vector2 position;
+  TouchPhase phase;
+};
 
 struct Touch {
   int fingerId = 0;
@@ -84,14 +94,23 @@ class Input {
   // Applies the queued events: called by the runtime at the start of each frame.
   void BeginFrame();
 
+  // --- Recording and replaying rides --------------------------------------------------------
+  // The events the frame began with, in the order they were applied.
+  const std::vector<InputEvent>& AppliedEvents() const { return applied_; }
+  Vector2 StickAxes() const { return {stickX_, stickY_}; }
+  // While a feed is set, what the devices queued is dropped at the start of each frame and the
+  // feed gives the frame's events instead (a replay); null gives the devices back.
+  using FrameFeed = std::function<void(std::vector<InputEvent>& events)>;
+  void SetFrameFeed(FrameFeed feed) { feed_ = std::move(feed); }
+  bool Fed() const { return static_cast<bool>(feed_); }
+  // The accelerometer reading as the game reads it, tilt sensitivity included (a replay sets
+  // what was recorded).
+  void SetScaledAcceleration(Vector3 a) { acceleration_ = a; }
+  // Keys and controller buttons held before the first frame, without their going down in it.
+  void HoldWithoutPress(const std::vector<KeyCode>& keys, const std::vector<int>& buttons);
+
  private:
-  struct Event {
-    enum Kind { Key, Mouse, MouseMove, TouchEv, Joy } kind;
-    int code;
-    bool down;
-    Vector2 position;
-    TouchPhase phase;
-  };
+  using Event = InputEvent;
   static std::size_t Index(KeyCode k) { return static_cast<std::size_t>(k); }
   static constexpr std::size_t kKeys = static_cast<std::size_t>(KeyCode::Count);
 
@@ -101,6 +120,8 @@ class Input {
   Vector2 mousePosition_;
   std::vector<Touch> touches_;
   std::vector<Event> queue_;
+  std::vector<Event> applied_;
+  FrameFeed feed_;
   float stickX_ = 0, stickY_ = 0;
   Vector3 acceleration_;
   float tiltScale_ = 1.0f;

@@ -1,0 +1,167 @@
+#include "timetrial/ReplayPlayer.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "course/BodyTrigger.h"
+#include "platform/core/Runtime.h"
+#include "platform/input/Input.h"
+#include "timetrial/RideHashes.h"
+#include "timetrial/RideRecorder.h"
+#include "timetrial/SimulationRevision.h"
+
+namespace {
+
+constexpr double kPositionTolerance = 1.5 / 128;  // metres: beyond a step and a half of the recording
+constexpr double kRotationTolerance = 1.5 / 256;  // radians
+
+std::string Seconds(double s) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f s", s);
+  return buf;
+}
+
+}  // namespace
+
+ReplayPlayer& AddReplayPlayer(fl::Runtime& rt, Replay replay, ReplayPlayerOptions options) {
+  return *rt.AddModule(std::make_unique<ReplayPlayer>(rt, std::move(replay), options));
+}
+
+std::string WhyNotAProof(const Replay& replay, const std::filesystem::path& gameDataDir) {
+  const ReplayHeader& h = replay.header;
+  if (h.simulationRevision != kSimulationRevision)
+    return "it was recorded by a game that rides differently (simulation revision " +
+           std::to_string(h.simulationRevision) + ", this game's is " + std::to_string(kSimulationRevision) +
+           ")";
+  const std::uint64_t here = LevelHash(gameDataDir, h.level);
+  if (here == 0) return "this game has no level " + std::to_string(h.level);
+  if (here != h.levelHash) return "level " + std::to_string(h.level) + " has changed since it was recorded";
+  return {};
+}
+
+ReplayPlayer::ReplayPlayer(fl::Runtime& rt, Replay replay, ReplayPlayerOptions options)
+    : rt_(rt), replay_(std::move(replay)), options_(options) {
+  notAProof_ = WhyNotAProof(replay_, rt.Options().gameDataDir);
+  const ReplayHeader& h = replay_.header;
+  rt.RestoreClock(h.startTime, h.startAccumulator);
+  fl::Input& in = rt.GetInput();
+  in.SetBindings(h.bindings);
+  in.SetTouchSupported(h.touch);
+  in.HoldWithoutPress(h.keysHeld, h.buttonsHeld);
+  rt.SetFrameLength([this]() -> std::optional<double> {
+    if (frame_ >= replay_.frames.size()) return std::nullopt;
+    return replay_.frames[frame_].delta;
+  });
+  in.SetFrameFeed([this, &in](std::vector<fl::InputEvent>& events) {
+    if (frame_ >= replay_.frames.size()) return;
+    const ReplayFrame& f = replay_.frames[frame_];
+    events = f.events;
+    in.SetJoystickAxes(f.stick.x, f.stick.y);
+    in.SetScaledAcceleration(f.tilt);
+  });
+  if (replay_.frames.empty()) Finish(notAProof_.empty() ? Verdict::Reproduced : Verdict::NotAProof);
+}
+
+ReplayPlayer::~ReplayPlayer() {
+  rt_.SetFrameLength(nullptr);
+  rt_.GetInput().SetFrameFeed(nullptr);
+}
+
+void ReplayPlayer::PhysicsStep(fl::Runtime& rt, float) {
+  if (Done() || !level_ || finishSeen_) return;
+  if (rideSteps_++ % 2 != 0) return;
+  // Only the last attempt's poses were kept.
+  if (attempts_ != replay_.header.attempts || divergedFrame_) return;
+  const PoseTrack& track = replay_.poses;
+  if (sample_ >= track.samples.size() || !bike_.Find(rt) || !bike_.Read(poses_)) return;
+  const auto& recorded = track.samples[sample_];
+  if (recorded.size() == poses_.size()) {
+    for (std::size_t p = 0; p < poses_.size(); ++p) {
+      const fl::Vector3 d = poses_[p].position - recorded[p].position;
+      const double turn = std::fabs(TurnAboutZ(recorded[p].rotation, poses_[p].rotation));
+      const double off = std::max({std::fabs(d.x), std::fabs(d.y), std::fabs(d.z)});
+      if (off > kPositionTolerance || turn > kRotationTolerance) {
+        divergedFrame_ = frame_;
+        divergedAt_ = static_cast<double>(sample_) / PoseTrack::kRate;
+        char buf[160];
+        std::snprintf(buf, sizeof buf, "%s off by %.3f m", track.parts[p].c_str(),
+                      std::sqrt(d.SqrMagnitude()));
+        divergedHow_ = off > kPositionTolerance ? buf : track.parts[p] + " turned another way";
+        break;
+      }
+    }
+  }
+  ++sample_;
+}
+
+void ReplayPlayer::EndFrame(fl::Runtime& rt) {
+  if (Done()) {
+    if (quitAt_ >= 0 && rt.Time() + 1e-9 >= quitAt_) rt.Quit();
+    return;
+  }
+  bool placed = false;
+  if (!level_ || level_->IsBeingDestroyed()) {
+    level_.Reset();
+    if (fl::SceneObject* l = rt.FindWithTag("Level"); l && RideRecorder::LevelNumberOf(*l) > 0) {
+      level_ = l;
+      placed = true;
+    }
+  }
+  if (placed) {
+    ++attempts_;
+    rideSteps_ = 0;
+    sample_ = 0;
+    finishSeen_ = false;
+  }
+  if (level_ && BodyTrigger::finish) finishSeen_ = true;
+  if (level_ && bike_.Find(rt) && bike_.Read(poses_)) lastPoseHash_ = PoseHash(poses_);
+  const ReplayFrame& f = replay_.frames[frame_];
+  if (!divergedFrame_ && rt.StepsThisFrame() != f.steps) {
+    divergedFrame_ = frame_;
+    divergedHow_ = "the frame ran " + std::to_string(rt.StepsThisFrame()) + " physics steps instead of " +
+                   std::to_string(f.steps);
+  }
+  ++frame_;
+  if (frame_ < replay_.frames.size()) return;
+  if (!notAProof_.empty())
+    Finish(Verdict::NotAProof);
+  else
+    Finish(lastPoseHash_ == replay_.header.finalPoseHash && !divergedFrame_ ? Verdict::Reproduced
+                                                                            : Verdict::Diverged);
+}
+
+void ReplayPlayer::Finish(Verdict verdict) {
+  verdict_ = verdict;
+  // The devices are the player's again.
+  rt_.SetFrameLength(nullptr);
+  rt_.GetInput().SetFrameFeed(nullptr);
+  if (options_.quitAtEnd) quitAt_ = rt_.Time() + options_.lingerSeconds;
+  if (onDone) onDone(*this);
+}
+
+std::string ReplayPlayer::ReportLine() const {
+  const ReplayHeader& h = replay_.header;
+  std::string line = "replay: level " + std::to_string(h.level) + " ";
+  const std::string ride = Seconds(static_cast<double>(h.rideMs) / 1000) +
+                           (h.finished ? ", finished" : ", not finished") + ", " + std::to_string(h.faults) +
+                           " faults, " + std::to_string(replay_.frames.size()) + " frames";
+  switch (verdict_) {
+    case Verdict::Playing:
+      return line + "still playing";
+    case Verdict::Reproduced:
+      return line + "reproduced (" + ride + ")";
+    case Verdict::NotAProof:
+      return line + "played, but proves nothing: " + notAProof_ + " (" + ride + ")";
+    case Verdict::Diverged:
+      break;
+  }
+  line += "did not reproduce (" + ride + "): ";
+  if (divergedFrame_) {
+    line += "first diverged in frame " + std::to_string(*divergedFrame_);
+    if (divergedAt_) line += ", " + Seconds(*divergedAt_) + " into the last attempt";
+    line += ": " + divergedHow_;
+  } else {
+    line += "the final poses differ";
+  }
+  return line;
+}

@@ -1,0 +1,174 @@
+#include "timetrial/RideRecorder.h"
+
+#include <cctype>
+
+#include "course/BodyTrigger.h"
+#include "platform/core/Runtime.h"
+#include "platform/input/Input.h"
+#include "platform/render/Screen.h"
+#include "timetrial/RideHashes.h"
+#include "timetrial/SimulationRevision.h"
+
+RideRecorder& AddRideRecorder(fl::Runtime& rt, RideRecorderOptions options) {
+  return *rt.AddModule(std::make_unique<RideRecorder>(rt, std::move(options)));
+}
+
+RideRecorder::RideRecorder(fl::Runtime& rt, RideRecorderOptions options)
+    : rt_(rt), options_(std::move(options)), endTime_(rt.Time()), endAccumulator_(rt.StepAccumulator()) {}
+
+RideRecorder::~RideRecorder() {
+  if (recording_) Keep(false);
+}
+
+std::filesystem::path RideRecorder::LastRidePath(const std::filesystem::path& dir, int level) {
+  return dir / ("level" + std::to_string(level) + "-last.flr");
+}
+
+std::filesystem::path RideRecorder::BestRidePath(const std::filesystem::path& dir, int level) {
+  return dir / ("level" + std::to_string(level) + "-best.flr");
+}
+
+int RideRecorder::LevelNumberOf(const fl::SceneObject& level) {
+  const std::string& name = level.Name();
+  if (name.rfind("Level", 0) != 0) return 0;
+  std::size_t i = 5;
+  int n = 0;
+  while (i < name.size() && std::isdigit(static_cast<unsigned char>(name[i])) && n < 1000)
+    n = n * 10 + (name[i++] - '0');
+  if (i == 5 || n < 1 || n > 999) return 0;
+  const std::string rest = name.substr(i);
+  return rest.empty() || rest == "(Clone)" ? n : 0;
+}
+
+void RideRecorder::BeginFrame(fl::Runtime& rt) {
+  fl::Input& in = rt.GetInput();
+  if (!in.Fed()) in.SetScaledAcceleration(QuantisedTilt(in.Acceleration()));
+}
+
+void RideRecorder::PhysicsStep(fl::Runtime&, float) {
+  if (!recording_ || finishSeen_ || !level_) return;
+  if (rideSteps_ % 2 == 0) SamplePoses();
+  ++rideSteps_;
+}
+
+void RideRecorder::SamplePoses() {
+  if (!bike_.Find(rt_) || !bike_.Read(poses_)) return;
+  PoseTrack& track = replay_.poses;
+  if (track.parts.empty()) track.parts = bike_.Parts();
+  if (poses_.size() != track.parts.size()) return;
+  track.samples.push_back(poses_);
+}
+
+void RideRecorder::EndFrame(fl::Runtime& rt) {
+  fl::Input& in = rt.GetInput();
+  bool placed = false;
+  if (!level_ || level_->IsBeingDestroyed()) {
+    level_.Reset();
+    if (fl::SceneObject* l = rt.FindWithTag("Level"); l && LevelNumberOf(*l) > 0) {
+      level_ = l;
+      placed = true;
+    }
+  }
+
+  if (recording_) {
+    replay_.frames.push_back(
+        {rt.FrameDelta(), rt.StepsThisFrame(), in.AppliedEvents(), in.StickAxes(), in.Acceleration()});
+    if (placed && LevelNumberOf(*level_) == levelNumber_) {
+      // The same level again: a restart, one of the ride's inputs.
+      goneSince_.reset();
+      ++replay_.header.attempts;
+      NewAttempt(rt);
+    } else if (placed) {
+      // Another level: the ride ended with the frame before this one (or when its level went), and
+      // the new one starts with this frame.
+      const ReplayFrame now = replay_.frames.back();
+      replay_.frames.resize(goneSince_.value_or(replay_.frames.size() - 1));
+      End(rt, false);
+      Begin(rt, LevelNumberOf(*level_));
+      replay_.frames.push_back(now);
+    } else if (!level_ && !goneSince_) {
+      goneSince_ = replay_.frames.size() - 1;
+    } else if (!level_ && replay_.frames.size() - *goneSince_ > 120) {
+      // Left for the menus: the ride ended when the level went.
+      replay_.frames.resize(*goneSince_);
+      End(rt, false);
+    }
+  } else if (placed) {
+    Begin(rt, LevelNumberOf(*level_));
+    replay_.frames.push_back(
+        {rt.FrameDelta(), rt.StepsThisFrame(), in.AppliedEvents(), in.StickAxes(), in.Acceleration()});
+  }
+
+  if (recording_ && level_) {
+    if (bike_.Find(rt) && bike_.Read(poses_)) lastPoseHash_ = PoseHash(poses_);
+    if (BodyTrigger::finish && !finishSeen_) {
+      finishSeen_ = true;
+      replay_.poses.finishMs = rideSteps_ * 20;
+      End(rt, true);
+    }
+  }
+
+  endTime_ = rt.Time();
+  endAccumulator_ = rt.StepAccumulator();
+  keysHeld_.clear();
+  for (int k = 1; k < static_cast<int>(fl::KeyCode::Count); ++k)
+    if (in.GetKey(static_cast<fl::KeyCode>(k))) keysHeld_.push_back(static_cast<fl::KeyCode>(k));
+  buttonsHeld_.clear();
+  for (int b = 0; b < fl::Input::kJoystickButtons; ++b)
+    if (in.GetJoystickButton(b)) buttonsHeld_.push_back(b);
+}
+
+void RideRecorder::Begin(fl::Runtime& rt, int level) {
+  replay_ = {};
+  ReplayHeader& h = replay_.header;
+  h.gameVersion = FLIPLINE_VERSION;
+  h.simulationRevision = kSimulationRevision;
+  h.scene = rt.ActiveSceneName();
+  h.level = level;
+  h.levelHash =
+      LevelHash(options_.gameDataDir.empty() ? rt.Options().gameDataDir : options_.gameDataDir, level);
+  h.screenWidth = fl::Screen::Width(rt);
+  h.screenHeight = fl::Screen::Height(rt);
+  const fl::Input& in = rt.GetInput();
+  h.touch = in.TouchSupported();
+  h.bindings = in.GetBindings();
+  h.keysHeld = keysHeld_;
+  h.buttonsHeld = buttonsHeld_;
+  h.startTime = endTime_;
+  h.startAccumulator = endAccumulator_;
+  levelNumber_ = level;
+  recording_ = true;
+  goneSince_.reset();
+  NewAttempt(rt);
+}
+
+void RideRecorder::NewAttempt(fl::Runtime&) {
+  replay_.poses = {};
+  rideSteps_ = 0;
+  finishSeen_ = false;
+}
+
+void RideRecorder::End(fl::Runtime&, bool finished) {
+  Keep(finished);
+  recording_ = false;
+  goneSince_.reset();
+  if (onRideEnd) onRideEnd(replay_);
+}
+
+void RideRecorder::Keep(bool finished) {
+  ReplayHeader& h = replay_.header;
+  h.finished = finished;
+  h.rideMs = rideSteps_ * 20;
+  h.finalPoseHash = lastPoseHash_;
+  std::string error;
+  if (!options_.recordTo.empty() && !replay_.Save(options_.recordTo, error)) rt_.Log().Warning(error);
+  if (options_.replaysDir.empty() || replay_.frames.empty()) return;
+  if (!replay_.Save(LastRidePath(options_.replaysDir, h.level), error)) rt_.Log().Warning(error);
+  if (!finished) return;
+  const std::filesystem::path best = BestRidePath(options_.replaysDir, h.level);
+  Replay old;
+  std::string ignored;
+  const bool beaten =
+      !Replay::Load(best, old, ignored) || !old.header.finished || h.rideMs < old.header.rideMs;
+  if (beaten && !replay_.Save(best, error)) rt_.Log().Warning(error);
+}
