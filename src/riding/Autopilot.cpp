@@ -311,7 +311,8 @@ Autopilot::Sight Autopilot::Look(Motorcycle_Controller& bike) const {
 
   fl::RaycastHit rear, front;
   bool hasRear = bike.rearWheel && physics->RaycastAsStepped(bike.rearWheel->Position(), down, 4, rear, mask);
-  bool hasFront = bike.frontWheel && physics->RaycastAsStepped(bike.frontWheel->Position(), down, 4, front, mask);
+  bool hasFront =
+      bike.frontWheel && physics->RaycastAsStepped(bike.frontWheel->Position(), down, 4, front, mask);
   float gapRear = hasRear ? rear.distance - kWheelRadius : 1e9f;
   float gapFront = hasFront ? front.distance - kWheelRadius : 1e9f;
   constexpr float kTouch = 0.2f;
@@ -326,10 +327,10 @@ Autopilot::Sight Autopilot::Look(Motorcycle_Controller& bike) const {
   s.slopeThen = s.slope;
   // The novice's keys act a reaction time from now: it reads the ground the wheels will be on
   // by then (within its sight), so it closes the throttle before a crest, not after.
-  const float ahead = Novice()
-                          ? std::clamp(chassis->VelocityAsStepped().x * static_cast<float>(NoviceLimits::kReaction),
-                                       0.0f, NoviceLimits::kSight)
-                          : 0.0f;
+  const float ahead =
+      Novice() ? std::clamp(chassis->VelocityAsStepped().x * static_cast<float>(NoviceLimits::kReaction),
+                            0.0f, NoviceLimits::kSight)
+               : 0.0f;
   if (ahead > 0.05f && hasRear && hasFront) {
     const fl::Vector3 lift{ahead, 2, 0};
     fl::RaycastHit a, b;
