@@ -144,12 +144,19 @@ bool MenuManager::PlaceLevel(const std::string& templateName) {
     rt.Log().Error("no level template \"" + templateName + "\"");
     return false;
   }
-  if (fl::SceneObject* old = rt.FindWithTag("Level")) rt.Destroy(old);
+  // The old level leaves the world at once (it is destroyed at the end of the frame): the new one
+  // must not ride beside it for the rest of this frame, and it starts in an empty world, as in a
+  // fresh game, so that its rides play back the same.
+  auto remove = [&rt](fl::SceneObject& o) {
+    o.SetActive(false);
+    rt.Destroy(&o);
+  };
+  if (fl::SceneObject* old = rt.FindWithTag("Level")) remove(*old);
   // A bike put at a checkpoint after a crash stands outside the level it belongs to; it goes
   // with that level, or the new level's bike would share the course with it.
   for (Motorcycle_Controller* bike : rt.FindObjectsOfType<Motorcycle_Controller>(true)) {
     fl::SceneObject& root = bike->GetTransform().Root()->Object();
-    if (!root.CompareTag("Level")) rt.Destroy(&root);
+    if (!root.CompareTag("Level") && !root.IsBeingDestroyed()) remove(root);
   }
   if (!rt.Instantiate(templateName, {}, fl::Quaternion::Identity())) return false;
   return true;

@@ -41,7 +41,7 @@ def level3():
     # Gaps: kickers with pits behind them, and a checkpoint between them.
     c = Course(3, "meadow")
     c.flat(60).table(8, 1.5, 8).flat(40)
-    c.kicker(8, 1.8, gap=6).flat(40).crates(3, spacing=1.6).flat(30)
+    c.kicker(8, 1.8, gap=6, land_drop=0.5).flat(40).crates(3, spacing=1.6).flat(30)
     c.checkpoint()
     # The gaps widen slowly, each landing a little lower than its lip, so a rider who is slow on
     # the throttle still makes the far side.

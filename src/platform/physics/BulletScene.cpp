@@ -234,6 +234,19 @@ void BulletScene::SortBodies() {
 
 void BulletScene::Sync() {
   if (!dirty_) return;
+  // A world without a moving body that is about to get its first ones (a level placed, or placed
+  // again after a restart) starts over, so the level rides as it does in a fresh game: Bullet's
+  // broadphase and solver keep traces of what they held before (the shape of the broadphase's
+  // tree, the order it finds pairs in), and those change the order contacts are solved in. Only
+  // still colliders can be left (the menus'), and they are placed again first, as in a fresh game.
+  bool moving = false, coming = false;
+  for (const auto& b : bodies_) {
+    if (b->body && b->body->isInWorld())
+      moving = true;
+    else if (!b->body)
+      coming = true;
+  }
+  if (coming && !moving) StartAfresh();
   pushedMoves_ = kNotPushed;
   checkedMoves_ = kNotPushed;
   for (auto& c : colliders_) {
@@ -248,6 +261,12 @@ void BulletScene::Sync() {
   for (auto& j : joints_)
     if (!j->constraint && !j->dead) BuildJoint(*j);
   dirty_ = false;
+}
+
+void BulletScene::StartAfresh() {
+  for (auto& c : colliders_) UnplaceCollider(*c);
+  broadphase_->resetPool(dispatcher_.get());
+  solver_->reset();
 }
 
 void BulletScene::CheckLayersAndScales() {

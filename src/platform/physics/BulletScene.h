@@ -106,6 +106,9 @@ class BulletScene {
   // Objects moved by hand since the world last wrote them; forStep also gives kinematic
   // bodies the velocity of their move.
   void PushMovedObjects(bool forStep);
+  // Takes every collider out of Bullet and resets its broadphase and solver, so that what is
+  // placed next meets a world as a fresh one (see Sync).
+  void StartAfresh();
   void CheckLayersAndScales();
   // Writes the step's poses to the objects; afterStep gets every body that did not rest.
   void WriteBackPoses(const std::function<void(BodyRecord&)>& afterStep);
