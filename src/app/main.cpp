@@ -151,6 +151,10 @@ int main(int argc, char** argv) {
       ->type_name("FILE")
       ->default_str("none")
       ->group(kTesting);
+  bool noRecording = false;
+  cli.add_flag("--no-recording", noRecording,
+               "Keep no recording of the rides (for measuring what recording costs)")
+      ->group(kTesting);
   std::string unevenSeed;
   cli.add_option("--uneven-frames", unevenSeed,
                  "Headless frames of uneven lengths, 7 to 40 ms, drawn from this seed (for testing replays)")
@@ -217,6 +221,7 @@ int main(int argc, char** argv) {
       return UsageError("--uneven-frames is for headless runs (a window's frames are uneven already)");
     opts.unevenFramesSeed = static_cast<unsigned>(seed);
   }
+  if (noRecording) game.recordRides = false;
   opts.gameDataDir = gameDataDir;
   opts.playerDir = playerDir;
 
