@@ -163,7 +163,8 @@ void InstallGame(fl::Runtime& rt, fl::InputTimeline* timeline, const GameOptions
   if (options.replay) {
     ReplayPlayerOptions po;
     po.lingerSeconds = options.headless ? 0 : 2;
-    ReplayPlayer& player = AddReplayPlayer(rt, *options.replay, po);
+    ReplayPlayer& player = AddReplayPlayer(rt);
+    player.Play(*options.replay, po);
     player.onDone = [out, outcome = options.replayOutcome](const ReplayPlayer& p) {
       if (outcome) outcome->reproduced = p.Result() == ReplayPlayer::Verdict::Reproduced;
       std::fprintf(out, "%s\n", p.ReportLine().c_str());

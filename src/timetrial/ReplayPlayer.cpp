@@ -23,9 +23,7 @@ std::string Seconds(double s) {
 
 }  // namespace
 
-ReplayPlayer& AddReplayPlayer(fl::Runtime& rt, Replay replay, ReplayPlayerOptions options) {
-  return *rt.AddModule(std::make_unique<ReplayPlayer>(rt, std::move(replay), options));
-}
+ReplayPlayer& AddReplayPlayer(fl::Runtime& rt) { return *rt.AddModule(std::make_unique<ReplayPlayer>(rt)); }
 
 std::string WhyNotAProof(const Replay& replay, const std::filesystem::path& gameDataDir) {
   const ReplayHeader& h = replay.header;
@@ -39,21 +37,56 @@ std::string WhyNotAProof(const Replay& replay, const std::filesystem::path& game
   return {};
 }
 
-ReplayPlayer::ReplayPlayer(fl::Runtime& rt, Replay replay, ReplayPlayerOptions options)
-    : rt_(rt), replay_(std::move(replay)), options_(options) {
-  notAProof_ = WhyNotAProof(replay_, rt.Options().gameDataDir);
+ReplayPlayer::ReplayPlayer(fl::Runtime& rt) : rt_(rt) {}
+
+ReplayPlayer::~ReplayPlayer() { Release(); }
+
+void ReplayPlayer::Play(Replay replay, ReplayPlayerOptions options) {
+  options_ = options;
+  pending_ = std::move(replay);
+  // Before the first frame it starts at once; in a running frame, with the next one.
+  if (rt_.FrameCount() == 0) Arm();
+}
+
+void ReplayPlayer::Arm() {
+  replay_ = std::move(*pending_);
+  pending_.reset();
+  frame_ = 0;
+  verdict_ = Verdict::Playing;
+  rideSteps_ = 0;
+  sample_ = 0;
+  attempts_ = 0;
+  finishSeen_ = false;
+  divergedFrame_.reset();
+  divergedAt_.reset();
+  divergedHow_.clear();
+  lastPoseHash_ = 0;
+  quitAt_ = -1;
+  level_.Reset();
+  bike_ = {};
+  notAProof_ = WhyNotAProof(replay_, rt_.Options().gameDataDir);
   const ReplayHeader& h = replay_.header;
-  rt.RestoreClock(h.startTime, h.startAccumulator);
-  fl::Input& in = rt.GetInput();
+  // In the running game the clock keeps its time; the part of a step not yet run is the ride's.
+  rt_.RestoreClock(options_.inGame ? rt_.Time() : h.startTime, h.startAccumulator);
+  placeLevel_ = options_.inGame;
+  fl::Input& in = rt_.GetInput();
   in.SetBindings(h.bindings);
-  in.SetTouchSupported(h.touch);
+  if (!options_.inGame) in.SetTouchSupported(h.touch);
   in.HoldWithoutPress(h.keysHeld, h.buttonsHeld);
-  rt.SetFrameLength([this]() -> std::optional<double> {
-    if (frame_ >= replay_.frames.size()) return std::nullopt;
+  rt_.SetFrameLength([this]() -> std::optional<double> {
+    if (!Playing() || frame_ >= replay_.frames.size()) return std::nullopt;
     return replay_.frames[frame_].delta;
   });
   in.SetFrameFeed([this, &in](std::vector<fl::InputEvent>& events) {
-    if (frame_ >= replay_.frames.size()) return;
+    if (!Playing() || frame_ >= replay_.frames.size()) return;
+    if (options_.inGame) {
+      // Escape from the keyboard stops the watching, and goes through to the game.
+      for (const fl::InputEvent& e : events)
+        if (e.kind == fl::InputEvent::Key && e.down && e.code == static_cast<int>(fl::KeyCode::Escape)) {
+          Finish(Verdict::Stopped);
+          return;
+        }
+    }
     const ReplayFrame& f = replay_.frames[frame_];
     events = f.events;
     in.SetJoystickAxes(f.stick.x, f.stick.y);
@@ -62,13 +95,28 @@ ReplayPlayer::ReplayPlayer(fl::Runtime& rt, Replay replay, ReplayPlayerOptions o
   if (replay_.frames.empty()) Finish(notAProof_.empty() ? Verdict::Reproduced : Verdict::NotAProof);
 }
 
-ReplayPlayer::~ReplayPlayer() {
+void ReplayPlayer::Release() {
   rt_.SetFrameLength(nullptr);
   rt_.GetInput().SetFrameFeed(nullptr);
 }
 
+void ReplayPlayer::BeginFrame(fl::Runtime& rt) {
+  if (!placeLevel_ || !Playing()) return;
+  placeLevel_ = false;
+  // As the level select places a level: through the menu manager (called by name, it lives above
+  // the ride), or on its own in a scene without one.
+  const int level = replay_.header.level;
+  for (fl::Behaviour* b : rt.FindObjectsOfType<fl::Behaviour>())
+    if (b->Class().name == "MenuManager" && rt.CallByName(*b, "LoadLevel", level)) return;
+  if (fl::SceneObject* old = rt.FindWithTag("Level")) {
+    old->SetActive(false);
+    rt.Destroy(old);
+  }
+  rt.Instantiate("Level" + std::to_string(level), {}, fl::Quaternion::Identity());
+}
+
 void ReplayPlayer::PhysicsStep(fl::Runtime& rt, float) {
-  if (Done() || !level_ || finishSeen_) return;
+  if (!Playing() || !level_ || finishSeen_) return;
   if (rideSteps_++ % 2 != 0) return;
   // Only the last attempt's poses were kept.
   if (attempts_ != replay_.header.attempts || divergedFrame_) return;
@@ -95,7 +143,11 @@ void ReplayPlayer::PhysicsStep(fl::Runtime& rt, float) {
 }
 
 void ReplayPlayer::EndFrame(fl::Runtime& rt) {
-  if (Done()) {
+  if (pending_) {
+    Arm();
+    return;
+  }
+  if (!Playing()) {
     if (quitAt_ >= 0 && rt.Time() + 1e-9 >= quitAt_) rt.Quit();
     return;
   }
@@ -133,8 +185,7 @@ void ReplayPlayer::EndFrame(fl::Runtime& rt) {
 void ReplayPlayer::Finish(Verdict verdict) {
   verdict_ = verdict;
   // The devices are the player's again.
-  rt_.SetFrameLength(nullptr);
-  rt_.GetInput().SetFrameFeed(nullptr);
+  Release();
   if (options_.quitAtEnd) quitAt_ = rt_.Time() + options_.lingerSeconds;
   if (onDone) onDone(*this);
 }
@@ -146,8 +197,13 @@ std::string ReplayPlayer::ReportLine() const {
                            (h.finished ? ", finished" : ", not finished") + ", " + std::to_string(h.faults) +
                            " faults, " + std::to_string(replay_.frames.size()) + " frames";
   switch (verdict_) {
+    case Verdict::Idle:
+      return "replay: nothing played";
     case Verdict::Playing:
       return line + "still playing";
+    case Verdict::Stopped:
+      return line + "stopped after " + std::to_string(frame_) + " of " +
+             std::to_string(replay_.frames.size()) + " frames";
     case Verdict::Reproduced:
       return line + "reproduced (" + ride + ")";
     case Verdict::NotAProof:

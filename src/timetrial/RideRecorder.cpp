@@ -70,7 +70,10 @@ void RideRecorder::EndFrame(fl::Runtime& rt) {
     }
   }
 
-  if (recording_) {
+  if (in.Fed()) {
+    // A replay being watched is nobody's ride: the ride under way ended with the frame before.
+    if (recording_) End(rt, false);
+  } else if (recording_) {
     replay_.frames.push_back(
         {rt.FrameDelta(), rt.StepsThisFrame(), in.AppliedEvents(), in.StickAxes(), in.Acceleration()});
     if (placed && LevelNumberOf(*level_) == levelNumber_) {

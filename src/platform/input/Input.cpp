@@ -159,10 +159,7 @@ void Input::BeginFrame() {
     t.deltaPosition = {};
   }
 
-  if (feed_) {
-    queue_.clear();
-    feed_(queue_);
-  }
+  if (feed_) feed_(queue_);
   for (const Event& e : queue_) {
     switch (e.kind) {
       case Event::Key: {

@@ -98,8 +98,8 @@ class Input {
   // The events the frame began with, in the order they were applied.
   const std::vector<InputEvent>& AppliedEvents() const { return applied_; }
   Vector2 StickAxes() const { return {stickX_, stickY_}; }
-  // While a feed is set, what the devices queued is dropped at the start of each frame and the
-  // feed gives the frame's events instead (a replay); null gives the devices back.
+  // While a feed is set, it is handed what the devices queued at the start of each frame and
+  // gives the frame's events instead (a replay); null gives the devices back.
   using FrameFeed = std::function<void(std::vector<InputEvent>& events)>;
   void SetFrameFeed(FrameFeed feed) { feed_ = std::move(feed); }
   bool Fed() const { return static_cast<bool>(feed_); }

@@ -1,0 +1,53 @@
+// The proof rides that ship with the game: every level has one, it finishes, and it plays back to
+// the bit on this build. When this fails the physics, the bike, the autopilot or a level changed:
+// make the proofs again with tools/levels/make_proofs.py (and the medal times from them).
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/ClassInfo.h"
+#include "support/EngineTestRuntime.h"
+#include "support/RunCommand.h"
+#include "timetrial/Replay.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kReplays = fs::path(FLIPLINE_SOURCE_DATA_DIR) / "replays";
+
+class ProofRidesTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(ProofRidesTest, FinishesAndReproducesOnThisBuild) {
+  const int level = GetParam();
+  const fs::path file = kReplays / ("level" + std::to_string(level) + ".flr");
+  Replay proof;
+  std::string error;
+  ASSERT_TRUE(Replay::Load(file, proof, error)) << error;
+  EXPECT_EQ(proof.header.level, level);
+  EXPECT_TRUE(proof.header.finished);
+  EXPECT_FALSE(proof.poses.Empty());
+  // Its time is the one the medal times were set from.
+  std::ifstream in(kReplays / "proof-times.json");
+  const fl::Json times = fl::Json::parse(in, nullptr, false);
+  ASSERT_TRUE(times.is_object());
+  EXPECT_EQ(times.value(std::to_string(level), -1LL), proof.header.rideMs);
+
+  const fs::path watcher = fltest::MakeTempDir("proof");
+  const fltest::CommandResult played =
+      fltest::RunCommand(std::string(FLIPLINE_BINARY) + " --headless --log-level off --replay " +
+                         file.string() + " --data-dir " + watcher.string() + " 2>&1");
+  EXPECT_EQ(played.exitCode, 0) << played.out;
+  EXPECT_NE(played.out.find("replay: level " + std::to_string(level) + " reproduced ("), std::string::npos)
+      << played.out << "(make the proofs again: tools/levels/make_proofs.py)";
+  fs::remove_all(watcher);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllLevels, ProofRidesTest, ::testing::Range(1, 21),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Level" + std::to_string(info.param);
+                         });
+
+}  // namespace
