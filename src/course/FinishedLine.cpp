@@ -4,6 +4,7 @@
 #include "course/CourseRider.h"
 #include "flow/Progress.h"
 #include "platform/core/Runtime.h"
+#include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/store/KeyValueStore.h"
 
@@ -30,7 +31,11 @@ void FinishedLine::OnTriggerEnter(fl::Collider& other) {
   bike->LockRearWheel();
   // The level after the one in play opens; without a menu to say which level that is, the
   // progress stays as it is.
-  if (std::optional<int> played = Progress::LevelInPlay()) {
+  if (rt.GetInput().Fed()) {
+    // A replay being played (a proof ride watched, a file given on the command line) is nobody's
+    // ride: its finish opens nothing.
+    rt.Log().Info("finish line: a replay's finish opens no level");
+  } else if (std::optional<int> played = Progress::LevelInPlay()) {
     Progress(rt.Store()).OpenUpTo(*played + 1);
   } else {
     rt.Log().Warning("finish line: no menu manager, so the progress is left as it is");

@@ -11,6 +11,7 @@
 #include "platform/store/KeyValueStore.h"
 #include "promo/ZPX_Manager.h"
 #include "riding/Motorcycle_Controller.h"
+#include "timetrial/ProofRides.h"
 
 fl::Ref<MenuManager> MenuManager::Instance;
 
@@ -31,6 +32,10 @@ void MenuManager::Describe(fl::ClassBuilder<MenuManager>& c) {
       .Method("LastPage", &MenuManager::LastPage)
       .Method("AdjustLevelSelection", &MenuManager::AdjustLevelSelection)
       .Method("LoadLevel", &MenuManager::LoadLevel)
+      .Method("PressLevel", &MenuManager::PressLevel)
+      .Method("ChooseRide", &MenuManager::ChooseRide)
+      .Method("ChooseShowMe", &MenuManager::ChooseShowMe)
+      .Method("ChooseRaceProof", &MenuManager::ChooseRaceProof)
       .Method("Restart", &MenuManager::Restart)
       .Method("LoadNextLevel", &MenuManager::LoadNextLevel)
       .Method("Crashed", &MenuManager::Crashed)
@@ -174,6 +179,30 @@ void MenuManager::LoadLevel(int levelNumber) {
   SetActive(_LoadScreen, false);
   SetActive(_LevelSelect, false);
   SetSplinesPaused(false);
+}
+
+void MenuManager::ChooseRide() {
+  if (ProofRides* proofs = ProofRides::Of(Rt())) proofs->SetChoice(LevelChoice::Ride);
+}
+
+void MenuManager::ChooseShowMe() {
+  if (ProofRides* proofs = ProofRides::Of(Rt())) proofs->SetChoice(LevelChoice::Watch);
+}
+
+void MenuManager::ChooseRaceProof() {
+  if (ProofRides* proofs = ProofRides::Of(Rt())) proofs->SetChoice(LevelChoice::Race);
+}
+
+void MenuManager::PressLevel(int levelNumber) {
+  ProofRides* proofs = ProofRides::Of(Rt());
+  // Watching a proof ride places the level itself, with the next frame, so that it plays as it
+  // was ridden.
+  if (proofs && proofs->Choice() == LevelChoice::Watch && proofs->Watch(levelNumber)) {
+    _LevelNumber = levelNumber;
+    SetActive(_LevelSelect, false);
+    return;
+  }
+  LoadLevel(levelNumber);
 }
 
 void MenuManager::Restart() {

@@ -36,6 +36,13 @@ class MenuManager : public fl::Behaviour {
   void LastPage();
   void AdjustLevelSelection();
   void LoadLevel(int levelNumber);
+  // What the level select's buttons do next: ride the level (the default), watch its proof ride
+  // ("SHOW ME"), or race the proof ride's ghost.
+  void ChooseRide();
+  void ChooseShowMe();
+  void ChooseRaceProof();
+  // A level button: the level is ridden, raced, or its proof ride watched, as chosen.
+  void PressLevel(int levelNumber);
   void Restart();
   void LoadNextLevel();
   void Crashed();

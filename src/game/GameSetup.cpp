@@ -28,6 +28,7 @@
 #include "riding/Autopilot.h"
 #include "riding/LandingViewCheck.h"
 #include "riding/Motorcycle_Controller.h"
+#include "timetrial/ProofRides.h"
 #include "timetrial/ReplayPlayer.h"
 #include "timetrial/RideRecorder.h"
 
@@ -160,10 +161,12 @@ void InstallGame(fl::Runtime& rt, fl::InputTimeline* timeline, const GameOptions
     ro.recordTo = options.recordTo;
     AddRideRecorder(rt, ro);
   }
+  // A replay on the command line, or a proof ride watched from the level select.
+  ReplayPlayer& player = AddReplayPlayer(rt);
+  AddProofRides(rt);
   if (options.replay) {
     ReplayPlayerOptions po;
     po.lingerSeconds = options.headless ? 0 : 2;
-    ReplayPlayer& player = AddReplayPlayer(rt);
     player.Play(*options.replay, po);
     player.onDone = [out, outcome = options.replayOutcome](const ReplayPlayer& p) {
       if (outcome) outcome->reproduced = p.Result() == ReplayPlayer::Verdict::Reproduced;

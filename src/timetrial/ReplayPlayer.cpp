@@ -78,17 +78,31 @@ void ReplayPlayer::Arm() {
     return replay_.frames[frame_].delta;
   });
   in.SetFrameFeed([this, &in](std::vector<fl::InputEvent>& events) {
-    if (!Playing() || frame_ >= replay_.frames.size()) return;
+    const bool recorded = Playing() && frame_ < replay_.frames.size();
     if (options_.inGame) {
-      // Escape from the keyboard stops the watching, and goes through to the game.
-      for (const fl::InputEvent& e : events)
+      // Escape from the keyboard stops the watching and goes through to the game, and so do the
+      // pointer's presses (the head-up display's buttons, the win screen's); the ride's keys are
+      // the recording's, and once it has played nobody rides the bike until the level is left.
+      std::vector<fl::InputEvent> live;
+      for (const fl::InputEvent& e : events) {
         if (e.kind == fl::InputEvent::Key && e.down && e.code == static_cast<int>(fl::KeyCode::Escape)) {
-          Finish(Verdict::Stopped);
+          if (Playing()) Finish(Verdict::Stopped);
+          Release();
           return;
         }
+        if (e.kind != fl::InputEvent::Key && e.kind != fl::InputEvent::Joy) live.push_back(e);
+      }
+      if (!recorded) {
+        events = std::move(live);
+        return;
+      }
+      events = replay_.frames[frame_].events;
+      events.insert(events.end(), live.begin(), live.end());
+    } else {
+      if (!recorded) return;
+      events = replay_.frames[frame_].events;
     }
     const ReplayFrame& f = replay_.frames[frame_];
-    events = f.events;
     in.SetJoystickAxes(f.stick.x, f.stick.y);
     in.SetScaledAcceleration(f.tilt);
   });
@@ -147,6 +161,10 @@ void ReplayPlayer::EndFrame(fl::Runtime& rt) {
     Arm();
     return;
   }
+  // A watched proof ride is over when its level goes (the level select, the next level).
+  if (options_.inGame && !Playing() && verdict_ != Verdict::Idle && rt.GetInput().Fed() &&
+      (!level_ || level_->IsBeingDestroyed()))
+    Release();
   if (!Playing()) {
     if (quitAt_ >= 0 && rt.Time() + 1e-9 >= quitAt_) rt.Quit();
     return;
@@ -184,9 +202,10 @@ void ReplayPlayer::EndFrame(fl::Runtime& rt) {
 
 void ReplayPlayer::Finish(Verdict verdict) {
   verdict_ = verdict;
-  // The devices are the player's again.
-  Release();
+  // The devices are the player's again; in the running game once the watched level is left.
+  if (!options_.inGame) Release();
   if (options_.quitAtEnd) quitAt_ = rt_.Time() + options_.lingerSeconds;
+  if (options_.inGame) rt_.Log().Info(ReportLine());
   if (onDone) onDone(*this);
 }
 

@@ -50,4 +50,30 @@ INSTANTIATE_TEST_SUITE_P(AllLevels, ProofRidesTest, ::testing::Range(1, 21),
                            return "Level" + std::to_string(info.param);
                          });
 
+TEST(ProofRidesWatchTest, ShowMeInTheRunningGamePlaysTheProofAndOpensNothing) {
+  const fs::path dir = fltest::MakeTempDir("showme");
+  {
+    std::ofstream timeline(dir / "watch.jsonl");
+    timeline << R"({"t":1,"call":{"object":"GUI","method":"ChooseShowMe"}})"
+                "\n"
+             << R"({"t":1.5,"call":{"object":"GUI","method":"PressLevel","argument":2}})"
+                "\n";
+  }
+  const fltest::CommandResult run = fltest::RunCommand(
+      std::string(FLIPLINE_BINARY) + " --headless --log-level info --scene Main --seconds 45 --input " +
+      (dir / "watch.jsonl").string() + " --data-dir " + (dir / "player").string() + " --dump " +
+      (dir / "dump.json").string() + " 2>&1");
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  // Watched in a game that had been on its menus: the proof rides as it was ridden.
+  EXPECT_NE(run.out.find("replay: level 2 reproduced ("), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Level Complete"), std::string::npos);
+  // Watching is not riding: no level opens, no ride is kept.
+  std::ifstream in(dir / "dump.json");
+  const fl::Json dump = fl::Json::parse(in, nullptr, false);
+  ASSERT_TRUE(dump.is_object());
+  EXPECT_EQ(dump["store"].value("levelMax", 0), 1);
+  EXPECT_FALSE(fs::exists(dir / "player" / "replays" / "level2-last.flr"));
+  fs::remove_all(dir);
+}
+
 }  // namespace
