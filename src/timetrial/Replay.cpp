@@ -10,8 +10,12 @@
 #include "platform/core/ClassInfo.h"
 #include "platform/core/Deflate.h"
 #include "platform/store/LocalFiles.h"
+#include "timetrial/ReplayBytes.h"
 
 namespace {
+
+using replaybytes::ByteReader;
+using replaybytes::ByteWriter;
 
 constexpr char kMagic[4] = {'F', 'L', 'R', 'P'};
 constexpr std::size_t kMaxFrames = 20'000'000;  // days of riding
@@ -23,116 +27,6 @@ constexpr int kMaxSteps = 7;
 constexpr float kTiltSteps = 1024;
 constexpr double kPositionSteps = 128;  // a step of 8 mm
 
-// --- Writing -----------------------------------------------------------------------------------
-
-class Writer {
- public:
-  void Byte(unsigned v) { out_.push_back(static_cast<char>(v & 0xff)); }
-  void Varint(std::uint64_t v) {
-    while (v >= 0x80) {
-      Byte(static_cast<unsigned>(v) | 0x80);
-      v >>= 7;
-    }
-    Byte(static_cast<unsigned>(v));
-  }
-  void Signed(std::int64_t v) {
-    Varint((static_cast<std::uint64_t>(v) << 1) ^ static_cast<std::uint64_t>(v >> 63));
-  }
-  void Fixed32(std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) Byte(v >> (8 * i));
-  }
-  void Fixed64(std::uint64_t v) {
-    for (int i = 0; i < 8; ++i) Byte(static_cast<unsigned>(v >> (8 * i)));
-  }
-  void Float(float f) { Fixed32(std::bit_cast<std::uint32_t>(f)); }
-  void Text(const std::string& s) {
-    Varint(s.size());
-    out_ += s;
-  }
-  std::string& Bytes() { return out_; }
-
- private:
-  std::string out_;
-};
-
-// --- Reading -----------------------------------------------------------------------------------
-
-class Reader {
- public:
-  explicit Reader(std::string_view in) : in_(in) {}
-  bool Byte(unsigned& v) {
-    if (pos_ >= in_.size()) return false;
-    v = static_cast<unsigned char>(in_[pos_++]);
-    return true;
-  }
-  bool Varint(std::uint64_t& v) {
-    v = 0;
-    for (int shift = 0; shift < 64; shift += 7) {
-      unsigned b = 0;
-      if (!Byte(b)) return false;
-      v |= static_cast<std::uint64_t>(b & 0x7f) << shift;
-      if (!(b & 0x80)) return true;
-    }
-    return false;
-  }
-  bool Count(std::size_t& n, std::size_t max) {
-    std::uint64_t v = 0;
-    if (!Varint(v) || v > max) return false;
-    n = static_cast<std::size_t>(v);
-    return true;
-  }
-  bool Signed(std::int64_t& v) {
-    std::uint64_t u = 0;
-    if (!Varint(u)) return false;
-    v = static_cast<std::int64_t>(u >> 1) ^ -static_cast<std::int64_t>(u & 1);
-    return true;
-  }
-  bool Fixed32(std::uint32_t& v) {
-    v = 0;
-    for (int i = 0; i < 4; ++i) {
-      unsigned b = 0;
-      if (!Byte(b)) return false;
-      v |= static_cast<std::uint32_t>(b) << (8 * i);
-    }
-    return true;
-  }
-  bool Fixed64(std::uint64_t& v) {
-    v = 0;
-    for (int i = 0; i < 8; ++i) {
-      unsigned b = 0;
-      if (!Byte(b)) return false;
-      v |= static_cast<std::uint64_t>(b) << (8 * i);
-    }
-    return true;
-  }
-  bool Float(float& f) {
-    std::uint32_t u = 0;
-    if (!Fixed32(u)) return false;
-    f = std::bit_cast<float>(u);
-    return std::isfinite(f);
-  }
-  bool Text(std::string& s, std::size_t max) {
-    std::size_t n = 0;
-    if (!Count(n, max) || n > in_.size() - pos_) return false;
-    s.assign(in_.substr(pos_, n));
-    pos_ += n;
-    return true;
-  }
-  bool Take(std::size_t n, std::string_view& out) {
-    if (n > in_.size() - pos_) return false;
-    out = in_.substr(pos_, n);
-    pos_ += n;
-    return true;
-  }
-  std::size_t Position() const { return pos_; }
-  std::size_t Remaining() const { return in_.size() - pos_; }
-  bool AtEnd() const { return pos_ == in_.size(); }
-
- private:
-  std::string_view in_;
-  std::size_t pos_ = 0;
-};
-
 // --- The frames --------------------------------------------------------------------------------
 
 enum FrameFlags : unsigned { kStepsMask = 7, kNewDelta = 8, kEvents = 16, kNewStick = 32, kNewTilt = 64 };
@@ -141,22 +35,22 @@ bool HasPosition(fl::InputEvent::Kind k) {
   return k == fl::InputEvent::MouseMove || k == fl::InputEvent::TouchEv;
 }
 
-void WriteDelta(Writer& w, double delta) {
+void WriteDelta(ByteWriter& w, double delta) {
   const double micros = std::round(delta * 1e6);
   if (micros >= 0 && micros < 1e9 && micros / 1e6 == delta) {
     w.Varint(static_cast<std::uint64_t>(micros) << 1);
   } else {
     w.Varint(1);
-    w.Fixed64(std::bit_cast<std::uint64_t>(delta));
+    w.Fixed(std::bit_cast<std::uint64_t>(delta));
   }
 }
 
-bool ReadDelta(Reader& r, double& delta) {
+bool ReadDelta(ByteReader& r, double& delta) {
   std::uint64_t tag = 0;
   if (!r.Varint(tag)) return false;
   if (tag & 1) {
     std::uint64_t bits = 0;
-    if (tag != 1 || !r.Fixed64(bits)) return false;
+    if (tag != 1 || !r.Fixed(bits)) return false;
     delta = std::bit_cast<double>(bits);
   } else {
     if ((tag >> 1) > 1'000'000'000) return false;
@@ -167,7 +61,7 @@ bool ReadDelta(Reader& r, double& delta) {
 
 std::int64_t TiltStep(float v) { return static_cast<std::int64_t>(std::lround(v * kTiltSteps)); }
 
-void WriteFrames(Writer& w, const std::vector<ReplayFrame>& frames) {
+void WriteFrames(ByteWriter& w, const std::vector<ReplayFrame>& frames) {
   w.Varint(frames.size());
   double delta = -1;
   fl::Vector2 stick;
@@ -210,7 +104,7 @@ void WriteFrames(Writer& w, const std::vector<ReplayFrame>& frames) {
   }
 }
 
-bool ReadEvent(Reader& r, fl::InputEvent& e) {
+bool ReadEvent(ByteReader& r, fl::InputEvent& e) {
   unsigned b = 0;
   std::uint64_t code = 0;
   if (!r.Byte(b) || !r.Varint(code)) return false;
@@ -231,7 +125,7 @@ bool ReadEvent(Reader& r, fl::InputEvent& e) {
   return true;
 }
 
-bool ReadFrames(Reader& r, std::vector<ReplayFrame>& frames) {
+bool ReadFrames(ByteReader& r, std::vector<ReplayFrame>& frames) {
   std::size_t n = 0;
   // Every frame takes at least a byte.
   if (!r.Count(n, kMaxFrames) || n > r.Remaining()) return false;
@@ -318,7 +212,7 @@ std::vector<std::int64_t> PoseValues(const PoseTrack& t, const std::vector<fl::Q
   return values;
 }
 
-void WritePoses(Writer& w, const PoseTrack& t) {
+void WritePoses(ByteWriter& w, const PoseTrack& t) {
   const std::size_t parts = t.parts.size();
   w.Varint(parts);
   for (const auto& p : t.parts) w.Text(p);
@@ -350,7 +244,7 @@ void WritePoses(Writer& w, const PoseTrack& t) {
   if (t.finishMs) w.Varint(static_cast<std::uint64_t>(std::max(0LL, *t.finishMs)));
 }
 
-bool ReadPoses(Reader& r, PoseTrack& t) {
+bool ReadPoses(ByteReader& r, PoseTrack& t) {
   std::size_t parts = 0, samples = 0;
   if (!r.Count(parts, kMaxParts)) return false;
   t.parts.resize(parts);
@@ -574,19 +468,19 @@ fl::Vector3 QuantisedTilt(const fl::Vector3& tilt) {
 }
 
 std::string Replay::Encode() const {
-  Writer body;
+  ByteWriter body;
   WriteFrames(body, frames);
   WritePoses(body, poses);
   const std::string packed = fl::DeflateBytes(body.Bytes());
 
-  Writer w;
+  ByteWriter w;
   for (char c : kMagic) w.Byte(static_cast<unsigned char>(c));
   w.Byte(kFormatVersion);
   w.Text(HeaderJson(header, frames.size()).dump());
   w.Varint(body.Bytes().size());
   w.Text(packed);
   const std::uint32_t crc = fl::Crc32(w.Bytes());
-  w.Fixed32(crc);
+  w.Fixed(crc);
   return std::move(w.Bytes());
 }
 
@@ -596,14 +490,14 @@ bool Replay::Decode(std::string_view bytes, Replay& out, std::string& error) {
     return false;
   }
   const std::string_view content = bytes.substr(0, bytes.size() - 4);
-  Reader tail(bytes.substr(bytes.size() - 4));
+  ByteReader tail(bytes.substr(bytes.size() - 4));
   std::uint32_t crc = 0;
-  tail.Fixed32(crc);
+  tail.Fixed(crc);
   if (fl::Crc32(content) != crc) {
     error = "the replay file is damaged (its checksum does not match)";
     return false;
   }
-  Reader r(content.substr(4));
+  ByteReader r(content.substr(4));
   unsigned version = 0;
   r.Byte(version);
   if (version != kFormatVersion) {
@@ -631,7 +525,7 @@ bool Replay::Decode(std::string_view bytes, Replay& out, std::string& error) {
     error = "the replay's contents do not unpack";
     return false;
   }
-  Reader b(*body);
+  ByteReader b(*body);
   if (!ReadFrames(b, replay.frames) || replay.frames.size() != frameCount || !ReadPoses(b, replay.poses) ||
       !b.AtEnd()) {
     error = "the replay's frames or poses are not valid";

@@ -21,6 +21,9 @@ struct ReplayFrame {
   std::vector<fl::InputEvent> events;
   fl::Vector2 stick;  // the controller's stick
   fl::Vector3 tilt;   // the accelerometer as the game read it, in steps of 1/1024 g
+
+  // To the bit: the clock adds the lengths up.
+  friend bool operator==(const ReplayFrame&, const ReplayFrame&) = default;
 };
 
 struct ReplayHeader {
@@ -41,6 +44,8 @@ struct ReplayHeader {
   long long rideMs = 0;  // the ride clock at the end
   int faults = 0;
   std::uint64_t finalPoseHash = 0;  // the bike's bodies after the last frame
+
+  friend bool operator==(const ReplayHeader&, const ReplayHeader&) = default;
 };
 
 class Replay {

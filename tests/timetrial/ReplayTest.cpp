@@ -63,45 +63,14 @@ TEST(ReplayTest, WhatFeedsTheRideComesBackToTheBit) {
   Replay out;
   std::string error;
   ASSERT_TRUE(Replay::Decode(in.Encode(), out, error)) << error;
-  const ReplayHeader &a = in.header, &b = out.header;
-  EXPECT_EQ(b.gameVersion, a.gameVersion);
-  EXPECT_EQ(b.simulationRevision, a.simulationRevision);
-  EXPECT_EQ(b.scene, a.scene);
-  EXPECT_EQ(b.level, a.level);
-  EXPECT_EQ(b.levelHash, a.levelHash);
-  EXPECT_EQ(b.screenWidth, a.screenWidth);
-  EXPECT_EQ(b.screenHeight, a.screenHeight);
-  EXPECT_EQ(b.touch, a.touch);
-  EXPECT_TRUE(b.bindings == a.bindings);
-  EXPECT_EQ(b.keysHeld, a.keysHeld);
-  EXPECT_EQ(b.buttonsHeld, a.buttonsHeld);
-  EXPECT_EQ(b.startTime, a.startTime);
-  EXPECT_EQ(b.startAccumulator, a.startAccumulator);
-  EXPECT_EQ(b.finished, a.finished);
-  EXPECT_EQ(b.attempts, a.attempts);
-  EXPECT_EQ(b.rideMs, a.rideMs);
-  EXPECT_EQ(b.faults, a.faults);
-  EXPECT_EQ(b.finalPoseHash, a.finalPoseHash);
+  // Everything compared to the bit (the frame lengths too: the clock adds them up).
+  EXPECT_TRUE(out.header == in.header);
+  EXPECT_EQ(out.header.startTime, 12.345678901234);
+  EXPECT_EQ(out.header.bindings.Of(fl::Action::Throttle).keys[0], fl::KeyCode::I);
   ASSERT_EQ(out.frames.size(), in.frames.size());
-  for (std::size_t i = 0; i < in.frames.size(); ++i) {
-    const ReplayFrame &f = in.frames[i], &g = out.frames[i];
-    EXPECT_EQ(g.delta, f.delta) << "frame " << i;  // exactly: the clock adds it
-    EXPECT_EQ(g.steps, f.steps);
-    EXPECT_EQ(g.stick.x, f.stick.x);
-    EXPECT_EQ(g.stick.y, f.stick.y);
-    EXPECT_EQ(g.tilt.x, f.tilt.x);
-    EXPECT_EQ(g.tilt.y, f.tilt.y);
-    EXPECT_EQ(g.tilt.z, f.tilt.z);
-    ASSERT_EQ(g.events.size(), f.events.size());
-    for (std::size_t e = 0; e < f.events.size(); ++e) {
-      EXPECT_EQ(g.events[e].kind, f.events[e].kind);
-      EXPECT_EQ(g.events[e].code, f.events[e].code);
-      EXPECT_EQ(g.events[e].down, f.events[e].down);
-      EXPECT_EQ(g.events[e].phase, f.events[e].phase);
-      EXPECT_EQ(g.events[e].position.x, f.events[e].position.x);
-      EXPECT_EQ(g.events[e].position.y, f.events[e].position.y);
-    }
-  }
+  for (std::size_t i = 0; i < in.frames.size(); ++i)
+    EXPECT_TRUE(out.frames[i] == in.frames[i]) << "frame " << i;
+  EXPECT_EQ(out.frames[1].events.size(), 5u);
 }
 
 TEST(ReplayTest, PosesComeBackWithinTheirStepsAndTheTurnsUnwrap) {

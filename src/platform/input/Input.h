@@ -26,6 +26,8 @@ struct InputEvent {
   bool down;
   Vector2 position;
   TouchPhase phase;
+
+  friend bool operator==(const InputEvent&, const InputEvent&) = default;
 };
 
 struct Touch {
