@@ -21,16 +21,39 @@ Uint32 Argb(const Color& c, Uint8 alpha) {
          (static_cast<Uint32>(Byte(c.g)) << 8) | Byte(c.b);
 }
 
-// ARGB rows `width` pixels wide as a texture in `format` (4 bytes a pixel).
-SDL_Texture* UploadRows(SDL_Renderer* renderer, const Uint32* argb, int width, int rows, Uint32 format,
-                        SDL_BlendMode mode) {
+// Whether the renderer's textures are its own pixels (SDL's software renderer): opaque pictures
+// are then painted or converted straight into them, not copied there once more. (Other
+// renderers keep a copy of a streaming texture's pixels for as long as it lives; and the
+// software renderer keeps blended pictures it is given once run-length encoded, which copies
+// their clear parts faster, so those are still given once.)
+bool PaintsIntoTextures(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  return SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::string_view(info.name) == "software";
+}
+
+// ARGB rows `width` pixels wide, `pitch` pixels apart, as a texture in `format` (4 bytes a
+// pixel).
+SDL_Texture* UploadRows(SDL_Renderer* renderer, const Uint32* argb, int width, int rows, int pitch,
+                        Uint32 format, SDL_BlendMode mode) {
+  if (mode == SDL_BLENDMODE_NONE && PaintsIntoTextures(renderer)) {
+    SDL_Texture* t = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, width, rows);
+    void* to = nullptr;
+    int toPitch = 0;
+    if (t && SDL_LockTexture(t, nullptr, &to, &toPitch) == 0) {
+      SDL_ConvertPixels(width, rows, SDL_PIXELFORMAT_ARGB8888, argb, pitch * 4, format, to, toPitch);
+      SDL_UnlockTexture(t);
+      SDL_SetTextureBlendMode(t, mode);
+      return t;
+    }
+    if (t) SDL_DestroyTexture(t);
+  }
   SDL_Texture* t = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, width, rows);
   if (!t) return nullptr;
   if (format == SDL_PIXELFORMAT_ARGB8888) {
-    SDL_UpdateTexture(t, nullptr, argb, width * 4);
+    SDL_UpdateTexture(t, nullptr, argb, pitch * 4);
   } else {
     std::vector<Uint32> px(static_cast<std::size_t>(width) * static_cast<std::size_t>(rows));
-    SDL_ConvertPixels(width, rows, SDL_PIXELFORMAT_ARGB8888, argb, width * 4, format, px.data(), width * 4);
+    SDL_ConvertPixels(width, rows, SDL_PIXELFORMAT_ARGB8888, argb, pitch * 4, format, px.data(), width * 4);
     SDL_UpdateTexture(t, nullptr, px.data(), width * 4);
   }
   SDL_SetTextureBlendMode(t, mode);
@@ -142,11 +165,7 @@ void SkyPainter::GradientPixels(const SkyBackdrop& sky, int width, int height, s
 void SkyPainter::MakeGradient(const SkyBackdrop& sky, int width, int height) {
   if (gradient_) SDL_DestroyTexture(gradient_);
   gradient_ = nullptr;
-  SDL_RendererInfo info{};
-  // The software renderer's textures are its own pixels: painted straight into them, the
-  // gradient is not copied once more. (Other renderers would keep a copy for a streaming one.)
-  const bool direct =
-      SDL_GetRendererInfo(renderer_, &info) == 0 && info.name && std::string_view(info.name) == "software";
+  const bool direct = PaintsIntoTextures(renderer_);
   gradient_ =
       SDL_CreateTexture(renderer_, opaqueFormat_,
                         direct ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
@@ -215,7 +234,7 @@ void SkyPainter::MakeCloud(CloudPicture& p, const SkyBackdrop::Cloud& c, const C
   if (p.texture) SDL_DestroyTexture(p.texture);
   p = {};
   p.texture = UploadRows(renderer_, pixels.argb.data(), std::max(1, c.width), std::max(1, c.height),
-                         SDL_PIXELFORMAT_ARGB8888, SDL_BLENDMODE_BLEND);
+                         std::max(1, c.width), SDL_PIXELFORMAT_ARGB8888, SDL_BLENDMODE_BLEND);
   if (!p.texture) return;
   p.usedX = pixels.usedX;
   p.usedY = pixels.usedY;
@@ -250,11 +269,13 @@ SkyScenery::Look SkyPainter::BandLook(const SkyBackdrop& sky, int index,
   return {sky.Style(), layer.kind, sky.seed * 31 + index, layer.color, layer.accent};
 }
 
-SkyPainter::BandPixels SkyPainter::StartBand(int width, int height) {
+SkyPainter::BandPixels SkyPainter::StartBand(int width, int height) const {
   BandPixels out;
   out.width = width;
   out.height = height;
-  out.argb.reset(new std::uint32_t[static_cast<std::size_t>(width) * static_cast<std::size_t>(height)]);
+  out.own.reset(new std::uint32_t[static_cast<std::size_t>(width) * static_cast<std::size_t>(height)]);
+  out.argb = out.own.get();
+  out.pitch = width;
   out.tops.assign(static_cast<std::size_t>(width), 0);
   out.solidRows.assign(static_cast<std::size_t>(SkyScenery::PartsOf(width)), 0);
   return out;
@@ -264,7 +285,7 @@ void SkyPainter::PaintBandPart(const SkyScenery::Look& look, int k, float unit, 
   SkyStrip part = SkyStrip::Window(out.width, out.height, true, k * SkyScenery::kPartColumns,
                                    (k + 1) * SkyScenery::kPartColumns);
   SkyScenery::PaintColumns(look, part, unit);
-  part.ArgbInto(out.argb.get());
+  part.ArgbInto(out.argb, out.pitch);
   for (int x = part.FirstColumn(); x < part.EndColumn(); ++x)
     out.tops[static_cast<std::size_t>(x)] = part.TopOf(x);
   out.solidRows[static_cast<std::size_t>(k)] = part.SolidRows();
@@ -283,12 +304,14 @@ bool SkyPainter::MakePeriodicBand(Band& b, const SkyBackdrop& sky, int index,
       top = std::max(top, pixels.tops[static_cast<std::size_t>(x)]);
     b.tileTops.push_back(top);
   }
-  const std::uint32_t* px = pixels.argb.get();
-  b.texture = UploadRows(renderer_, px, b.width, b.height, SDL_PIXELFORMAT_ARGB8888, SDL_BLENDMODE_BLEND);
+  const std::uint32_t* px = pixels.argb;
   const int soft = b.height - b.solidRows;
   if (b.solidRows > 0)
-    b.solid = UploadRows(renderer_, px + static_cast<std::size_t>(soft) * b.width, b.width, b.solidRows,
-                         opaqueFormat_, SDL_BLENDMODE_NONE);
+    b.solid =
+        UploadRows(renderer_, px + static_cast<std::size_t>(soft) * static_cast<std::size_t>(pixels.pitch),
+                   b.width, b.solidRows, pixels.pitch, opaqueFormat_, SDL_BLENDMODE_NONE);
+  b.texture = UploadRows(renderer_, px, b.width, b.height, pixels.pitch, SDL_PIXELFORMAT_ARGB8888,
+                         SDL_BLENDMODE_BLEND);
   return b.texture != nullptr && (b.solidRows == 0 || b.solid != nullptr);
 }
 

@@ -77,7 +77,10 @@ class SkyPainter {
   };
   struct BandPixels {
     int width = 0, height = 0;
-    std::unique_ptr<std::uint32_t[]> argb;
+    // Where the picture is painted, rows `pitch` pixels apart.
+    std::uint32_t* argb = nullptr;
+    int pitch = 0;
+    std::unique_ptr<std::uint32_t[]> own;
     std::vector<int> tops;       // each column's TopOf
     std::vector<int> solidRows;  // each part's SolidRows
   };
@@ -95,7 +98,7 @@ class SkyPainter {
   static SkyScenery::Look BandLook(const SkyBackdrop& sky, int index, const SkyBackdrop::HillLayer& layer);
   // Part k of a styled layer's band into `out` (sized for the band).
   static void PaintBandPart(const SkyScenery::Look& look, int part, float unit, BandPixels& out);
-  static BandPixels StartBand(int width, int height);
+  BandPixels StartBand(int width, int height) const;
   bool MakePeriodicBand(Band& b, const SkyBackdrop& sky, int index, const SkyBackdrop::HillLayer& layer,
                         int width, int height, const BandPixels& pixels);
   // Paints every picture this frame needs anew, on the worker threads, and makes them textures.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 
 #include "platform/render/SkyWorkers.h"
 
@@ -71,16 +70,20 @@ struct Waves {
 
 // Fills each column up to top(x), lit on slopes that face the left (the sun's side) and
 // shaded on those that face right, as `shade` of the colour says; `paint` may recolour a
-// pixel (snow above a line, strata) by its column and row.
-void Heightfield(SkyStrip& s, const std::function<float(float)>& top, const Color& color, float shade,
-                 const std::function<Color(int, int, const Color&)>& paint = {}) {
+// pixel (snow above a line, strata) by its column and row. (Templates, so that both are
+// inlined into the loop over every pixel.)
+struct AsItIs {
+  Color operator()(int, int, const Color& c) const { return c; }
+};
+template <class Top, class Paint = AsItIs>
+void Heightfield(SkyStrip& s, const Top& top, const Color& color, float shade, const Paint& paint = {}) {
   for (int x = s.FirstColumn(); x < s.EndColumn(); ++x) {
     const float fx = static_cast<float>(x) + 0.5f;
     const float t = std::min(top(fx), static_cast<float>(s.Height()) - 0.5f);
     const float slope = top(fx + 1.5f) - top(fx - 1.5f);
     const Color c = Shade(color, 1 + shade * std::clamp(slope / 3, -1.0f, 1.0f));
     const int rows = std::min(s.Height(), static_cast<int>(std::ceil(t)));
-    for (int y = 0; y < rows; ++y) s.Blend(x, y, paint ? paint(x, y, c) : c, t - static_cast<float>(y));
+    for (int y = 0; y < rows; ++y) s.Blend(x, y, paint(x, y, c), t - static_cast<float>(y));
   }
 }
 

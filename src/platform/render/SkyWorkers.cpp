@@ -7,6 +7,7 @@
 #include <vector>
 
 #ifdef __linux__
+#include <pthread.h>
 #include <sched.h>
 #endif
 
@@ -25,6 +26,33 @@ int SkyWorkers::Count() {
   return std::clamp(n, 1, kMaxThreads);
 }
 
+namespace {
+
+// Puts each helper on a processor of its own, away from the caller's: left to itself the
+// scheduler was seen to keep a fresh thread on its parent's processor for tens of
+// milliseconds, with the other allowed ones idle, and a batch is over by then.
+void Spread(std::vector<std::thread>& helpers) {
+#ifdef __linux__
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0) return;
+  const int own = sched_getcpu();
+  std::vector<int> cpus;
+  for (int c = 0; c < CPU_SETSIZE; ++c)
+    if (CPU_ISSET(c, &allowed) && c != own) cpus.push_back(c);
+  for (std::size_t i = 0; i < helpers.size() && !cpus.empty(); ++i) {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpus[i % cpus.size()], &one);
+    pthread_setaffinity_np(helpers[i].native_handle(), sizeof(one), &one);
+  }
+#else
+  (void)helpers;
+#endif
+}
+
+}  // namespace
+
 void SkyWorkers::Run(int jobs, const std::function<void(int)>& job, int threads) {
   if (jobs <= 0) return;
   threads = std::clamp(threads, 1, std::min(jobs, kMaxThreads));
@@ -41,6 +69,7 @@ void SkyWorkers::Run(int jobs, const std::function<void(int)>& job, int threads)
       break;  // no more threads to be had: the ones started and the caller do the rest
     }
   }
+  Spread(helpers);
   work();
   for (std::thread& h : helpers) h.join();
 }
