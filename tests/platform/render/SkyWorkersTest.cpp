@@ -51,20 +51,27 @@ TEST(SkyParts, ARowPaintedInPartsOnManyThreadsIsTheRowPaintedWhole) {
     for (fl::SkyLayerKind kind : {fl::SkyLayerKind::Far, fl::SkyLayerKind::Mid, fl::SkyLayerKind::Near})
       for (const int width : {wide, 500}) {
         const fl::SkyScenery::Look look{style, kind, 9, kRock, kAccent};
-        const std::vector<std::uint32_t> whole = fl::SkyScenery::Paint(look, width, 90, 1.5f, 1).Argb();
-        const std::vector<std::uint32_t> parts = fl::SkyScenery::Paint(look, width, 90, 1.5f, 4).Argb();
-        ASSERT_EQ(whole.size(), parts.size());
-        std::size_t differ = 0;
-        for (std::size_t i = 0; i < whole.size(); ++i) differ += whole[i] != parts[i];
-        EXPECT_EQ(differ, 0u) << "style " << static_cast<int>(style) << ", row " << static_cast<int>(kind)
-                              << ", " << width << " wide";
+        // The row drawn in one go, every column at once.
+        fl::SkyStrip reference(width, 90, true);
+        fl::SkyScenery::PaintColumns(look, reference, 1.5f);
+        const std::vector<std::uint32_t> whole = reference.Argb();
+        for (const int threads : {1, 4}) {
+          const std::vector<std::uint32_t> parts =
+              fl::SkyScenery::Paint(look, width, 90, 1.5f, threads).Argb();
+          ASSERT_EQ(whole.size(), parts.size());
+          std::size_t differ = 0;
+          for (std::size_t i = 0; i < whole.size(); ++i) differ += whole[i] != parts[i];
+          EXPECT_EQ(differ, 0u) << "style " << static_cast<int>(style) << ", row " << static_cast<int>(kind)
+                                << ", " << width << " wide, " << threads << " threads";
+        }
       }
 }
 
 TEST(SkyParts, AWindowHoldsItsColumnsOfTheWholeAndNothingElse) {
   const fl::SkyScenery::Look look{fl::SkyStyle::Snow, fl::SkyLayerKind::Near, 4, kRock, kAccent};
   const int width = 1000, height = 70;
-  const fl::SkyStrip whole = fl::SkyScenery::Paint(look, width, height, 1.0f);
+  fl::SkyStrip whole(width, height, true);
+  fl::SkyScenery::PaintColumns(look, whole, 1.0f);
   const std::vector<std::uint32_t> expected = whole.Argb();
   // A middle window, the last (narrower) one and one past the end.
   struct Case {
@@ -94,14 +101,18 @@ TEST(SkyParts, AWindowHoldsItsColumnsOfTheWholeAndNothingElse) {
 
 TEST(SkyParts, AStarrySkyPaintedInPartsIsTheSkyPaintedWhole) {
   const fl::Color top{0.05f, 0.07f, 0.2f, 1}, bottom{0.2f, 0.25f, 0.45f, 1};
-  const std::vector<std::uint32_t> whole =
-      fl::SkyScenery::Sky(top, bottom, 300, true, 5, 1000, 300, 1).Argb();
-  const std::vector<std::uint32_t> parts =
-      fl::SkyScenery::Sky(top, bottom, 300, true, 5, 1000, 300, 3).Argb();
-  ASSERT_EQ(whole.size(), parts.size());
-  std::size_t differ = 0;
-  for (std::size_t i = 0; i < whole.size(); ++i) differ += whole[i] != parts[i];
-  EXPECT_EQ(differ, 0u);
+  // The sky drawn in one go, every column at once.
+  fl::SkyStrip reference(1000, 300, false);
+  fl::SkyScenery::SkyColumns(reference, top, bottom, 300, true, 5);
+  const std::vector<std::uint32_t> whole = reference.Argb();
+  for (const int threads : {1, 3}) {
+    const std::vector<std::uint32_t> parts =
+        fl::SkyScenery::Sky(top, bottom, 300, true, 5, 1000, 300, threads).Argb();
+    ASSERT_EQ(whole.size(), parts.size());
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < whole.size(); ++i) differ += whole[i] != parts[i];
+    EXPECT_EQ(differ, 0u) << threads << " threads";
+  }
 }
 
 // A frame of the sky from a painter on `threads` threads, through SDL's software renderer.
