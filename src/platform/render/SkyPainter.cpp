@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 #include "platform/render/SkyScenery.h"
+#include "platform/render/SkyWorkers.h"
 
 namespace fl {
 
@@ -19,28 +21,51 @@ Uint32 Argb(const Color& c, Uint8 alpha) {
          (static_cast<Uint32>(Byte(c.g)) << 8) | Byte(c.b);
 }
 
-// ARGB rows `width` pixels wide as a texture in `format` (4 bytes a pixel).
-SDL_Texture* UploadRows(SDL_Renderer* renderer, const Uint32* argb, int width, int rows, Uint32 format,
-                        SDL_BlendMode mode) {
+// Whether the renderer's textures are its own pixels (SDL's software renderer): opaque pictures
+// are then painted or converted straight into them, not copied there once more. (Other
+// renderers keep a copy of a streaming texture's pixels for as long as it lives; and the
+// software renderer keeps blended pictures it is given once run-length encoded, which copies
+// their clear parts faster, so those are still given once.)
+bool PaintsIntoTextures(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  return SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::string_view(info.name) == "software";
+}
+
+// ARGB rows `width` pixels wide, `pitch` pixels apart, as a texture in `format` (4 bytes a
+// pixel).
+SDL_Texture* UploadRows(SDL_Renderer* renderer, const Uint32* argb, int width, int rows, int pitch,
+                        Uint32 format, SDL_BlendMode mode) {
+  if (mode == SDL_BLENDMODE_NONE && PaintsIntoTextures(renderer)) {
+    SDL_Texture* t = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, width, rows);
+    void* to = nullptr;
+    int toPitch = 0;
+    if (t && SDL_LockTexture(t, nullptr, &to, &toPitch) == 0) {
+      SDL_ConvertPixels(width, rows, SDL_PIXELFORMAT_ARGB8888, argb, pitch * 4, format, to, toPitch);
+      SDL_UnlockTexture(t);
+      SDL_SetTextureBlendMode(t, mode);
+      return t;
+    }
+    if (t) SDL_DestroyTexture(t);
+  }
   SDL_Texture* t = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, width, rows);
   if (!t) return nullptr;
   if (format == SDL_PIXELFORMAT_ARGB8888) {
-    SDL_UpdateTexture(t, nullptr, argb, width * 4);
+    SDL_UpdateTexture(t, nullptr, argb, pitch * 4);
   } else {
     std::vector<Uint32> px(static_cast<std::size_t>(width) * static_cast<std::size_t>(rows));
-    SDL_ConvertPixels(width, rows, SDL_PIXELFORMAT_ARGB8888, argb, width * 4, format, px.data(), width * 4);
+    SDL_ConvertPixels(width, rows, SDL_PIXELFORMAT_ARGB8888, argb, pitch * 4, format, px.data(), width * 4);
     SDL_UpdateTexture(t, nullptr, px.data(), width * 4);
   }
   SDL_SetTextureBlendMode(t, mode);
   return t;
 }
 
-SDL_Texture* Upload(SDL_Renderer* renderer, const SkyStrip& strip, SDL_BlendMode mode,
-                    Uint32 format = SDL_PIXELFORMAT_ARGB8888) {
-  const std::vector<std::uint32_t> px = strip.Argb();
-  return UploadRows(renderer, px.data(), strip.Width(), strip.Height(), format, mode);
-}
 }  // namespace
+
+SkyPainter::SkyPainter(SDL_Renderer* renderer, std::uint32_t opaqueFormat, int threads)
+    : renderer_(renderer),
+      opaqueFormat_(opaqueFormat),
+      threads_(threads > 0 ? threads : SkyWorkers::Count()) {}
 
 SkyPainter::~SkyPainter() {
   if (gradient_) SDL_DestroyTexture(gradient_);
@@ -68,6 +93,7 @@ void SkyPainter::Paint(const SkyBackdrop* sky, const Color& background, const Ca
   // Each layer is solid below its band, so what lies under a layer's solid part is never
   // seen: the gradient and each farther layer's fill stop there.
   const float h = static_cast<float>(view.height);
+  Prepare(*sky, view, ppu, time, layers, n);
   PaintGradient(*sky, view.width, view.height, n > 0 ? SolidTop(layers[0], view.height) : h);
   PaintClouds(*sky, view, ppu, time);
   for (int i = 0; i < n; ++i)
@@ -82,41 +108,143 @@ float SkyPainter::SolidTop(const SkyBackdrop::HillLayer& layer, int height) {
   return std::clamp(bandTop + bandHeight, 0.0f, static_cast<float>(height));
 }
 
-void SkyPainter::PaintGradient(const SkyBackdrop& sky, int width, int height, float bottom) {
+bool SkyPainter::GradientStale(const SkyBackdrop& sky, int width, int height) const {
   const int stars = std::clamp(sky.stars, 0, SkyBackdrop::kMaxStars);
-  if (!gradient_ || gradientWidth_ != width || gradientHeight_ != height || !(gradientTop_ == sky.topColor) ||
-      !(gradientBottom_ == sky.bottomColor) || gradientStars_ != stars || gradientMoon_ != sky.moon ||
-      gradientSeed_ != sky.seed) {
-    if (gradient_) SDL_DestroyTexture(gradient_);
-    gradient_ = nullptr;
-    if (stars == 0 && !sky.moon) {
-      // A plain gradient: rows of one colour, quicker made than painted shapes.
-      std::vector<Uint32> px(static_cast<std::size_t>(width) * height);
-      for (int y = 0; y < height; ++y) {
-        float t = height > 1 ? static_cast<float>(y) / static_cast<float>(height - 1) : 0;
-        Uint32 c = Argb(Color::Lerp(sky.topColor, sky.bottomColor, t), 255);
-        std::fill(px.begin() + static_cast<std::ptrdiff_t>(y) * width,
-                  px.begin() + static_cast<std::ptrdiff_t>(y + 1) * width, c);
-      }
-      gradient_ = UploadRows(renderer_, px.data(), width, height, opaqueFormat_, SDL_BLENDMODE_NONE);
-      if (!gradient_) return;
-    } else {
-      gradient_ = Upload(
-          renderer_, SkyScenery::Sky(sky.topColor, sky.bottomColor, stars, sky.moon, sky.seed, width, height),
-          SDL_BLENDMODE_NONE, opaqueFormat_);
-      if (!gradient_) return;
-    }
-    gradientWidth_ = width;
-    gradientHeight_ = height;
-    gradientTop_ = sky.topColor;
-    gradientBottom_ = sky.bottomColor;
-    gradientStars_ = stars;
-    gradientMoon_ = sky.moon;
-    gradientSeed_ = sky.seed;
+  return !gradient_ || gradientWidth_ != width || gradientHeight_ != height ||
+         !(gradientTop_ == sky.topColor) || !(gradientBottom_ == sky.bottomColor) ||
+         gradientStars_ != stars || gradientMoon_ != sky.moon || gradientSeed_ != sky.seed;
+}
+
+void SkyPainter::GradientPixels(const SkyBackdrop& sky, int width, int height, std::uint32_t* px,
+                                int pitch) const {
+  const int stars = std::clamp(sky.stars, 0, SkyBackdrop::kMaxStars);
+  const std::size_t row = static_cast<std::size_t>(pitch);
+  const Uint32 format = opaqueFormat_;
+  if (stars == 0 && !sky.moon) {
+    // A plain gradient: rows of one colour, quicker made than painted shapes.
+    const int bands = std::min(height, 4 * threads_);
+    SkyWorkers::Run(
+        bands,
+        [&](int k) {
+          for (int y = height * k / bands; y < height * (k + 1) / bands; ++y) {
+            float t = height > 1 ? static_cast<float>(y) / static_cast<float>(height - 1) : 0;
+            Uint32 c = Argb(Color::Lerp(sky.topColor, sky.bottomColor, t), 255);
+            if (format != SDL_PIXELFORMAT_ARGB8888) {
+              Uint32 converted = c;
+              SDL_ConvertPixels(1, 1, SDL_PIXELFORMAT_ARGB8888, &c, 4, format, &converted, 4);
+              c = converted;
+            }
+            std::fill_n(px + static_cast<std::size_t>(y) * row, width, c);
+          }
+        },
+        threads_);
+    return;
   }
+  std::unique_ptr<std::uint32_t[]> argb(
+      format == SDL_PIXELFORMAT_ARGB8888
+          ? nullptr
+          : new std::uint32_t[static_cast<std::size_t>(width) * static_cast<std::size_t>(height)]);
+  SkyWorkers::Run(
+      SkyScenery::PartsOf(width),
+      [&](int k) {
+        SkyStrip part = SkyStrip::Window(width, height, false, k * SkyScenery::kPartColumns,
+                                         (k + 1) * SkyScenery::kPartColumns);
+        SkyScenery::SkyColumns(part, sky.topColor, sky.bottomColor, stars, sky.moon, sky.seed);
+        if (!argb) {
+          part.ArgbInto(px, pitch);
+          return;
+        }
+        part.ArgbInto(argb.get());
+        const int first = part.FirstColumn();
+        SDL_ConvertPixels(part.EndColumn() - first, height, SDL_PIXELFORMAT_ARGB8888, argb.get() + first,
+                          width * 4, format, px + first, pitch * 4);
+      },
+      threads_);
+}
+
+void SkyPainter::MakeGradient(const SkyBackdrop& sky, int width, int height) {
+  if (gradient_) SDL_DestroyTexture(gradient_);
+  gradient_ = nullptr;
+  const bool direct = PaintsIntoTextures(renderer_);
+  gradient_ =
+      SDL_CreateTexture(renderer_, opaqueFormat_,
+                        direct ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
+  if (!gradient_) return;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (direct && SDL_LockTexture(gradient_, nullptr, &pixels, &pitch) == 0 && pitch % 4 == 0) {
+    GradientPixels(sky, width, height, static_cast<std::uint32_t*>(pixels), pitch / 4);
+    SDL_UnlockTexture(gradient_);
+  } else {
+    if (pixels) SDL_UnlockTexture(gradient_);
+    std::vector<std::uint32_t> px(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    GradientPixels(sky, width, height, px.data(), width);
+    SDL_UpdateTexture(gradient_, nullptr, px.data(), width * 4);
+  }
+  SDL_SetTextureBlendMode(gradient_, SDL_BLENDMODE_NONE);
+  gradientWidth_ = width;
+  gradientHeight_ = height;
+  gradientTop_ = sky.topColor;
+  gradientBottom_ = sky.bottomColor;
+  gradientStars_ = std::clamp(sky.stars, 0, SkyBackdrop::kMaxStars);
+  gradientMoon_ = sky.moon;
+  gradientSeed_ = sky.seed;
+}
+
+void SkyPainter::PaintGradient(const SkyBackdrop& sky, int width, int height, float bottom) {
+  if (GradientStale(sky, width, height)) MakeGradient(sky, width, height);
+  if (!gradient_) return;
   const int rows = std::clamp(static_cast<int>(std::ceil(bottom)) + 1, 0, height);
   const SDL_Rect part{0, 0, width, rows};
   if (rows > 0) SDL_RenderCopy(renderer_, gradient_, &part, &part);
+}
+
+bool SkyPainter::CloudStale(const CloudPicture& p, const SkyBackdrop::Cloud& c, const Color& tint, int seed) {
+  return !p.texture || p.width != c.width || p.height != c.height || p.shape != c.shape || p.seed != seed ||
+         !(p.tint == tint);
+}
+
+SkyPainter::CloudPixels SkyPainter::PaintCloud(const SkyBackdrop& sky, int index, const SkyBackdrop::Cloud& c,
+                                               const Color& tint) {
+  // The colour and alpha go into the picture itself: a copy that the renderer has to
+  // modulate costs it several times a plain blended copy.
+  SkyStrip picture = SkyScenery::Cloud(c.shape, c.width, c.height, sky.seed + index);
+  picture.Tint(tint);
+  CloudPixels out;
+  out.argb = picture.Argb();
+  // Only the part with something in it is copied: blending clear pixels costs as much.
+  int x0 = picture.Width(), x1 = 0, y0 = picture.Height(), y1 = 0;
+  for (int y = 0; y < picture.Height(); ++y)
+    for (int x = 0; x < picture.Width(); ++x)
+      if (picture.Coverage(x, y) * 255.0f >= 0.5f) {
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x + 1);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y + 1);
+      }
+  out.usedX = x0;
+  out.usedY = picture.Height() - y1;  // texture rows run from the top
+  out.usedWidth = std::max(0, x1 - x0);
+  out.usedHeight = std::max(0, y1 - y0);
+  return out;
+}
+
+void SkyPainter::MakeCloud(CloudPicture& p, const SkyBackdrop::Cloud& c, const Color& tint, int seed,
+                           const CloudPixels& pixels) {
+  if (p.texture) SDL_DestroyTexture(p.texture);
+  p = {};
+  p.texture = UploadRows(renderer_, pixels.argb.data(), std::max(1, c.width), std::max(1, c.height),
+                         std::max(1, c.width), SDL_PIXELFORMAT_ARGB8888, SDL_BLENDMODE_BLEND);
+  if (!p.texture) return;
+  p.usedX = pixels.usedX;
+  p.usedY = pixels.usedY;
+  p.usedWidth = pixels.usedWidth;
+  p.usedHeight = pixels.usedHeight;
+  p.width = c.width;
+  p.height = c.height;
+  p.shape = c.shape;
+  p.seed = seed;
+  p.tint = tint;
 }
 
 void SkyPainter::PaintClouds(const SkyBackdrop& sky, const CameraProjection& view, float ppu, double time) {
@@ -124,36 +252,8 @@ void SkyPainter::PaintClouds(const SkyBackdrop& sky, const CameraProjection& vie
     const SkyBackdrop::Cloud c = sky.CloudAt(i, time, view.width, view.height, view.eye, ppu);
     const Color tint{sky.cloudColor.r, sky.cloudColor.g, sky.cloudColor.b, c.alpha};
     CloudPicture& p = clouds_[i];
-    if (!p.texture || p.width != c.width || p.height != c.height || p.shape != c.shape ||
-        p.seed != sky.seed || !(p.tint == tint)) {
-      if (p.texture) SDL_DestroyTexture(p.texture);
-      p = {};
-      // The colour and alpha go into the picture itself: a copy that the renderer has to
-      // modulate costs it several times a plain blended copy.
-      SkyStrip picture = SkyScenery::Cloud(c.shape, c.width, c.height, sky.seed + i);
-      picture.Tint(tint);
-      p.texture = Upload(renderer_, picture, SDL_BLENDMODE_BLEND);
-      if (!p.texture) continue;
-      // Only the part with something in it is copied: blending clear pixels costs as much.
-      int x0 = picture.Width(), x1 = 0, y0 = picture.Height(), y1 = 0;
-      for (int y = 0; y < picture.Height(); ++y)
-        for (int x = 0; x < picture.Width(); ++x)
-          if (picture.Coverage(x, y) * 255.0f >= 0.5f) {
-            x0 = std::min(x0, x);
-            x1 = std::max(x1, x + 1);
-            y0 = std::min(y0, y);
-            y1 = std::max(y1, y + 1);
-          }
-      p.usedX = x0;
-      p.usedY = picture.Height() - y1;  // texture rows run from the top
-      p.usedWidth = std::max(0, x1 - x0);
-      p.usedHeight = std::max(0, y1 - y0);
-      p.width = c.width;
-      p.height = c.height;
-      p.shape = c.shape;
-      p.seed = sky.seed;
-      p.tint = tint;
-    }
+    if (CloudStale(p, c, tint, sky.seed)) MakeCloud(p, c, tint, sky.seed, PaintCloud(sky, i, c, tint));
+    if (!p.texture) continue;
     if (c.x >= static_cast<float>(view.width) || c.x + static_cast<float>(c.width) <= 0) continue;
     // Whole pixels: the picture is copied as it is, not resampled.
     if (p.usedWidth == 0 || p.usedHeight == 0) continue;
@@ -164,8 +264,125 @@ void SkyPainter::PaintClouds(const SkyBackdrop& sky, const CameraProjection& vie
   }
 }
 
+SkyScenery::Look SkyPainter::BandLook(const SkyBackdrop& sky, int index,
+                                      const SkyBackdrop::HillLayer& layer) {
+  return {sky.Style(), layer.kind, sky.seed * 31 + index, layer.color, layer.accent};
+}
+
+SkyPainter::BandPixels SkyPainter::StartBand(int width, int height) const {
+  BandPixels out;
+  out.width = width;
+  out.height = height;
+  out.own.reset(new std::uint32_t[static_cast<std::size_t>(width) * static_cast<std::size_t>(height)]);
+  out.argb = out.own.get();
+  out.pitch = width;
+  out.tops.assign(static_cast<std::size_t>(width), 0);
+  out.solidRows.assign(static_cast<std::size_t>(SkyScenery::PartsOf(width)), 0);
+  return out;
+}
+
+void SkyPainter::PaintBandPart(const SkyScenery::Look& look, int k, float unit, BandPixels& out) {
+  SkyStrip part = SkyStrip::Window(out.width, out.height, true, k * SkyScenery::kPartColumns,
+                                   (k + 1) * SkyScenery::kPartColumns);
+  SkyScenery::PaintColumns(look, part, unit);
+  part.ArgbInto(out.argb, out.pitch);
+  for (int x = part.FirstColumn(); x < part.EndColumn(); ++x)
+    out.tops[static_cast<std::size_t>(x)] = part.TopOf(x);
+  out.solidRows[static_cast<std::size_t>(k)] = part.SolidRows();
+}
+
+bool SkyPainter::MakePeriodicBand(Band& b, const SkyBackdrop& sky, int index,
+                                  const SkyBackdrop::HillLayer& layer, int width, int height,
+                                  const BandPixels& pixels) {
+  MakeBand(b, sky, index, layer, width, height, false);
+  b.width = SkyScenery::PeriodFor(width, height);
+  b.fill = SkyScenery::GroundColor(BandLook(sky, index, layer));
+  b.solidRows = *std::min_element(pixels.solidRows.begin(), pixels.solidRows.end());
+  for (int x0 = 0; x0 < b.width; x0 += kTile) {
+    int top = b.solidRows;
+    for (int x = x0; x < std::min(b.width, x0 + kTile); ++x)
+      top = std::max(top, pixels.tops[static_cast<std::size_t>(x)]);
+    b.tileTops.push_back(top);
+  }
+  const std::uint32_t* px = pixels.argb;
+  const int soft = b.height - b.solidRows;
+  if (b.solidRows > 0)
+    b.solid =
+        UploadRows(renderer_, px + static_cast<std::size_t>(soft) * static_cast<std::size_t>(pixels.pitch),
+                   b.width, b.solidRows, pixels.pitch, opaqueFormat_, SDL_BLENDMODE_NONE);
+  b.texture = UploadRows(renderer_, px, b.width, b.height, pixels.pitch, SDL_PIXELFORMAT_ARGB8888,
+                         SDL_BLENDMODE_BLEND);
+  return b.texture != nullptr && (b.solidRows == 0 || b.solid != nullptr);
+}
+
+bool SkyPainter::BandStale(const Band& b, const SkyBackdrop& sky, const SkyBackdrop::HillLayer& layer,
+                           int width, int height) const {
+  const bool periodic = layer.kind != SkyLayerKind::Hills;
+  bool stale = !b.texture || b.periodic != periodic || b.seed != sky.seed || b.screenWidth != width ||
+               b.screenHeight != height || b.amplitude != layer.amplitude || !(b.color == layer.color) ||
+               b.kind != layer.kind;
+  if (periodic) return stale || b.style != sky.Style() || !(b.accent == layer.accent);
+  return stale || b.wavelength != layer.wavelength ||
+         std::fabs(layer.shift - b.shift0) > static_cast<float>(b.margin);
+}
+
+void SkyPainter::Prepare(const SkyBackdrop& sky, const CameraProjection& view, float ppu, double time,
+                         const SkyBackdrop::HillLayer* layers, int count) {
+  // The styled layers' bands, in parts, and the clouds: all on the workers at once.
+  struct NewBand {
+    int index;
+    SkyScenery::Look look;
+    BandPixels pixels;
+  };
+  std::vector<NewBand> bands;
+  bands.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    const SkyBackdrop::HillLayer& l = layers[i];
+    if (l.kind == SkyLayerKind::Hills || !BandStale(bands_[i], sky, l, view.width, view.height)) continue;
+    bands.push_back({i, BandLook(sky, i, l),
+                     StartBand(SkyScenery::PeriodFor(view.width, view.height),
+                               std::max(1, static_cast<int>(std::ceil(l.amplitude)) + 1))});
+  }
+  struct NewCloud {
+    int index;
+    SkyBackdrop::Cloud cloud;
+    Color tint;
+    CloudPixels pixels;
+  };
+  std::vector<NewCloud> clouds;
+  for (int i = 0; i < sky.CloudCount(); ++i) {
+    const SkyBackdrop::Cloud c = sky.CloudAt(i, time, view.width, view.height, view.eye, ppu);
+    const Color tint{sky.cloudColor.r, sky.cloudColor.g, sky.cloudColor.b, c.alpha};
+    if (CloudStale(clouds_[i], c, tint, sky.seed)) clouds.push_back({i, c, tint, {}});
+  }
+  struct Job {
+    NewBand* band;
+    int part;
+    NewCloud* cloud;
+  };
+  std::vector<Job> jobs;
+  for (NewBand& b : bands)
+    for (int k = 0; k < SkyScenery::PartsOf(b.pixels.width); ++k) jobs.push_back({&b, k, nullptr});
+  for (NewCloud& c : clouds) jobs.push_back({nullptr, 0, &c});
+  const float unit = static_cast<float>(view.height) / 720.0f;
+  SkyWorkers::Run(
+      static_cast<int>(jobs.size()),
+      [&](int j) {
+        const Job& job = jobs[static_cast<std::size_t>(j)];
+        if (job.band) PaintBandPart(job.band->look, job.part, unit, job.band->pixels);
+        if (job.cloud)
+          job.cloud->pixels = PaintCloud(sky, job.cloud->index, job.cloud->cloud, job.cloud->tint);
+      },
+      threads_);
+  for (NewBand& b : bands)
+    MakePeriodicBand(bands_[b.index], sky, b.index, layers[b.index], view.width, view.height, b.pixels);
+  for (NewCloud& c : clouds) MakeCloud(clouds_[c.index], c.cloud, c.tint, sky.seed, c.pixels);
+  // The gradient, in bands of rows (or parts of columns, with stars) on the workers in turn.
+  if (GradientStale(sky, view.width, view.height)) MakeGradient(sky, view.width, view.height);
+}
+
 bool SkyPainter::MakeBand(Band& b, const SkyBackdrop& sky, int index, const SkyBackdrop::HillLayer& layer,
-                          int width, int height) {
+                          int width, int height, bool paint) {
   if (b.texture) SDL_DestroyTexture(b.texture);
   if (b.solid) SDL_DestroyTexture(b.solid);
   b = {};
@@ -182,25 +399,14 @@ bool SkyPainter::MakeBand(Band& b, const SkyBackdrop& sky, int index, const SkyB
   b.color = layer.color;
   b.accent = layer.accent;
   b.fill = layer.color;
+  if (!paint) return true;
   if (b.periodic) {
-    b.width = SkyScenery::PeriodFor(width, height);
-    const SkyScenery::Look look{b.style, b.kind, sky.seed * 31 + index, layer.color, layer.accent};
-    b.fill = SkyScenery::GroundColor(look);
-    const SkyStrip strip = SkyScenery::Paint(look, b.width, b.height, static_cast<float>(height) / 720.0f);
-    b.solidRows = strip.SolidRows();
-    for (int x0 = 0; x0 < b.width; x0 += kTile) {
-      int top = b.solidRows;
-      for (int x = x0; x < std::min(b.width, x0 + kTile); ++x) top = std::max(top, strip.TopOf(x));
-      b.tileTops.push_back(top);
-    }
-    const std::vector<std::uint32_t> px = strip.Argb();
-    b.texture =
-        UploadRows(renderer_, px.data(), b.width, b.height, SDL_PIXELFORMAT_ARGB8888, SDL_BLENDMODE_BLEND);
-    const int soft = b.height - b.solidRows;
-    if (b.solidRows > 0)
-      b.solid = UploadRows(renderer_, px.data() + static_cast<std::size_t>(soft) * b.width, b.width,
-                           b.solidRows, opaqueFormat_, SDL_BLENDMODE_NONE);
-    return b.texture != nullptr && (b.solidRows == 0 || b.solid != nullptr);
+    const SkyScenery::Look look = BandLook(sky, index, layer);
+    BandPixels pixels = StartBand(SkyScenery::PeriodFor(width, height), b.height);
+    SkyWorkers::Run(
+        SkyScenery::PartsOf(pixels.width),
+        [&](int k) { PaintBandPart(look, k, static_cast<float>(height) / 720.0f, pixels); }, threads_);
+    return MakePeriodicBand(b, sky, index, layer, width, height, pixels);
   }
   b.margin = width / 2;
   b.width = width + 2 * b.margin;
@@ -226,15 +432,7 @@ void SkyPainter::PaintLayer(const SkyBackdrop& sky, int index, const SkyBackdrop
                             int height, float fillBottom) {
   Band& b = bands_[index];
   const bool periodic = layer.kind != SkyLayerKind::Hills;
-  bool stale = !b.texture || b.periodic != periodic || b.seed != sky.seed || b.screenWidth != width ||
-               b.screenHeight != height || b.amplitude != layer.amplitude || !(b.color == layer.color) ||
-               b.kind != layer.kind;
-  if (periodic) {
-    stale = stale || b.style != sky.Style() || !(b.accent == layer.accent);
-  } else {
-    stale = stale || b.wavelength != layer.wavelength ||
-            std::fabs(layer.shift - b.shift0) > static_cast<float>(b.margin);
-  }
+  const bool stale = BandStale(b, sky, layer, width, height);
   if (stale && !MakeBand(b, sky, index, layer, width, height)) return;
 
   const float h = static_cast<float>(height);

@@ -5,13 +5,18 @@
 // seamless period of its row, made once and copied side by side as it scrolls; the soft hills
 // are a band picture made again only when the layer has scrolled past the band's margin.
 // Copying pictures is what the software renderer does fastest; filling the screen with shaded
-// triangles every frame cost it too much.
+// triangles every frame cost it too much. The pictures a frame needs anew (a new sky's, or a
+// new screen size's) are all painted before any is drawn, in parts on the sky's worker threads
+// at once, then handed to the renderer on the drawing thread: the first frame waits for them.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/render/CameraProjection.h"
 #include "platform/render/SkyBackdrop.h"
+#include "platform/render/SkyScenery.h"
+#include "platform/render/SkyStrip.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -25,8 +30,8 @@ class SkyPainter {
 
   // `opaqueFormat`: the pixel format that the renderer copies unblended pictures fastest in (its
   // drawing target's); the gradient and the layers' solid rows are kept in it.
-  explicit SkyPainter(SDL_Renderer* renderer, std::uint32_t opaqueFormat = kArgb8888)
-      : renderer_(renderer), opaqueFormat_(opaqueFormat) {}
+  // `threads`: how many threads paint new pictures (SkyWorkers::Count() by default).
+  explicit SkyPainter(SDL_Renderer* renderer, std::uint32_t opaqueFormat = kArgb8888, int threads = 0);
   ~SkyPainter();
   SkyPainter(const SkyPainter&) = delete;
   SkyPainter& operator=(const SkyPainter&) = delete;
@@ -65,6 +70,40 @@ class SkyPainter {
     Color tint;  // the cloud's colour and see-through alpha, painted into the picture
     int usedX = 0, usedY = 0, usedWidth = 0, usedHeight = 0;  // the part not fully clear
   };
+  // A new picture painted, waiting to be made a texture.
+  struct CloudPixels {
+    std::vector<std::uint32_t> argb;
+    int usedX = 0, usedY = 0, usedWidth = 0, usedHeight = 0;
+  };
+  struct BandPixels {
+    int width = 0, height = 0;
+    // Where the picture is painted, rows `pitch` pixels apart.
+    std::uint32_t* argb = nullptr;
+    int pitch = 0;
+    std::unique_ptr<std::uint32_t[]> own;
+    std::vector<int> tops;       // each column's TopOf
+    std::vector<int> solidRows;  // each part's SolidRows
+  };
+  bool GradientStale(const SkyBackdrop& sky, int width, int height) const;
+  static bool CloudStale(const CloudPicture& p, const SkyBackdrop::Cloud& c, const Color& tint, int seed);
+  bool BandStale(const Band& b, const SkyBackdrop& sky, const SkyBackdrop::HillLayer& layer, int width,
+                 int height) const;
+  // The gradient's pixels in the opaque format, rows `pitch` pixels apart.
+  void GradientPixels(const SkyBackdrop& sky, int width, int height, std::uint32_t* pixels, int pitch) const;
+  void MakeGradient(const SkyBackdrop& sky, int width, int height);
+  static CloudPixels PaintCloud(const SkyBackdrop& sky, int index, const SkyBackdrop::Cloud& c,
+                                const Color& tint);
+  void MakeCloud(CloudPicture& p, const SkyBackdrop::Cloud& c, const Color& tint, int seed,
+                 const CloudPixels& pixels);
+  static SkyScenery::Look BandLook(const SkyBackdrop& sky, int index, const SkyBackdrop::HillLayer& layer);
+  // Part k of a styled layer's band into `out` (sized for the band).
+  static void PaintBandPart(const SkyScenery::Look& look, int part, float unit, BandPixels& out);
+  BandPixels StartBand(int width, int height) const;
+  bool MakePeriodicBand(Band& b, const SkyBackdrop& sky, int index, const SkyBackdrop::HillLayer& layer,
+                        int width, int height, const BandPixels& pixels);
+  // Paints every picture this frame needs anew, on the worker threads, and makes them textures.
+  void Prepare(const SkyBackdrop& sky, const CameraProjection& view, float ppu, double time,
+               const SkyBackdrop::HillLayer* layers, int count);
   // Where a layer's solid part starts, in pixels from the top of the screen.
   static float SolidTop(const SkyBackdrop::HillLayer& layer, int height);
   // The gradient's rows down to `bottom` (pixels from the top).
@@ -75,11 +114,13 @@ class SkyPainter {
   // A layer, its solid fill reaching down to `fillBottom` (pixels from the top).
   void PaintLayer(const SkyBackdrop& sky, int index, const SkyBackdrop::HillLayer& layer, int width,
                   int height, float fillBottom);
+  // Makes the band anew; without `paint`, only what it was made from (its pictures come next).
   bool MakeBand(Band& b, const SkyBackdrop& sky, int index, const SkyBackdrop::HillLayer& layer, int width,
-                int height);
+                int height, bool paint = true);
 
   SDL_Renderer* renderer_;
   std::uint32_t opaqueFormat_;
+  int threads_;
   SDL_Texture* gradient_ = nullptr;
   int gradientWidth_ = 0, gradientHeight_ = 0, gradientStars_ = 0, gradientSeed_ = 0;
   bool gradientMoon_ = false;

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <functional>
+
+#include "platform/render/SkyWorkers.h"
 
 namespace fl {
 
@@ -69,17 +70,20 @@ struct Waves {
 
 // Fills each column up to top(x), lit on slopes that face the left (the sun's side) and
 // shaded on those that face right, as `shade` of the colour says; `paint` may recolour a
-// pixel (snow above a line, strata) by its column and row.
-void Heightfield(SkyStrip& s, const std::function<float(float)>& top, const Color& color, float shade,
-                 const std::function<Color(int, int, const Color&)>& paint = {}) {
-  const int w = s.Width();
-  for (int x = 0; x < w; ++x) {
+// pixel (snow above a line, strata) by its column and row. (Templates, so that both are
+// inlined into the loop over every pixel.)
+struct AsItIs {
+  Color operator()(int, int, const Color& c) const { return c; }
+};
+template <class Top, class Paint = AsItIs>
+void Heightfield(SkyStrip& s, const Top& top, const Color& color, float shade, const Paint& paint = {}) {
+  for (int x = s.FirstColumn(); x < s.EndColumn(); ++x) {
     const float fx = static_cast<float>(x) + 0.5f;
     const float t = std::min(top(fx), static_cast<float>(s.Height()) - 0.5f);
     const float slope = top(fx + 1.5f) - top(fx - 1.5f);
     const Color c = Shade(color, 1 + shade * std::clamp(slope / 3, -1.0f, 1.0f));
     const int rows = std::min(s.Height(), static_cast<int>(std::ceil(t)));
-    for (int y = 0; y < rows; ++y) s.Blend(x, y, paint ? paint(x, y, c) : c, t - static_cast<float>(y));
+    for (int y = 0; y < rows; ++y) s.Blend(x, y, paint(x, y, c), t - static_cast<float>(y));
   }
 }
 
@@ -339,8 +343,24 @@ int SkyScenery::PeriodFor(int screenWidth, int screenHeight) {
   return (wanted + 63) / 64 * 64;
 }
 
-SkyStrip SkyScenery::Paint(const Look& look, int width, int height, float unit) {
-  SkyStrip s(width, height, true);
+SkyStrip SkyScenery::Paint(const Look& look, int width, int height, float unit, int threads) {
+  SkyStrip s(width, height, true, false);
+  const int parts = PartsOf(s.Width());
+  SkyWorkers::Run(
+      parts,
+      [&](int k) {
+        SkyStrip part = s.Part(k * kPartColumns, (k + 1) * kPartColumns);
+        part.Clear();
+        PaintColumns(look, part, unit);
+      },
+      threads);
+  return s;
+}
+
+int SkyScenery::PartsOf(int width) { return std::max(1, (width + kPartColumns - 1) / kPartColumns); }
+
+void SkyScenery::PaintColumns(const Look& look, SkyStrip& s, float unit) {
+  const int width = s.Width(), height = s.Height();
   const std::uint32_t salt =
       static_cast<std::uint32_t>(look.kind) * 101u + static_cast<std::uint32_t>(look.style) * 7u;
   Dice dice(static_cast<std::uint32_t>(look.seed) * 131u + salt);
@@ -386,8 +406,7 @@ SkyStrip SkyScenery::Paint(const Look& look, int width, int height, float unit) 
   }
   // The bottom rows solid, so the strip meets the fill below it without a seam.
   const Color ground = GroundColor(look);
-  for (int x = 0; x < width; ++x) s.Blend(x, 0, ground, 1);
-  return s;
+  for (int x = s.FirstColumn(); x < s.EndColumn(); ++x) s.Blend(x, 0, ground, 1);
 }
 
 Color SkyScenery::GroundColor(const Look& look) {
@@ -436,13 +455,27 @@ SkyStrip SkyScenery::Cloud(int shape, int width, int height, int seed) {
 }
 
 SkyStrip SkyScenery::Sky(const Color& top, const Color& bottom, int stars, bool moon, int seed, int width,
-                         int height) {
-  SkyStrip s(width, height, false);
+                         int height, int threads) {
+  SkyStrip s(width, height, false, false);
+  SkyWorkers::Run(
+      PartsOf(s.Width()),
+      [&](int k) {
+        SkyStrip part = s.Part(k * kPartColumns, (k + 1) * kPartColumns);
+        part.Clear();
+        SkyColumns(part, top, bottom, stars, moon, seed);
+      },
+      threads);
+  return s;
+}
+
+void SkyScenery::SkyColumns(SkyStrip& s, const Color& top, const Color& bottom, int stars, bool moon,
+                            int seed) {
+  const int width = s.Width(), height = s.Height();
   const float W = static_cast<float>(width), H = static_cast<float>(height);
   for (int y = 0; y < height; ++y) {
     const float t = height > 1 ? static_cast<float>(y) / static_cast<float>(height - 1) : 0;
     const Color c = Mix(bottom, top, t);
-    for (int x = 0; x < width; ++x) s.Blend(x, y, {c.r, c.g, c.b, 1}, 1);
+    for (int x = s.FirstColumn(); x < s.EndColumn(); ++x) s.Blend(x, y, {c.r, c.g, c.b, 1}, 1);
   }
   Dice dice(static_cast<std::uint32_t>(seed) * 17u + 3u);
   const float unit = H / 720.0f;
@@ -462,7 +495,6 @@ SkyStrip SkyScenery::Sky(const Color& top, const Color& bottom, int stars, bool 
     s.FillCircle(cx + r * 0.35f, cy - r * 0.2f, r * 0.15f, {0.88f, 0.87f, 0.8f, 1});
     s.FillCircle(cx + r * 0.05f, cy - r * 0.5f, r * 0.1f, {0.88f, 0.87f, 0.8f, 1});
   }
-  return s;
 }
 
 }  // namespace fl

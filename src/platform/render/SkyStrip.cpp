@@ -5,28 +5,74 @@
 
 namespace fl {
 
-SkyStrip::SkyStrip(int width, int height, bool wrap)
+SkyStrip::SkyStrip(int width, int height, bool wrap, bool clear)
     : width_(std::max(1, width)),
       height_(std::max(1, height)),
       wrap_(wrap),
-      px_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), Color{0, 0, 0, 0}) {}
-
-int SkyStrip::Column(int x) const {
-  if (wrap_) {
-    int c = x % width_;
-    return c < 0 ? c + width_ : c;
-  }
-  return x >= 0 && x < width_ ? x : -1;
+      end_(width_),
+      px_(new Pixel[static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)]),
+      stride_(width_) {
+  if (clear) Clear();
 }
 
-void SkyStrip::Blend(int x, int y, const Color& c, float cover) {
-  const int col = Column(x);
-  if (col < 0 || y < 0 || y >= height_) return;
-  const float a = Clamp01(cover) * c.a;
-  if (a <= 0) return;
-  Color& d = px_[Index(col, y)];
-  const float keep = 1 - a;
-  d = {c.r * a + d.r * keep, c.g * a + d.g * keep, c.b * a + d.b * keep, a + d.a * keep};
+SkyStrip::SkyStrip(const SkyStrip& other)
+    : width_(other.width_),
+      height_(other.height_),
+      wrap_(other.wrap_),
+      first_(other.first_),
+      end_(other.end_),
+      px_(new Pixel[static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)]) {
+  std::copy_n(other.px_.get(), static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_),
+              px_.get());
+}
+
+SkyStrip& SkyStrip::operator=(const SkyStrip& other) {
+  if (this != &other) *this = SkyStrip(other);
+  return *this;
+}
+
+SkyStrip::SkyStrip(const SkyStrip& whole, int first, int end)
+    : width_(whole.width_),
+      height_(whole.height_),
+      wrap_(whole.wrap_),
+      first_(std::clamp(first, whole.first_, whole.end_)),
+      end_(std::clamp(end, first_, whole.end_)),
+      px_(whole.px_),
+      origin_(whole.origin_),
+      stride_(whole.stride_) {}
+
+SkyStrip SkyStrip::Part(int first, int end) const { return SkyStrip(*this, first, end); }
+
+SkyStrip SkyStrip::Window(int width, int height, bool wrap, int first, int end) {
+  SkyStrip w(1, 1, wrap, false);
+  w.width_ = std::max(1, width);
+  w.height_ = std::max(1, height);
+  w.first_ = std::clamp(first, 0, w.width_);
+  w.end_ = std::clamp(end, w.first_, w.width_);
+  w.origin_ = w.first_;
+  w.stride_ = std::max(1, w.end_ - w.first_);
+  const std::size_t size = static_cast<std::size_t>(w.stride_) * static_cast<std::size_t>(w.height_);
+  // The last window's pixels are taken over when nothing holds them any more: fresh memory
+  // costs more to touch first than to paint.
+  thread_local std::shared_ptr<Pixel[]> spare;
+  thread_local std::size_t spareSize = 0;
+  if (spare && spare.use_count() == 1 && spareSize >= size) {
+    w.px_ = spare;
+  } else {
+    w.px_.reset(new Pixel[size]);
+    spare = w.px_;
+    spareSize = size;
+  }
+  w.Clear();
+  return w;
+}
+
+void SkyStrip::Clear() {
+  if (end_ <= first_) return;
+  for (int y = 0; y < height_; ++y) {
+    Pixel* row = &px_[Index(first_, y)];
+    std::fill(row, row + (end_ - first_), Pixel{0, 0, 0, 0});
+  }
 }
 
 void SkyStrip::FillBelow(int x, float top, const Color& c) {
@@ -45,6 +91,7 @@ void SkyStrip::FillRect(float x0, float y0, float x1, float y1, const Color& c) 
   const int ya = std::max(0, static_cast<int>(std::floor(y0)));
   const int yb = std::min(height_ - 1, static_cast<int>(std::ceil(y1)) - 1);
   for (int x = static_cast<int>(std::floor(x0)); x < static_cast<int>(std::ceil(x1)); ++x) {
+    if (!Holds(x)) continue;
     const float cx = Overlap(static_cast<float>(x), x0, x1);
     for (int y = ya; y <= yb; ++y) Blend(x, y, c, cx * Overlap(static_cast<float>(y), y0, y1));
   }
@@ -54,6 +101,7 @@ void SkyStrip::FillCircle(float cx, float cy, float r, const Color& c) {
   const int ya = std::max(0, static_cast<int>(std::floor(cy - r - 1)));
   const int yb = std::min(height_ - 1, static_cast<int>(std::ceil(cy + r + 1)));
   for (int x = static_cast<int>(std::floor(cx - r - 1)); x <= static_cast<int>(std::ceil(cx + r + 1)); ++x) {
+    if (!Holds(x)) continue;
     for (int y = ya; y <= yb; ++y) {
       const float dx = static_cast<float>(x) + 0.5f - cx, dy = static_cast<float>(y) + 0.5f - cy;
       Blend(x, y, c, r - std::sqrt(dx * dx + dy * dy) + 0.5f);
@@ -80,6 +128,7 @@ void SkyStrip::FillTriangle(Vector2 a, Vector2 b, Vector2 c, const Color& col) {
   const int ya = std::max(0, static_cast<int>(std::floor(minY)) - 1);
   const int yb = std::min(height_ - 1, static_cast<int>(std::ceil(maxY)) + 1);
   for (int x = static_cast<int>(std::floor(minX)) - 1; x <= static_cast<int>(std::ceil(maxX)) + 1; ++x) {
+    if (!Holds(x)) continue;
     for (int y = ya; y <= yb; ++y) {
       const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
       float inside = 1e9f;
@@ -91,7 +140,11 @@ void SkyStrip::FillTriangle(Vector2 a, Vector2 b, Vector2 c, const Color& col) {
 
 void SkyStrip::Tint(const Color& c) {
   // Premultiplied: the colour channels take the alpha's factor too.
-  for (Color& p : px_) p = {p.r * c.r * c.a, p.g * c.g * c.a, p.b * c.b * c.a, p.a * c.a};
+  for (int y = 0; y < height_; ++y)
+    for (int x = first_; x < end_; ++x) {
+      Pixel& p = px_[Index(x, y)];
+      p = {p.r * c.r * c.a, p.g * c.g * c.a, p.b * c.b * c.a, p.a * c.a};
+    }
 }
 
 float SkyStrip::Coverage(int x, int y) const {
@@ -103,20 +156,22 @@ float SkyStrip::Coverage(int x, int y) const {
 Color SkyStrip::At(int x, int y) const {
   const int col = Column(x);
   if (col < 0 || y < 0 || y >= height_) return {0, 0, 0, 0};
-  const Color& p = px_[Index(col, y)];
+  const Pixel& p = px_[Index(col, y)];
   if (p.a <= 0) return {0, 0, 0, 0};
   return {p.r / p.a, p.g / p.a, p.b / p.a, p.a};
 }
 
 int SkyStrip::TopOf(int x) const {
+  const int col = Column(x);
+  if (col < 0) return 0;
   for (int y = height_ - 1; y >= 0; --y)
-    if (Coverage(x, y) * 255.0f >= 0.5f) return y + 1;
+    if (px_[Index(col, y)].a * 255.0f >= 0.5f) return y + 1;
   return 0;
 }
 
 int SkyStrip::SolidRows() const {
   int rows = height_;
-  for (int x = 0; x < width_ && rows > 0; ++x) {
+  for (int x = first_; x < end_ && rows > 0; ++x) {
     int y = 0;
     while (y < rows && px_[Index(x, y)].a >= 254.5f / 255.0f) ++y;
     rows = y;
@@ -125,14 +180,40 @@ int SkyStrip::SolidRows() const {
 }
 
 std::vector<std::uint32_t> SkyStrip::Argb() const {
-  std::vector<std::uint32_t> out(px_.size());
-  auto byte = [](float v) { return static_cast<std::uint32_t>(Clamp01(v) * 255.0f + 0.5f); };
-  for (std::size_t i = 0; i < px_.size(); ++i) {
-    const Color& p = px_[i];
-    const float inv = p.a > 0 ? 1.0f / p.a : 0.0f;
-    out[i] = (byte(p.a) << 24) | (byte(p.r * inv) << 16) | (byte(p.g * inv) << 8) | byte(p.b * inv);
-  }
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
+  ArgbInto(out.data());
   return out;
+}
+
+void SkyStrip::ArgbInto(std::uint32_t* picture, int pitch) const {
+  if (end_ <= first_) return;
+  const std::size_t row = static_cast<std::size_t>(pitch > 0 ? pitch : width_);
+  auto byte = [](float v) { return static_cast<std::uint32_t>(Clamp01(v) * 255.0f + 0.5f); };
+  for (int y = height_ - 1; y >= 0; --y) {
+    const Pixel* from = &px_[Index(first_, y)];
+    std::uint32_t* to =
+        picture + static_cast<std::size_t>(height_ - 1 - y) * row + static_cast<std::size_t>(first_);
+    Pixel last{0, 0, 0, 0};
+    std::uint32_t lastArgb = 0;
+    for (int x = 0; x < end_ - first_; ++x) {
+      const Pixel& p = from[x];
+      // Runs of one colour are common (the solid rows, the sky): worked out once a run.
+      if (p.r == last.r && p.g == last.g && p.b == last.b && p.a == last.a) {
+        to[x] = lastArgb;
+        continue;
+      }
+      if (p.a <= 0) {  // clear (its colour is taken as none)
+        to[x] = 0;
+      } else if (p.a == 1) {  // opaque: the colour as it is, no division needed
+        to[x] = 0xff000000u | (byte(p.r) << 16) | (byte(p.g) << 8) | byte(p.b);
+      } else {
+        const float inv = 1.0f / p.a;
+        to[x] = (byte(p.a) << 24) | (byte(p.r * inv) << 16) | (byte(p.g * inv) << 8) | byte(p.b * inv);
+      }
+      last = p;
+      lastArgb = to[x];
+    }
+  }
 }
 
 }  // namespace fl
