@@ -1,0 +1,58 @@
+// The time trial end to end: level 1 finished twice on one player folder, the second ride
+// faster; the second finish is a new best, the store keeps it with its medal, and the level
+// select shows them on the level's button.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "GameRun.h"
+#include "support/TestRuntime.h"
+#include "timetrial/RideClock.h"
+
+namespace fltest {
+namespace {
+
+const char* kRide = "--scene Main --level 1 --autopilot --ads nofill --seconds 120";
+
+TEST(TimeTrialRunTest, AFasterSecondFinishIsANewBestShownOnTheLevelSelect) {
+  const auto dir = MakeTempDir("timetrial");
+  const GameRun slow = RunGame(std::string(kRide) + " --autopilot-start-delay 2", dir);
+  ASSERT_EQ(slow.exitCode, 0) << slow.output;
+  ASSERT_TRUE(slow.dump.is_object()) << slow.output;
+  const fl::Json& first = slow.dump["state"]["RideClock"];
+  ASSERT_TRUE(first["finished"].get<bool>()) << first.dump();
+  EXPECT_EQ(first["level"], 1);
+  const long long slowMs = first["ms"].get<long long>();
+  EXPECT_EQ(first["bests"]["1"]["bestMs"], slowMs);
+  EXPECT_EQ(slow.dump["store"]["bestTime_1"], slowMs);
+
+  const GameRun fast = RunGame(kRide, dir);
+  ASSERT_EQ(fast.exitCode, 0) << fast.output;
+  const fl::Json& second = fast.dump["state"]["RideClock"];
+  ASSERT_TRUE(second["finished"].get<bool>()) << second.dump();
+  const long long fastMs = second["ms"].get<long long>();
+  // The delayed start waits with a drivable bike: the clock runs through it.
+  EXPECT_GE(slowMs - fastMs, 1500) << slowMs << " then " << fastMs;
+  EXPECT_EQ(fast.dump["store"]["bestTime_1"], fastMs);
+  const int medal = fast.dump["store"]["bestMedal_1"].get<int>();
+  EXPECT_EQ(medal, 3) << "the autopilot's own ride is within the gold time";
+  EXPECT_EQ(second["bests"]["1"]["medal"], medal);
+  EXPECT_TRUE(second["result"]["newBest"].get<bool>()) << second.dump();
+  EXPECT_EQ(second["result"]["previousBestMs"], slowMs);
+  EXPECT_FALSE(first["result"]["previousBestMs"].is_number()) << "the first finish had none to beat";
+  const std::string fastText = RideClock::Format(fastMs);
+
+  const GameRun menu = RunGame("--scene Main --ads nofill --seconds 2 --input " +
+                                   std::string(FLIPLINE_TEST_DATA_DIR) + "/timetrial/open_level_select.jsonl",
+                               dir);
+  ASSERT_EQ(menu.exitCode, 0) << menu.output;
+  const fl::Json& labels = menu.dump["state"]["RideClock"]["levelSelect"];
+  EXPECT_EQ(labels["1"], fastText + " GOLD") << labels.dump();
+  EXPECT_EQ(labels["2"], "") << "open, never finished";
+  EXPECT_EQ(labels["3"], "") << "locked";
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace fltest
