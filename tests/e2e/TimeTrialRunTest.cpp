@@ -17,19 +17,19 @@ const char* kRide = "--scene Main --level 1 --autopilot --ads nofill --seconds 1
 
 TEST(TimeTrialRunTest, AFasterSecondFinishIsANewBestShownOnTheLevelSelect) {
   const auto dir = MakeTempDir("timetrial");
-  const GameRun slow = RunGame(std::string(kRide) + " --autopilot-start-delay 2", dir);
+  GameRun slow = RunGame(std::string(kRide) + " --autopilot-start-delay 2", dir);
   ASSERT_EQ(slow.exitCode, 0) << slow.output;
   ASSERT_TRUE(slow.dump.is_object()) << slow.output;
-  const fl::Json& first = slow.dump["state"]["RideClock"];
+  fl::Json first = slow.dump["state"]["RideClock"];
   ASSERT_TRUE(first["finished"].get<bool>()) << first.dump();
   EXPECT_EQ(first["level"], 1);
   const long long slowMs = first["ms"].get<long long>();
   EXPECT_EQ(first["bests"]["1"]["bestMs"], slowMs);
   EXPECT_EQ(slow.dump["store"]["bestTime_1"], slowMs);
 
-  const GameRun fast = RunGame(kRide, dir);
+  GameRun fast = RunGame(kRide, dir);
   ASSERT_EQ(fast.exitCode, 0) << fast.output;
-  const fl::Json& second = fast.dump["state"]["RideClock"];
+  fl::Json second = fast.dump["state"]["RideClock"];
   ASSERT_TRUE(second["finished"].get<bool>()) << second.dump();
   const long long fastMs = second["ms"].get<long long>();
   // The delayed start waits with a drivable bike: the clock runs through it.
@@ -43,11 +43,14 @@ TEST(TimeTrialRunTest, AFasterSecondFinishIsANewBestShownOnTheLevelSelect) {
   EXPECT_FALSE(first["result"]["previousBestMs"].is_number()) << "the first finish had none to beat";
   const std::string fastText = RideClock::Format(fastMs);
 
-  const GameRun menu = RunGame("--scene Main --ads nofill --seconds 2 --input " +
-                                   std::string(FLIPLINE_TEST_DATA_DIR) + "/timetrial/open_level_select.jsonl",
-                               dir);
+  // The first call for the level select on a device goes straight into level 1 (the first-play
+  // rule); the second shows the level select.
+  const std::string openSelect = "--scene Main --ads nofill --seconds 2 --input " +
+                                 std::string(FLIPLINE_TEST_DATA_DIR) + "/timetrial/open_level_select.jsonl";
+  ASSERT_EQ(RunGame(openSelect, dir).exitCode, 0);
+  GameRun menu = RunGame(openSelect, dir);
   ASSERT_EQ(menu.exitCode, 0) << menu.output;
-  const fl::Json& labels = menu.dump["state"]["RideClock"]["levelSelect"];
+  fl::Json labels = menu.dump["state"]["RideClock"]["levelSelect"];
   EXPECT_EQ(labels["1"], fastText + " GOLD") << labels.dump();
   EXPECT_EQ(labels["2"], "") << "open, never finished";
   EXPECT_EQ(labels["3"], "") << "locked";

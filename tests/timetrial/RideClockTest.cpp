@@ -170,7 +170,7 @@ TEST_F(RideClockLevel, APlacedAgainLevelStartsFromZeroAndAFinishKeepsTheBest) {
   EXPECT_FALSE(clock->Finished());
   EXPECT_LE(clock->Steps(), 1);
   EXPECT_EQ(clock->Faults(), 0);
-  Steps(120);
+  Steps(60);
   BodyTrigger::finish = true;
   Steps(1);
   ASSERT_EQ(finishes.size(), 2u);

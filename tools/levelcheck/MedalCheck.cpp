@@ -51,7 +51,7 @@ std::vector<LevelFault> CheckMedalTimes(const fl::Json& tree, const std::string&
     const auto it = medals->find(names[i]);
     if (it == medals->end() || !it->is_number_integer() || it->get<long long>() <= 0) {
       faults.push_back(
-          {rootPath, std::string("the ") + names[i] + " time is not a whole number of milliseconds"});
+          {rootPath, std::string("the ") + names[i] + " time is not a positive whole number of milliseconds"});
       return faults;
     }
     times[i] = it->get<long long>();

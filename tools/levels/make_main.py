@@ -64,7 +64,7 @@ def locked_message():
 
 def best_time_label(n, x, y):
     # The level's best time and medal, in the gap under its button; empty while none is kept.
-    node = label("Best", "", (0.5, 0.5), (x, y - 71), (150, 20), 16, color="#ffe14d")
+    node = label("Best", "", (0.5, 0.5), (x, y - 70), (150, 20), 16, color="#ffe14d")
     node["components"].append({"type": "BestTimeLabel", "level": n})
     return node
 

@@ -160,9 +160,9 @@ TEST(LevelCheckTest, MedalTimesMustBeThereEachSlowerThanTheOneAboveAndGoldSlower
        {"Level1: the silver time (42000 ms) is not slower than the gold time (42000 ms)",
         "Level1: the bronze time (41000 ms) is not slower than the silver time (42000 ms)"}},
       {{{"type", "MedalTimes"}, {"gold", 42000}, {"silver", 48000}},
-       {"Level1: the bronze time is not a whole number of milliseconds"}},
-      {{{"type", "MedalTimes"}, {"gold", 42000.5}, {"silver", 48000}, {"bronze", 58000}},
-       {"Level1: the gold time is not a whole number of milliseconds"}},
+       {"Level1: the bronze time is not a positive whole number of milliseconds"}},
+      {{{"type", "MedalTimes"}, {"gold", -42000}, {"silver", 48000}, {"bronze", 58000}},
+       {"Level1: the gold time is not a positive whole number of milliseconds"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.medals.dump());
@@ -171,8 +171,9 @@ TEST(LevelCheckTest, MedalTimesMustBeThereEachSlowerThanTheOneAboveAndGoldSlower
     EXPECT_EQ(r.exitCode, c.faults.empty() ? 0 : 1) << r.out;
     for (const std::string& line : c.faults)
       EXPECT_NE(r.out.find(file + ": " + line + "\n"), std::string::npos) << line << "\n" << r.out;
-    if (!c.faults.empty())
+    if (!c.faults.empty()) {
       EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), static_cast<long>(c.faults.size())) << r.out;
+    }
   }
   // Without proof times only the medals' order is checked; a proof file that does not read is a fault.
   ToolRun noProof = LevelCheck(
