@@ -50,8 +50,8 @@ std::vector<LevelFault> CheckMedalTimes(const fl::Json& tree, const std::string&
   for (int i = 0; i < 3; ++i) {
     const auto it = medals->find(names[i]);
     if (it == medals->end() || !it->is_number_integer() || it->get<long long>() <= 0) {
-      faults.push_back(
-          {rootPath, std::string("the ") + names[i] + " time is not a positive whole number of milliseconds"});
+      faults.push_back({rootPath, std::string("the ") + names[i] +
+                                      " time is not a positive whole number of milliseconds"});
       return faults;
     }
     times[i] = it->get<long long>();
