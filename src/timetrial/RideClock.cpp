@@ -51,8 +51,11 @@ void RideClock::BeginAttempt(fl::Runtime& rt, fl::SceneObject& level) {
   running_ = false;
   finished_ = false;
   result_ = {};
-  level_ = LevelFromName(level.Name());
-  if (level_ == 0) level_ = Progress::LevelInPlay().value_or(0);
+  level_ = 0;
+  if (level.CompareTag("Level")) {
+    level_ = LevelFromName(level.Name());
+    if (level_ == 0) level_ = Progress::LevelInPlay().value_or(0);
+  }
   ++attempt_;
   for (auto& f : attemptListeners_) f(level_);
   (void)rt;
@@ -60,6 +63,11 @@ void RideClock::BeginAttempt(fl::Runtime& rt, fl::SceneObject& level) {
 
 void RideClock::PhysicsStep(fl::Runtime& rt, float) {
   fl::SceneObject* level = rt.FindWithTag("Level");
+  if (!level) {
+    // A scene that is its own course (a test track): it is timed from its loading on.
+    const std::vector<fl::SceneObject*> roots = rt.Roots();
+    if (!roots.empty()) level = roots.front();
+  }
   if (level && level != levelObject_.Get()) BeginAttempt(rt, *level);
   if (!levelObject_ || finished_) return;
 

@@ -5,8 +5,9 @@
 // stands still then. It runs on through a crash and a respawn at a checkpoint (each respawn is a
 // fault) and starts from zero on a restart: whenever a level object (tagged "Level") other than
 // the one being timed is in the scene (the level placed again, the scene loaded again, another
-// level). At the finish it keeps the best time and medal (timetrial/BestTimes) and tells its
-// listeners.
+// level). A scene without a level object is a course of its own (a test track): its attempt
+// starts when it is loaded, under level 0, which keeps no best. At the finish it keeps the best time and
+// medal (timetrial/BestTimes) and tells its listeners.
 //
 // The level's number is read from the level object's name ("Level7", "Level7(Clone)"), as both
 // the menu and the command line place levels from their templates; the menu's level in play

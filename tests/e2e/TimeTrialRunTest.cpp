@@ -57,5 +57,31 @@ TEST(TimeTrialRunTest, AFasterSecondFinishIsANewBestShownOnTheLevelSelect) {
   std::filesystem::remove_all(dir);
 }
 
+// Real rides on the test track: a crash and a return to the checkpoint (one fault, the clock
+// runs on), and a crash and a restart (a new attempt from zero).
+TEST(TimeTrialRunTest, ARespawnIsAFaultOnARunningClockAndARestartStartsItAgain) {
+  struct Case {
+    const char* timeline;
+    int attempt;
+    int faults;
+    long long minMs, maxMs;
+  };
+  for (const Case& c : {Case{"flip_wall_checkpoint.jsonl", 1, 1, 14000, 15000},
+                        Case{"flip_wall_restart.jsonl", 2, 0, 20, 5000}}) {
+    SCOPED_TRACE(c.timeline);
+    const auto dir = MakeTempDir("timetrial-track");
+    GameRun r = RunGame("--scene RideTest --seconds 15 --input " + Timeline(c.timeline), dir);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    fl::Json clock = r.dump["state"]["RideClock"];
+    EXPECT_EQ(clock["attempt"], c.attempt) << clock.dump();
+    EXPECT_EQ(clock["faults"], c.faults) << clock.dump();
+    EXPECT_TRUE(clock["running"].get<bool>());
+    EXPECT_GE(clock["ms"].get<long long>(), c.minMs) << clock.dump();
+    EXPECT_LE(clock["ms"].get<long long>(), c.maxMs) << clock.dump();
+    EXPECT_EQ(clock["ms"].get<long long>() % 20, 0);
+    std::filesystem::remove_all(dir);
+  }
+}
+
 }  // namespace
 }  // namespace fltest

@@ -10,6 +10,7 @@
 
 #include "course/BodyTrigger.h"
 #include "course/Checkpoint.h"
+#include "platform/store/KeyValueStore.h"
 #include "riding/Motorcycle_Controller.h"
 #include "support/TestRuntime.h"
 #include "timetrial/BestTimes.h"
@@ -188,6 +189,20 @@ TEST_F(RideClockLevel, APlacedAgainLevelStartsFromZeroAndAFinishKeepsTheBest) {
   Steps(2);
   EXPECT_EQ(attempts.back(), 12);
   EXPECT_EQ(clock->Attempt(), 3);
+}
+
+TEST_F(RideClockLevel, ASceneWithoutALevelIsTimedFromItsLoadingButKeepsNoBest) {
+  t.Build({{"template", "Motorcycle"}, {"name", "Motorcycle"}, {"position", {0, 1, 0}}});
+  Steps(20);
+  EXPECT_TRUE(clock->Running());
+  EXPECT_EQ(clock->Level(), 0);
+  EXPECT_GT(clock->Millis(), 0);
+  BodyTrigger::finish = true;
+  Steps(1);
+  ASSERT_EQ(finishes.size(), 1u);
+  EXPECT_EQ(finishes[0].level, 0);
+  EXPECT_FALSE(finishes[0].newBest);
+  EXPECT_TRUE(t->Store().All().empty()) << "no level, no best time";
 }
 
 TEST(RideClockTest, FormatsMinutesSecondsAndHundredths) {
