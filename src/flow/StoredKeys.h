@@ -19,5 +19,13 @@ inline constexpr const char* kShowAd = "showAd";
 // The rotation index of the main promotion banner of screen number n + 1: kAdSlotPrefix + n.
 inline constexpr const char* kAdSlotPrefix = "ZPX_ADSlot_";
 inline std::string AdSlot(int n) { return kAdSlotPrefix + std::to_string(n); }
+// The best finishing time of level n in whole milliseconds of the ride clock: kBestTimePrefix + n;
+// only shrinks. Read and written only through timetrial/BestTimes.
+inline constexpr const char* kBestTimePrefix = "bestTime_";
+inline std::string BestTime(int level) { return kBestTimePrefix + std::to_string(level); }
+// The best medal won on level n (0 none, 1 bronze, 2 silver, 3 gold): kBestMedalPrefix + n; only
+// grows. Read and written only through timetrial/BestTimes.
+inline constexpr const char* kBestMedalPrefix = "bestMedal_";
+inline std::string BestMedal(int level) { return kBestMedalPrefix + std::to_string(level); }
 
 }  // namespace keys

@@ -36,6 +36,7 @@
 #include "riding/ShockLink.h"
 #include "riding/TouchControls.h"
 #include "screens/ScreenComponents.h"
+#include "timetrial/TimeTrialComponents.h"
 
 void RegisterGameComponents(fl::ComponentRegistry& registry) {
   fl::RegisterCoreComponents(registry);
@@ -73,4 +74,5 @@ void RegisterGameComponents(fl::ComponentRegistry& registry) {
   registry.Register<backGroundScript>();
   registry.Register<TimedSwitch>();
   registry.Register<StoreTicker>();
+  RegisterTimeTrialComponents(registry);
 }

@@ -28,8 +28,10 @@
 #include "riding/Autopilot.h"
 #include "riding/LandingViewCheck.h"
 #include "riding/Motorcycle_Controller.h"
+#include "timetrial/BestTimes.h"
 #include "timetrial/ProofRides.h"
 #include "timetrial/ReplayPlayer.h"
+#include "timetrial/RideClock.h"
 #include "timetrial/RideRecorder.h"
 
 namespace {
@@ -73,11 +75,14 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 void InstallGame(fl::Runtime& rt, fl::InputTimeline* timeline, const GameOptions& options) {
   RegisterGameComponents(rt.Registry());
   Progress::AddStoreRules(rt.Store());
+  BestTimes::AddStoreRules(rt.Store());
 
   // The debug overlay's physics time: clocks on either side of the physics world.
   auto physicsClock = fl::AddPhysicsClockStart(rt);
   AddGamePhysics(rt);
   fl::AddPhysicsClockStop(rt, physicsClock);
+  // After the physics world: the clock sees the finish in the step that reaches it.
+  AddRideClock(rt);
 
   const fl::Settings settings =
       options.settingsFile.empty() ? fl::Settings{} : fl::Settings::Load(options.settingsFile, &rt.Log());

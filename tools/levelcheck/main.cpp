@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "LevelCheck.h"
+#include "MedalCheck.h"
 #include "PropCheck.h"
 #include "game/GameComponents.h"
 #include "platform/core/Application.h"
@@ -16,6 +17,7 @@
 #include "platform/core/LoadContext.h"
 #include "platform/core/Runtime.h"
 #include "riding/AutopilotComponents.h"
+#include "timetrial/RideClock.h"
 
 namespace fs = std::filesystem;
 
@@ -41,9 +43,13 @@ int main(int argc, char** argv) {
   std::vector<std::string> levels;
   std::string gameDataDir;
   bool report = false;
+  std::string proofTimesFile;
   cli.add_option("levels", levels, "Level template files or names (Level1 ... Level20)")->required();
   cli.add_option("--game-data", gameDataDir, "The game's data folder (templates the levels refer to)");
   cli.add_flag("--report", report, "Also print each level's theme, props by kind and props per 1280-px view");
+  cli.add_option(
+      "--proof-times", proofTimesFile,
+      "The proof rides' times, {\"1\": ms, ...} (default: replays/proof-times.json in the game's data)");
   CLI11_PARSE(cli, argc, argv);
 
   fl::RuntimeOptions ro;
@@ -61,6 +67,13 @@ int main(int argc, char** argv) {
   RegisterAutopilotComponents(rt.Registry());
 
   int faults = 0;
+  std::vector<LevelFault> proofFaults;
+  if (proofTimesFile.empty()) proofTimesFile = (ro.gameDataDir / "replays" / "proof-times.json").string();
+  const std::optional<std::map<int, long long>> proofTimes = ReadProofTimes(proofTimesFile, proofFaults);
+  for (const LevelFault& f : proofFaults) {
+    std::cout << f.path << ": " << f.message << "\n";
+    ++faults;
+  }
   for (const std::string& arg : levels) {
     std::error_code ec;
     fs::path file =
@@ -77,6 +90,15 @@ int main(int argc, char** argv) {
     }
     SceneryReport scenery;
     for (const LevelFault& f : CheckLevel(rt, tree, file.string(), &scenery)) {
+      std::cout << file.string() << ": " << f.path << ": " << f.message << "\n";
+      ++faults;
+    }
+    const std::string rootName = tree.is_object() ? tree.value("name", std::string()) : std::string();
+    std::optional<long long> proofMs;
+    if (proofTimes)
+      if (const auto it = proofTimes->find(RideClock::LevelFromName(rootName)); it != proofTimes->end())
+        proofMs = it->second;
+    for (const LevelFault& f : CheckMedalTimes(tree, rootName, proofMs)) {
       std::cout << file.string() << ": " << f.path << ": " << f.message << "\n";
       ++faults;
     }

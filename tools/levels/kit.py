@@ -225,7 +225,7 @@ TEXT_SHADOW = "#0000008c"
 # its rim drawn in (hud_textures.py writes one per look), so the display draws one picture a
 # button: the head-up display is drawn on every frame of a ride.
 HUD_PLATE = "textures/hud_plate.png"
-HUD_TEXTS = ("score text", "win text", "crash text", "flip popup", "checkpoint popup")
+HUD_TEXTS = ("score text", "win text", "crash text", "flip popup", "checkpoint popup", "ride clock", "ride faults")
 HUD_BUTTONS = ("MenuButton", "RestartButton")
 
 
@@ -290,6 +290,29 @@ def feedback_popups():
     return [flip, passed]
 
 
+def ride_clock_texts():
+    """The ride clock at the top in the middle, the faults (respawns at a checkpoint) under it."""
+    clock = screen_text("ride clock", "0:00.00", [0.5, 1], [0.5, 1], [0, -18], 34, scaled=True, plate=(14, 2))
+    clock["components"].append({"type": "RideClockText", "show": "time"})
+    faults = screen_text("ride faults", "FAULTS 0", [0.5, 1], [0.5, 1], [0, -66], 20, color="#dfe8f7", scaled=True,
+                         plate=(10, 2))
+    faults["components"].append({"type": "RideClockText", "show": "faults"})
+    return [clock, faults]
+
+
+def ride_result():
+    """The level-complete lines of a scene without the menu's own win screen: the time, the best
+    time (or NEW BEST) and the medal, shown at the finish. The head-up display goes at the finish,
+    so they have a canvas of their own."""
+    text = screen_text("ride result", "", [0.5, 0.5], [0.5, 0.5], [0, 40], 34, color="#ffe14d", enabled=False,
+                       scaled=True, plate=(36, 16))
+    text["components"].append({"type": "RideResultText", "line": "all", "showOnFinish": True})
+    return {"name": "RideResultGUI",
+            "components": [{"type": "UICanvas", "referenceResolution": [840, 720], "matchWidthOrHeight": 1,
+                            "fitInside": True}],
+            "children": [text]}
+
+
 def level_kit():
     """The bike, its head-up display, its touch controls and the flip particles."""
     # The texts grow with the window as the buttons do. The canvas follows the height and fits
@@ -309,7 +332,7 @@ def level_kit():
                          [{"object": "InGameGUI", "method": "ButtonPress"}], font=24),
                ui_button("RestartButton", hud_button_texture("meadow"), [1, 1], [1, 1], [-180, -16], [150, 56],
                          "RESTART", [{"object": "InGameGUI", "method": "RestartPress"}], font=24),
-           ] + feedback_popups()}
+           ] + feedback_popups() + ride_clock_texts()}
     controls = {"name": "mobile buttons", "components": [{"type": "TouchControls"}],
                 "children": [
                     touch_control("left", "textures/touch_left.png", [0, 0], {"x": 30, "y": 30, "width": 120, "height": 120}),
@@ -329,7 +352,7 @@ def level_kit():
                 {"template": "Motorcycle", "name": "Motorcycle",
                  "overrides": [{"path": "", "component": "Motorcycle_Controller",
                                 "fields": {"MobileControls": "mobile buttons"}}]},
-                hud, controls,
+                hud, ride_result(), controls,
                 burst("backflip particle", [0.3, 0.8, 1.0, 0.9]),
                 burst("frontflip particle", [1.0, 0.6, 0.2, 0.9]),
             ]}

@@ -10,6 +10,7 @@ import sys
 
 from course import Course
 from kit import camera, screen_text, write_json
+from medal_times import medal_component, proof_times
 from thumbnails import write_thumbnail
 
 
@@ -324,9 +325,12 @@ def level_runner():
 
 def main(argv):
     wanted = [int(a) for a in argv] or list(range(1, 21))
+    times = proof_times()
     for n in wanted:
         c = LEVELS[n - 1]()
         tree = c.level()
+        # The medal times sit on the level's root, apart from the course.
+        tree["components"] = [medal_component(n, times)]
         write_json(f"templates/Level{n}.json", tree)
         write_thumbnail(n, tree)
         print(f"Level{n}: {c.look}, {c.length():.0f} m, {len(c.checkpoints)} checkpoints")

@@ -62,6 +62,13 @@ def locked_message():
     return node
 
 
+def best_time_label(n, x, y):
+    # The level's best time and medal, in the gap under its button; empty while none is kept.
+    node = label("Best", "", (0.5, 0.5), (x, y - 70), (150, 20), 16, color="#ffe14d")
+    node["components"].append({"type": "BestTimeLabel", "level": n})
+    return node
+
+
 def level_button(n, col, row):
     # A frame in the look of the menu's buttons holding the level's picture (drawn by
     # thumbnails.py), its number under it; a locked level's picture is dark, the lock on top.
@@ -82,6 +89,7 @@ def level_button(n, col, row):
                      "anchor": [0.5, 0.5], "pivot": [0.5, 0.5], "offset": [x, y + 14], "size": [112, 63],
                      "depth": 3, "onPress": [], "raycastTarget": False}]},
                 label("Label", str(n), (0.5, 0.5), (x, y - 36), (130, 36), 30),
+                best_time_label(n, x, y),
                 {"name": "Lock", "components": [
                     {"type": "UITexture", "texture": "textures/lock.png", "tint": [255, 255, 255, 255],
                      "anchor": [0.5, 0.5], "pivot": [0.5, 0.5], "offset": [x, y + 14], "size": [46, 46],
@@ -165,12 +173,23 @@ level_select = screen("LevelSelect", [
 
 load_screen = screen("LoadScreen", [label("Loading", "LOADING...", (0.5, 0.5), (0, 0), (600, 80), 54)])
 
+def ride_result_line(name, line, offset, height, font, color):
+    # A line of the finished ride (its time, the best time or NEW BEST, the medal won), written
+    # by the ride clock's result when the screen shows.
+    node = label(name, "", (0.5, 0.5), offset, (600, height), font, color=color)
+    node["components"].append({"type": "RideResultText", "line": line})
+    return node
+
+
 win_screen = screen("WinScreen", [
-    panel("Panel", (0.5, 0.5), (0, 0), (640, 380)),
-    label("Heading", "LEVEL COMPLETE!", (0.5, 0.5), (0, 110), (600, 70), 52, color="#ffe14d"),
-    label("Hint", "nice riding", (0.5, 0.5), (0, 45), (600, 40), 26, color="#dfe8f7", bold=False),
-    button("NextLevel", "NEXT LEVEL", (0, -35), (340, 80), [{"object": GUI, "method": "LoadNextLevel"}], tint=GREEN, font=32),
-    button("Levels", "LEVELS", (0, -130), (260, 64), [{"object": "GUI/WinScreen", "method": "ButtonPress"}], tint=GREY, font=26),
+    panel("Panel", (0.5, 0.5), (0, 0), (640, 470)),
+    label("Heading", "LEVEL COMPLETE!", (0.5, 0.5), (0, 175), (600, 70), 52, color="#ffe14d"),
+    label("Hint", "nice riding", (0.5, 0.5), (0, 127), (600, 36), 26, color="#dfe8f7", bold=False),
+    ride_result_line("Time", "time", (0, 86), 40, 32, "#ffffff"),
+    ride_result_line("Best", "best", (0, 50), 32, 24, "#9fe8ff"),
+    ride_result_line("Medal", "medal", (0, 16), 32, 26, "#ffe14d"),
+    button("NextLevel", "NEXT LEVEL", (0, -60), (340, 80), [{"object": GUI, "method": "LoadNextLevel"}], tint=GREEN, font=32),
+    button("Levels", "LEVELS", (0, -155), (260, 64), [{"object": "GUI/WinScreen", "method": "ButtonPress"}], tint=GREY, font=26),
 ])
 win_screen["components"] = [{"type": "LevelSelectButtonPress"}]
 

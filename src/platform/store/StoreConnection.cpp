@@ -518,6 +518,17 @@ StoreWriteResult StoreConnection::Write(const StoreBatch& batch, const StoreKeyR
     if (rc == SQLITE_DONE) rc = SQLITE_OK;
     sqlite3_reset(stmt);
     if (rc != SQLITE_OK) return fail(rc, "writing a key");
+    // The file kept a value its check finds insane (a best time of 0): the save replaces it.
+    if (const auto kept = out.kept.find(key);
+        kept != out.kept.end() && rules.Judge(key, kept->second) == StoreKeyRules::Verdict::Invalid) {
+      out.kept.erase(kept);
+      rc = sqlite3_bind_text64(upsert_, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+      if (rc == SQLITE_OK) rc = sqlite3_bind_int64(upsert_, 2, *value);
+      if (rc == SQLITE_OK) rc = sqlite3_step(upsert_);
+      if (rc == SQLITE_DONE) rc = SQLITE_OK;
+      sqlite3_reset(upsert_);
+      if (rc != SQLITE_OK) return fail(rc, "writing a key");
+    }
   }
   rc = Run(db_, "COMMIT");
   if (rc != SQLITE_OK) return fail(rc, "committing");

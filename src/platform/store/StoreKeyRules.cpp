@@ -43,7 +43,13 @@ std::vector<std::string> StoreKeyRules::NamedKeys() const {
 }
 
 int StoreKeyRules::Prefer(const std::string& key, int first, int second) const {
-  switch (MergeFor(key)) {
+  const StoreMerge merge = MergeFor(key);
+  if (merge == StoreMerge::Replace) return first;
+  // A direction only weighs sane values: a damaged best time of 0 must not beat every real one.
+  const bool firstBad = Judge(key, first) == Verdict::Invalid;
+  const bool secondBad = Judge(key, second) == Verdict::Invalid;
+  if (firstBad != secondBad) return firstBad ? second : first;
+  switch (merge) {
     case StoreMerge::Up:
       return std::max(first, second);
     case StoreMerge::Down:

@@ -34,7 +34,8 @@ class StoreKeyRules {
   Verdict Judge(const std::string& key, int value) const;
   // The keys registered by name, for looking each one up in a damaged file.
   std::vector<std::string> NamedKeys() const;
-  // Of two values read for one key, the one its merge rule prefers (the first for Replace).
+  // Of two values read for one key, the one its merge rule prefers (the first for Replace). A
+  // value its check finds invalid loses to a valid one whatever the direction.
   int Prefer(const std::string& key, int first, int second) const;
 
  private:

@@ -7,8 +7,11 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "platform/core/ClassInfo.h"
+#include "support/EngineTestRuntime.h"
 #include "support/RunCommand.h"
 
 namespace {
@@ -127,6 +130,61 @@ TEST(LevelCheckTest, AMissingOrUnreadableLevelIsAFault) {
   ToolRun r = LevelCheck("NoSuchLevel");
   EXPECT_EQ(r.exitCode, 1) << r.out;
   EXPECT_NE(r.out.find("NoSuchLevel.json: cannot be read"), std::string::npos) << r.out;
+}
+
+// A shipped level with its medal times changed, in a file of its own.
+std::string LevelWithMedals(const std::filesystem::path& dir, const fl::Json& medals) {
+  std::ifstream in(std::string(FLIPLINE_SOURCE_DATA_DIR) + "/templates/Level1.json");
+  fl::Json tree = fl::Json::parse(in);
+  tree["components"] = fl::Json::array();
+  if (!medals.is_null()) tree["components"].push_back(medals);
+  const std::filesystem::path file = dir / "Level1.json";
+  std::ofstream(file) << tree.dump();
+  return file.string();
+}
+
+TEST(LevelCheckTest, MedalTimesMustBeThereEachSlowerThanTheOneAboveAndGoldSlowerThanTheProof) {
+  const std::filesystem::path dir = fltest::MakeTempDir("medals");
+  const std::string proof = (dir / "proof.json").string();
+  std::ofstream(proof) << R"({"1": 40000})";
+  struct Case {
+    fl::Json medals;
+    std::vector<std::string> faults;
+  };
+  const Case cases[] = {
+      {{{"type", "MedalTimes"}, {"gold", 42000}, {"silver", 48000}, {"bronze", 58000}}, {}},
+      {nullptr, {"Level1: no medal times (no MedalTimes on the level's root)"}},
+      {{{"type", "MedalTimes"}, {"gold", 40000}, {"silver", 48000}, {"bronze", 58000}},
+       {"Level1: the gold time (40000 ms) is not slower than the proof ride (40000 ms)"}},
+      {{{"type", "MedalTimes"}, {"gold", 42000}, {"silver", 42000}, {"bronze", 41000}},
+       {"Level1: the silver time (42000 ms) is not slower than the gold time (42000 ms)",
+        "Level1: the bronze time (41000 ms) is not slower than the silver time (42000 ms)"}},
+      {{{"type", "MedalTimes"}, {"gold", 42000}, {"silver", 48000}},
+       {"Level1: the bronze time is not a positive whole number of milliseconds"}},
+      {{{"type", "MedalTimes"}, {"gold", -42000}, {"silver", 48000}, {"bronze", 58000}},
+       {"Level1: the gold time is not a positive whole number of milliseconds"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.medals.dump());
+    const std::string file = LevelWithMedals(dir, c.medals);
+    ToolRun r = LevelCheck("--proof-times " + proof + " " + file);
+    EXPECT_EQ(r.exitCode, c.faults.empty() ? 0 : 1) << r.out;
+    for (const std::string& line : c.faults)
+      EXPECT_NE(r.out.find(file + ": " + line + "\n"), std::string::npos) << line << "\n" << r.out;
+    if (!c.faults.empty()) {
+      EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), static_cast<long>(c.faults.size())) << r.out;
+    }
+  }
+  // Without proof times only the medals' order is checked; a proof file that does not read is a fault.
+  ToolRun noProof = LevelCheck(
+      "--proof-times " + (dir / "none.json").string() + " " +
+      LevelWithMedals(dir, {{"type", "MedalTimes"}, {"gold", 100}, {"silver", 200}, {"bronze", 300}}));
+  EXPECT_EQ(noProof.exitCode, 0) << noProof.out;
+  std::ofstream(proof) << R"({"one": "fast"})";
+  ToolRun badProof = LevelCheck("--proof-times " + proof + " Level2");
+  EXPECT_EQ(badProof.exitCode, 1) << badProof.out;
+  EXPECT_NE(badProof.out.find(proof + ": the proof times do not read"), std::string::npos) << badProof.out;
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
