@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "course/BodyTrigger.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
+#include "timetrial/RideClock.h"
 #include "timetrial/RideHashes.h"
 #include "timetrial/RideRecorder.h"
 #include "timetrial/SimulationRevision.h"
@@ -53,10 +53,9 @@ void ReplayPlayer::Arm() {
   pending_.reset();
   frame_ = 0;
   verdict_ = Verdict::Playing;
-  rideSteps_ = 0;
+  sampledSteps_ = -1;
   sample_ = 0;
   attempts_ = 0;
-  finishSeen_ = false;
   divergedFrame_.reset();
   divergedAt_.reset();
   divergedHow_.clear();
@@ -130,8 +129,12 @@ void ReplayPlayer::BeginFrame(fl::Runtime& rt) {
 }
 
 void ReplayPlayer::PhysicsStep(fl::Runtime& rt, float) {
-  if (!Playing() || !level_ || finishSeen_) return;
-  if (rideSteps_++ % 2 != 0) return;
+  if (!Playing() || !level_) return;
+  const RideClock* clock = RideClock::Of(rt);
+  const std::optional<std::size_t> k = PoseSampleAt(clock);
+  if (!k || clock->Steps() == sampledSteps_) return;
+  sampledSteps_ = clock->Steps();
+  sample_ = *k;
   // Only the last attempt's poses were kept.
   if (attempts_ != replay_.header.attempts || divergedFrame_) return;
   const PoseTrack& track = replay_.poses;
@@ -153,7 +156,6 @@ void ReplayPlayer::PhysicsStep(fl::Runtime& rt, float) {
       }
     }
   }
-  ++sample_;
 }
 
 void ReplayPlayer::EndFrame(fl::Runtime& rt) {
@@ -177,13 +179,7 @@ void ReplayPlayer::EndFrame(fl::Runtime& rt) {
       placed = true;
     }
   }
-  if (placed) {
-    ++attempts_;
-    rideSteps_ = 0;
-    sample_ = 0;
-    finishSeen_ = false;
-  }
-  if (level_ && BodyTrigger::finish) finishSeen_ = true;
+  if (placed) ++attempts_;
   if (level_ && bike_.Find(rt) && bike_.Read(poses_)) lastPoseHash_ = PoseHash(poses_);
   const ReplayFrame& f = replay_.frames[frame_];
   if (!divergedFrame_ && rt.StepsThisFrame() != f.steps) {

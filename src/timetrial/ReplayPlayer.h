@@ -73,9 +73,8 @@ class ReplayPlayer final : public fl::EngineModule {
   RidePoses bike_;
   std::vector<PartPose> poses_;
   std::uint64_t lastPoseHash_ = 0;
-  long long rideSteps_ = 0;
-  bool finishSeen_ = false;
-  std::size_t sample_ = 0;  // the next recorded pose sample to compare with
+  long long sampledSteps_ = -1;
+  std::size_t sample_ = 0;  // the recorded pose sample compared last
   std::optional<std::size_t> divergedFrame_;
   std::optional<double> divergedAt_;  // seconds into the last attempt
   std::string divergedHow_;

@@ -7,6 +7,7 @@
 #include "course/CourseRider.h"
 #include "flow/Progress.h"
 #include "platform/core/Runtime.h"
+#include "platform/input/Input.h"
 #include "platform/ui/UILabel.h"
 #include "riding/Motorcycle_Controller.h"
 #include "timetrial/BestTimeLabel.h"
@@ -62,7 +63,15 @@ void RideClock::BeginAttempt(fl::Runtime& rt, fl::SceneObject& level) {
 }
 
 void RideClock::PhysicsStep(fl::Runtime& rt, float) {
-  fl::SceneObject* level = rt.FindWithTag("Level");
+  // The level being timed is looked for again only when it is gone, put away or being replaced,
+  // or when objects came or went (another level beside it): not through every object each step.
+  fl::SceneObject* level = levelObject_.Get();
+  const bool kept = level && level->CompareTag("Level") && !level->IsBeingDestroyed() &&
+                    level->ActiveInHierarchy() && rt.ObjectsVersion() == seenObjects_;
+  if (!kept) {
+    level = rt.FindWithTag("Level");
+    seenObjects_ = rt.ObjectsVersion();
+  }
   if (!level) {
     // A scene that is its own course (a test track): it is timed from its loading on.
     const std::vector<fl::SceneObject*> roots = rt.Roots();
@@ -71,7 +80,8 @@ void RideClock::PhysicsStep(fl::Runtime& rt, float) {
   if (level && level != levelObject_.Get()) BeginAttempt(rt, *level);
   if (!levelObject_ || finished_) return;
 
-  Motorcycle_Controller* bike = rt.FindObjectOfType<Motorcycle_Controller>();
+  const std::vector<Motorcycle_Controller*>& bikes = bikes_.Get(rt);
+  Motorcycle_Controller* bike = bikes.empty() ? nullptr : bikes.front();
   if (!running_) {
     // The first step the bike can be driven.
     if (!bike || !bike->HasStarted() || !CourseRider::isControllable || BodyTrigger::finish) return;
@@ -97,7 +107,17 @@ void RideClock::Finish(fl::Runtime& rt, fl::SceneObject* level) {
   finished_ = true;
   const MedalTimes* medals = level ? level->GetComponent<MedalTimes>() : nullptr;
   const Medal medal = medals ? medals->For(Millis()) : Medal::None;
-  result_ = BestTimes(rt.Store(), &rt.Log()).Record(level_, Millis(), medal);
+  if (rt.GetInput().Fed()) {
+    // A replay being played (a proof ride watched, a file on the command line) is nobody's ride:
+    // it shows its time and medal, and keeps no best.
+    result_ = {};
+    result_.level = level_;
+    result_.ms = Millis();
+    result_.medal = medal;
+    result_.previousBestMs = BestTimes(rt.Store(), &rt.Log()).Best(level_);
+  } else {
+    result_ = BestTimes(rt.Store(), &rt.Log()).Record(level_, Millis(), medal);
+  }
   result_.faults = faults_;
   std::string line = "ride clock: level " + std::to_string(level_) + " finished in " + Format(Millis()) +
                      " with " + std::to_string(faults_) + " faults";

@@ -13,6 +13,7 @@
 // the menu and the command line place levels from their templates; the menu's level in play
 // stands in for a level object named otherwise.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/core/TypeListCache.h"
 #include "timetrial/Medal.h"
 
 namespace fl {
@@ -66,6 +68,8 @@ class RideClock final : public fl::EngineModule {
   void Finish(fl::Runtime& rt, fl::SceneObject* level);
 
   fl::Ref<fl::SceneObject> levelObject_;
+  std::uint64_t seenObjects_ = 0;  // the runtime's objects as of the last look for the level
+  fl::TypeListCache<Motorcycle_Controller> bikes_;
   fl::Ref<Motorcycle_Controller> bike_;
   fl::Ref<fl::Transform> lastCheckpoint_;
   long long steps_ = 0;

@@ -2,10 +2,10 @@
 
 #include <cctype>
 
-#include "course/BodyTrigger.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
+#include "timetrial/RideClock.h"
 #include "timetrial/RideHashes.h"
 #include "timetrial/SimulationRevision.h"
 
@@ -14,7 +14,20 @@ RideRecorder& AddRideRecorder(fl::Runtime& rt, RideRecorderOptions options) {
 }
 
 RideRecorder::RideRecorder(fl::Runtime& rt, RideRecorderOptions options)
-    : rt_(rt), options_(std::move(options)), endTime_(rt.Time()), endAccumulator_(rt.StepAccumulator()) {}
+    : rt_(rt), options_(std::move(options)), endTime_(rt.Time()), endAccumulator_(rt.StepAccumulator()) {
+  if (RideClock* clock = RideClock::Of(rt)) {
+    // A new attempt of the level (a restart) rides from the start again: so do the poses.
+    clock->AddAttemptListener([this](int) {
+      if (!recording_) return;
+      replay_.poses.samples.clear();
+      replay_.poses.checkpointMs.clear();
+      replay_.poses.finishMs.reset();
+    });
+    clock->AddCheckpointListener([this](int, long long ms) {
+      if (recording_) replay_.poses.checkpointMs.push_back(ms);
+    });
+  }
+}
 
 RideRecorder::~RideRecorder() {
   if (recording_) Keep(false);
@@ -45,17 +58,28 @@ void RideRecorder::BeginFrame(fl::Runtime& rt) {
   if (!in.Fed()) in.SetScaledAcceleration(QuantisedTilt(in.Acceleration()));
 }
 
-void RideRecorder::PhysicsStep(fl::Runtime&, float) {
-  if (!recording_ || finishSeen_ || !level_) return;
-  if (rideSteps_ % 2 == 0) SamplePoses();
-  ++rideSteps_;
+void RideRecorder::PhysicsStep(fl::Runtime& rt, float) {
+  if (!recording_ || !level_) return;
+  const RideClock* clock = RideClock::Of(rt);
+  if (const std::optional<std::size_t> k = PoseSampleAt(clock); k && clock->Steps() != sampledSteps_) {
+    sampledSteps_ = clock->Steps();
+    SamplePoses(*k);
+  }
 }
 
-void RideRecorder::SamplePoses() {
+std::optional<std::size_t> PoseSampleAt(const RideClock* clock) {
+  if (!clock || clock->Steps() % 2 == 0) return std::nullopt;
+  return static_cast<std::size_t>((clock->Steps() - 1) / 2);
+}
+
+void RideRecorder::SamplePoses(std::size_t index) {
   if (!bike_.Find(rt_) || !bike_.Read(poses_)) return;
   PoseTrack& track = replay_.poses;
   if (track.parts.empty()) track.parts = bike_.Parts();
-  if (poses_.size() != track.parts.size()) return;
+  if (poses_.size() != track.parts.size() || index < track.samples.size()) return;
+  // The first steps of a ride run in the frame its level is placed in, before the recording
+  // knows of it: they take the first pose read.
+  track.samples.resize(index, poses_);
   track.samples.push_back(poses_);
 }
 
@@ -80,7 +104,6 @@ void RideRecorder::EndFrame(fl::Runtime& rt) {
       // The same level again: a restart, one of the ride's inputs.
       goneSince_.reset();
       ++replay_.header.attempts;
-      NewAttempt(rt);
     } else if (placed) {
       // Another level: the ride ended with the frame before this one (or when its level went), and
       // the new one starts with this frame.
@@ -104,9 +127,8 @@ void RideRecorder::EndFrame(fl::Runtime& rt) {
 
   if (recording_ && level_) {
     if (bike_.Find(rt) && bike_.Read(poses_)) lastPoseHash_ = PoseHash(poses_);
-    if (BodyTrigger::finish && !finishSeen_) {
-      finishSeen_ = true;
-      replay_.poses.finishMs = rideSteps_ * 20;
+    if (const RideClock* clock = RideClock::Of(rt); clock && clock->Finished()) {
+      replay_.poses.finishMs = clock->Millis();
       End(rt, true);
     }
   }
@@ -142,13 +164,6 @@ void RideRecorder::Begin(fl::Runtime& rt, int level) {
   levelNumber_ = level;
   recording_ = true;
   goneSince_.reset();
-  NewAttempt(rt);
-}
-
-void RideRecorder::NewAttempt(fl::Runtime&) {
-  replay_.poses = {};
-  rideSteps_ = 0;
-  finishSeen_ = false;
 }
 
 void RideRecorder::End(fl::Runtime&, bool finished) {
@@ -161,7 +176,10 @@ void RideRecorder::End(fl::Runtime&, bool finished) {
 void RideRecorder::Keep(bool finished) {
   ReplayHeader& h = replay_.header;
   h.finished = finished;
-  h.rideMs = rideSteps_ * 20;
+  if (const RideClock* clock = RideClock::Of(rt_)) {
+    h.rideMs = clock->Millis();
+    h.faults = clock->Faults();
+  }
   h.finalPoseHash = lastPoseHash_;
   std::string error;
   if (!options_.recordTo.empty() && !replay_.Save(options_.recordTo, error)) rt_.Log().Warning(error);

@@ -55,10 +55,9 @@ class RideRecorder final : public fl::EngineModule {
 
  private:
   void Begin(fl::Runtime& rt, int level);
-  void NewAttempt(fl::Runtime& rt);
   void End(fl::Runtime& rt, bool finished);
   void Keep(bool finished);
-  void SamplePoses();
+  void SamplePoses(std::size_t index);
 
   fl::Runtime& rt_;
   RideRecorderOptions options_;
@@ -70,8 +69,7 @@ class RideRecorder final : public fl::EngineModule {
   RidePoses bike_;
   std::vector<PartPose> poses_;
   std::uint64_t lastPoseHash_ = 0;
-  long long rideSteps_ = 0;
-  bool finishSeen_ = false;
+  long long sampledSteps_ = -1;
   // The clock and the held keys as the last frame left them: where a ride starting in the next
   // frame begins.
   double endTime_ = 0, endAccumulator_ = 0;
@@ -79,4 +77,10 @@ class RideRecorder final : public fl::EngineModule {
   std::vector<int> buttonsHeld_;
 };
 
+// Added after the ride clock, whose steps it samples the poses by.
 RideRecorder& AddRideRecorder(fl::Runtime& rt, RideRecorderOptions options);
+
+class RideClock;
+// The pose sample a physics step of the ride clock takes, if any: sample k after step 2k + 1, so
+// that the samples are 1/25 s apart on the ride clock.
+std::optional<std::size_t> PoseSampleAt(const RideClock* clock);
