@@ -27,6 +27,7 @@
 #include "riding/Autopilot.h"
 #include "riding/LandingViewCheck.h"
 #include "riding/Motorcycle_Controller.h"
+#include "timetrial/GhostRace.h"
 
 namespace {
 
@@ -131,6 +132,9 @@ void InstallGame(fl::Runtime& rt, fl::InputTimeline* timeline, const GameOptions
   fl::AddAndroidBridgeModule(rt);
   fl::LinkHandler::AddTo(rt, options.headless);
 
+  // The ghost race, before the settings that say whether it is shown. Its track source and the
+  // ride clock's attempts, checkpoints and finish are given to it where the ride clock is made.
+  AddGhostRace(rt);
   AddSettingsService(rt, settings, options.settingsFile, options.sizeGiven);
   // --touch turns the touch controls on for this run whatever the settings say.
   if (options.touch) rt.GetInput().SetTouchSupported(true);
