@@ -29,6 +29,7 @@ void SettingsMenu::Describe(fl::ClassBuilder<SettingsMenu>& c) {
       .Field("fullscreenValue", &SettingsMenu::fullscreenValue)
       .Field("windowSizeValue", &SettingsMenu::windowSizeValue)
       .Field("touchValue", &SettingsMenu::touchValue)
+      .Field("ghostValue", &SettingsMenu::ghostValue)
       .Field("tiltValue", &SettingsMenu::tiltValue)
       .Method("Open", &SettingsMenu::Open)
       .Method("Close", &SettingsMenu::Close)
@@ -41,6 +42,7 @@ void SettingsMenu::Describe(fl::ClassBuilder<SettingsMenu>& c) {
       .Method("ToggleFullscreen", &SettingsMenu::ToggleFullscreen)
       .Method("NextWindowSize", &SettingsMenu::NextWindowSize)
       .Method("ToggleTouch", &SettingsMenu::ToggleTouch)
+      .Method("ToggleGhost", &SettingsMenu::ToggleGhost)
       .Method("TiltUp", &SettingsMenu::TiltUp)
       .Method("TiltDown", &SettingsMenu::TiltDown)
       .Method("ResetDefaults", &SettingsMenu::ResetDefaults);
@@ -102,6 +104,9 @@ void SettingsMenu::ToggleFullscreen() {
 void SettingsMenu::ToggleTouch() {
   Edit([](fl::Settings& s) { s.touchControls = !s.touchControls; });
 }
+void SettingsMenu::ToggleGhost() {
+  Edit([](fl::Settings& s) { s.ghost = !s.ghost; });
+}
 void SettingsMenu::TiltUp() {
   Edit([](fl::Settings& s) { s.tiltSensitivity = Step(s.tiltSensitivity, kTiltStep, 1); });
 }
@@ -140,6 +145,7 @@ void SettingsMenu::Refresh() {
   SetLabel(fullscreenValue, s.fullscreen ? "ON" : "OFF");
   SetLabel(windowSizeValue, std::to_string(s.windowWidth) + " x " + std::to_string(s.windowHeight));
   SetLabel(touchValue, s.touchControls ? "ON" : "OFF");
+  SetLabel(ghostValue, s.ghost ? "ON" : "OFF");
   char tilt[16];
   std::snprintf(tilt, sizeof tilt, "%.2fx", static_cast<double>(s.tiltSensitivity));
   SetLabel(tiltValue, tilt);

@@ -28,6 +28,7 @@ class SettingsMenu : public fl::Behaviour {
   fl::Ref<fl::SceneObject> windowSizeValue;
   fl::Ref<fl::SceneObject> touchValue;
   fl::Ref<fl::SceneObject> tiltValue;
+  fl::Ref<fl::SceneObject> ghostValue;
 
   void OnEnable() override;
 
@@ -44,6 +45,7 @@ class SettingsMenu : public fl::Behaviour {
   void ToggleFullscreen();
   void NextWindowSize();
   void ToggleTouch();
+  void ToggleGhost();
   void TiltUp();
   void TiltDown();
   void ResetDefaults();

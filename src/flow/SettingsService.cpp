@@ -4,6 +4,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
 #include "platform/render/Display.h"
+#include "timetrial/GhostRace.h"
 
 SettingsService::SettingsService(fl::Runtime& rt, fl::Settings settings, std::filesystem::path file)
     : rt_(rt), settings_(settings), file_(std::move(file)) {
@@ -30,6 +31,7 @@ void SettingsService::Apply(bool windowSize) {
   rt_.GetInput().SetTouchSupported(settings_.touchControls);
   rt_.GetInput().SetTiltScale(settings_.tiltSensitivity);
   rt_.GetInput().SetBindings(settings_.bindings);
+  if (GhostRace* ghost = rt_.Module<GhostRace>()) ghost->SetShown(settings_.ghost);
 }
 
 SettingsService& AddSettingsService(fl::Runtime& rt, const fl::Settings& settings,

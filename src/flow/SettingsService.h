@@ -1,6 +1,7 @@
 #pragma once
 // Holds the player's settings for the running game, puts them into effect (audio mixer, window,
-// touch controls, tilt, the controls' bindings) and saves every change to the settings file at once.
+// touch controls, tilt, the controls' bindings, the ghost) and saves every change to the settings file at
+// once.
 
 #include <filesystem>
 #include <functional>

@@ -29,6 +29,7 @@
 #include "riding/LandingViewCheck.h"
 #include "riding/Motorcycle_Controller.h"
 #include "timetrial/BestTimes.h"
+#include "timetrial/GhostRace.h"
 #include "timetrial/ProofRides.h"
 #include "timetrial/ReplayPlayer.h"
 #include "timetrial/RideClock.h"
@@ -52,6 +53,37 @@ void AddBikeState(fl::Runtime& rt) {
                    {"chassisPosition", {p.x, p.y, p.z}}, {"forMobile", bike->forMobile},
                    {"onGround", bike->OnGround()},       {"inAir", bike->InAir()}};
     return out;
+  });
+}
+
+void WireGhostRace(fl::Runtime& rt) {
+  GhostRace* ghost = rt.Module<GhostRace>();
+  RideClock* clock = RideClock::Of(rt);
+  if (!ghost || !clock) return;
+  ghost->SetClock([clock] { return clock->Millis(); });
+  clock->AddAttemptListener([ghost](int level) { ghost->OnAttempt(level); });
+  clock->AddCheckpointListener([ghost](int index, long long ms) { ghost->OnCheckpoint(index, ms); });
+  clock->AddFinishListener([ghost](const RideResult& r) { ghost->OnFinish(r.ms); });
+  // The ghost rides the player's best finish of the level, or the proof ride when the player chose
+  // to race it; none on a first attempt. A replay being watched has no ghost of its own, but one
+  // that no longer reproduces here (another simulation revision, a changed level) is shown beside
+  // the ride it gives, as it was ridden.
+  ghost->SetTrackSource([&rt](int level) -> std::optional<PoseTrack> {
+    if (level <= 0) return std::nullopt;
+    if (rt.GetInput().Fed()) {
+      const ReplayPlayer* player = rt.Module<ReplayPlayer>();
+      if (player && player->Playing() && !player->NotAProofBecause().empty()) return player->Played().poses;
+      return std::nullopt;
+    }
+    ProofRides* proofs = ProofRides::Of(rt);
+    if (proofs && proofs->Choice() == LevelChoice::Race)
+      if (const Replay* proof = proofs->Proof(level)) return proof->poses;
+    Replay best;
+    std::string error;
+    if (Replay::Load(RideRecorder::BestRidePath(rt.Options().playerDir / "replays", level), best, error) &&
+        best.header.level == level && best.header.finished)
+      return best.poses;
+    return std::nullopt;
   });
 }
 
@@ -140,6 +172,9 @@ void InstallGame(fl::Runtime& rt, fl::InputTimeline* timeline, const GameOptions
   fl::AddAndroidBridgeModule(rt);
   fl::LinkHandler::AddTo(rt, options.headless);
 
+  // The ghost race, before the settings that say whether it is shown. Its track source and the
+  // ride clock's attempts, checkpoints and finish are given to it where the ride clock is made.
+  AddGhostRace(rt);
   AddSettingsService(rt, settings, options.settingsFile, options.sizeGiven);
   // --touch turns the touch controls on for this run whatever the settings say.
   if (options.touch) rt.GetInput().SetTouchSupported(true);
@@ -169,6 +204,7 @@ void InstallGame(fl::Runtime& rt, fl::InputTimeline* timeline, const GameOptions
   // A replay on the command line, or a proof ride watched from the level select.
   ReplayPlayer& player = AddReplayPlayer(rt);
   AddProofRides(rt);
+  WireGhostRace(rt);
   if (options.replay) {
     ReplayPlayerOptions po;
     po.lingerSeconds = options.headless ? 0 : 2;

@@ -15,6 +15,7 @@
 #include "platform/ui/PressBinding.h"
 #include "platform/ui/UILabel.h"
 #include "support/TestRuntime.h"
+#include "timetrial/GhostRace.h"
 
 namespace fltest {
 namespace {
@@ -43,12 +44,14 @@ class SettingsMenuTest : public ::testing::Test {
            {"fullscreenValue", "./Page/Fullscreen"},
            {"windowSizeValue", "./Page/Size"},
            {"touchValue", "./Page/Touch"},
-           {"tiltValue", "./Page/Tilt"}}}},
+           {"tiltValue", "./Page/Tilt"},
+           {"ghostValue", "./Page/Ghost"}}}},
         {"children",
          fl::Json::array(
              {fl::Json{{"name", "Page"},
-                       {"children", fl::Json::array({Value("Music"), Value("Effects"), Value("Fullscreen"),
-                                                     Value("Size"), Value("Touch"), Value("Tilt")})}},
+                       {"children",
+                        fl::Json::array({Value("Music"), Value("Effects"), Value("Fullscreen"), Value("Size"),
+                                         Value("Touch"), Value("Tilt"), Value("Ghost")})}},
               fl::Json{{"name", "Controls"}, {"active", false}}})}};
     t.Build({{"name", "GUI"}, {"children", fl::Json::array({fl::Json{{"name", "MainMenu"}}, settings})}});
   }
@@ -80,6 +83,7 @@ TEST_F(SettingsMenuTest, OpensFromTheMainMenuShowingTheCurrentValues) {
   EXPECT_EQ(Text("GUI/Settings/Page/Fullscreen"), "OFF");
   EXPECT_EQ(Text("GUI/Settings/Page/Size"), "1280 x 720");
   EXPECT_EQ(Text("GUI/Settings/Page/Tilt"), "1.00x");
+  EXPECT_EQ(Text("GUI/Settings/Page/Ghost"), "ON");
 
   Press("ShowControls");
   EXPECT_TRUE(Active("GUI/Settings/Controls"));
@@ -113,15 +117,22 @@ TEST_F(SettingsMenuTest, AChangeAppliesAtOnceAndIsSaved) {
   EXPECT_TRUE(t->GetInput().TouchSupported());
   EXPECT_EQ(Text("GUI/Settings/Page/Touch"), "ON");
 
+  GhostRace& ghost = AddGhostRace(t.rt());
+  Press("ToggleGhost");
+  EXPECT_FALSE(ghost.Shown());
+  EXPECT_EQ(Text("GUI/Settings/Page/Ghost"), "OFF");
+
   fl::Settings saved = fl::Settings::Load(file, nullptr);
   EXPECT_NEAR(saved.musicVolume, 0.3f, 1e-5);
   EXPECT_NEAR(saved.effectsVolume, 0.9f, 1e-5);
   EXPECT_FLOAT_EQ(saved.tiltSensitivity, 1.25f);
   EXPECT_TRUE(saved.touchControls);
+  EXPECT_FALSE(saved.ghost);
 
   Press("ResetDefaults");
   EXPECT_EQ(fl::Settings::Load(file, nullptr), fl::Settings{});
   EXPECT_FALSE(t->GetInput().TouchSupported());
+  EXPECT_TRUE(ghost.Shown());
   EXPECT_FLOAT_EQ(mixer->GroupVolume(fl::AudioGroup::Music), 1.0f);
 }
 

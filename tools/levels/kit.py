@@ -287,7 +287,16 @@ def feedback_popups():
     passed = screen_text("checkpoint popup", "", [0.5, 1], [0.5, 1], [0, -232], 40, color="#6cff8a",
                          enabled=False, scaled=True, plate=(22, 4))
     passed["components"].append({"type": "PopupText", "duration": 1.4, "hold": 0.6, "rise": 40})
-    return [flip, passed]
+    return [flip, passed, ghost_gap()]
+
+
+def ghost_gap():
+    """The gap to the ghost at a checkpoint or the finish ("+0.42" behind, "−0.17" ahead), under
+    the checkpoint's message, with a shadow instead of a plate so it reads on every look; the
+    ghost race colours it."""
+    gap = screen_text("ghost gap", "", [0.5, 1], [0.5, 1], [0, -296], 38, enabled=False, scaled=True)
+    gap["components"].append({"type": "PopupText", "duration": 2.2, "hold": 1.4, "rise": 30})
+    return gap
 
 
 def ride_clock_texts():

@@ -245,11 +245,47 @@ bike = {
     }],
     "children": children,
 }
+
+# The ghost that races a recorded ride: the same parts under the same names as the bike's
+# bodies, placed from the recording every frame, with their looks only. It has no body,
+# collider or joint (it touches nothing in the world), no tag or layer (nothing looks for it)
+# and no sound or dust; every model is drawn see-through in a pale blue.
+GHOST_COLOR = "#bcd4ff70"
+
+
+def ghost_look(node):
+    """A copy of an object of the bike with only what is drawn: its models and the mounts and
+    links they hang from."""
+    kept = [c for c in node.get("components", []) if c["type"] in ("MeshRenderer", "ShockLink")]
+    out = {"name": node["name"], "position": node.get("position", [0, 0, 0])}
+    if "rotation" in node:
+        out["rotation"] = node["rotation"]
+    if kept:
+        out["components"] = [dict(c, color=GHOST_COLOR) if c["type"] == "MeshRenderer" else dict(c) for c in kept]
+    looks = [ghost_look(c) for c in node.get("children", [])]
+    looks = [c for c in looks if c.get("components") or c.get("children") or is_mount(c)]
+    if looks:
+        out["children"] = looks
+    return out
+
+
+def is_mount(node):
+    return node["name"] in ("ForkTop", "ShockTop", "ShockBottom")
+
+
+def ghost_bike():
+    bodies = [c for c in children if any(k["type"] == "RigidBody" for k in c.get("components", []))]
+    return {"name": "GhostBike", "children": [ghost_look(b) for b in bodies]}
+
+
 if __name__ == "__main__":
     import os
     out = os.path.join(os.path.dirname(__file__), "..", "..", "data", "templates", "Motorcycle.json")
     with open(out, "w") as f:
         json.dump(bike, f, indent=1)
+        f.write("\n")
+    with open(os.path.join(os.path.dirname(__file__), "..", "..", "data", "templates", "GhostBike.json"), "w") as f:
+        json.dump(ghost_bike(), f, indent=1)
         f.write("\n")
     with open(os.path.join(os.path.dirname(__file__), "..", "..", "data", SHADOW_MODEL), "w") as f:
         json.dump(shadow_model(), f, separators=(",", ":"))

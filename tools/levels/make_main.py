@@ -211,7 +211,7 @@ game_over["components"] = [{"type": "LevelSelectButtonPress"}, {"type": "UIFadeG
 # The settings screen: a page of values (each change applies and saves at once) and a page
 # that lists the controls.
 S = "GUI/Settings"
-ROWS = [170, 105, 40, -25, -90, -155]
+ROWS = [185, 127, 69, 11, -47, -105, -163]
 
 
 def setting_label(name, text, y):
@@ -240,6 +240,7 @@ settings_page = {"name": "Page", "children": [
     toggle("WindowSize", "WINDOW SIZE", ROWS[3], "NextWindowSize"),
     toggle("Touch", "TOUCH CONTROLS", ROWS[4], "ToggleTouch"),
     stepper("Tilt", "TILT SENSITIVITY", ROWS[5], "TiltDown", "TiltUp"),
+    toggle("Ghost", "GHOST RACE", ROWS[6], "ToggleGhost"),
     button("Controls", "CONTROLS", (-270, -250), (240, 62), [{"object": S, "method": "ShowControls"}], tint=BLUE, font=26),
     button("Defaults", "DEFAULTS", (0, -250), (240, 62), [{"object": S, "method": "ResetDefaults"}], tint=ORANGE, font=26),
     button("Back", "BACK", (270, -250), (240, 62), [{"object": S, "method": "Close"}], tint=GREEN, font=26),
@@ -289,7 +290,8 @@ settings_screen["components"] = [{
     "type": "SettingsMenu", "mainMenu": "GUI/MainMenu", "settingsPage": S + "/Page", "controlsPage": S + "/Controls",
     "musicValue": S + "/Page/Music/Value", "effectsValue": S + "/Page/Effects/Value",
     "fullscreenValue": S + "/Page/Fullscreen/Button/Label", "windowSizeValue": S + "/Page/WindowSize/Button/Label",
-    "touchValue": S + "/Page/Touch/Button/Label", "tiltValue": S + "/Page/Tilt/Value"}]
+    "touchValue": S + "/Page/Touch/Button/Label", "tiltValue": S + "/Page/Tilt/Value",
+    "ghostValue": S + "/Page/Ghost/Button/Label"}]
 
 # --- The layout for screens held upright ---------------------------------------------------------
 # On a screen taller than wide the menus stand in a column, in pixels of a 720 x 1280 reference.
@@ -324,9 +326,9 @@ def portrait_settings_places():
         "GUI/Settings/Page/Defaults": ((0.5, 0.5), (170, -320), (300, 66)),
         "GUI/Settings/Page/Back": ((0.5, 0.5), (0, -420), (300, 66)),
     }
-    steppers, toggles = ("Music", "Effects", "Tilt"), ("Fullscreen", "WindowSize", "Touch")
-    for i, row in enumerate(("Music", "Effects", "Fullscreen", "WindowSize", "Touch", "Tilt")):
-        y = 380 - i * 110
+    steppers, toggles = ("Music", "Effects", "Tilt"), ("Fullscreen", "WindowSize", "Touch", "Ghost")
+    for i, row in enumerate(("Music", "Effects", "Fullscreen", "WindowSize", "Touch", "Tilt", "Ghost")):
+        y = 400 - i * 100
         at = f"{S}/Page/{row}"
         places[f"{at}/Name"] = ((0.5, 0.5), (0, y + 25), (600, 44))
         if row in steppers:

@@ -165,6 +165,7 @@ Settings Settings::Load(const std::filesystem::path& path, DebugLog* log) {
     Read(*controls, "touch", s.touchControls, file, log);
     Read(*controls, "tilt_sensitivity", s.tiltSensitivity, file, log);
   }
+  if (const toml::table* race = root["race"].as_table()) Read(*race, "ghost", s.ghost, file, log);
   if (const toml::node* bindings = root.get("bindings")) {
     if (const toml::table* table = bindings->as_table())
       ReadBindings(*table, s.bindings, file, log);
@@ -182,6 +183,7 @@ std::string Settings::ToToml() const {
       {"audio", toml::table{{"music", Tidy(musicVolume)}, {"effects", Tidy(effectsVolume)}}},
       {"window", toml::table{{"fullscreen", fullscreen}, {"width", windowWidth}, {"height", windowHeight}}},
       {"controls", toml::table{{"touch", touchControls}, {"tilt_sensitivity", Tidy(tiltSensitivity)}}},
+      {"race", toml::table{{"ghost", ghost}}},
   };
   toml::table bindings;
   for (int i = 0; i < Bindings::kActions; ++i) {

@@ -1,5 +1,5 @@
 #pragma once
-// The player's preferences for this machine: volumes, the window, touch controls, tilt and the
+// The player's preferences for this machine: volumes, the window, touch controls, tilt, the ghost and the
 // keys and controller buttons of the rider's actions. They
 // live in a small TOML file in the player's config folder (not in the game's key-value store,
 // which travels with saves), so a packager or a player can read and edit them by hand.
@@ -28,6 +28,7 @@ class Settings {
   int windowHeight = 720;
   bool touchControls = false;
   float tiltSensitivity = 1.0f;  // a scale on the accelerometer; 1 leaves it as the device reports
+  bool ghost = true;             // race a recorded ride of the level (its best, or the proof ride)
   // One table an action under [bindings]: keys = ["UpArrow", "W"], button = 2 (-1 for none).
   // A damaged or reserved binding falls back to the action's default, with a warning.
   Bindings bindings = Bindings::Defaults();

@@ -37,6 +37,7 @@ TEST_F(SettingsTest, MissingFileGivesTheDefaultsQuietly) {
   EXPECT_FLOAT_EQ(s.tiltSensitivity, 1.0f);
   EXPECT_FALSE(s.fullscreen);
   EXPECT_FALSE(s.touchControls);
+  EXPECT_TRUE(s.ghost);
   EXPECT_EQ(s.windowWidth, 1280);
   EXPECT_EQ(s.windowHeight, 720);
   EXPECT_TRUE(log_.Lines().empty());
@@ -51,6 +52,7 @@ TEST_F(SettingsTest, SavedSettingsReadBackTheSame) {
   s.windowHeight = 900;
   s.touchControls = true;
   s.tiltSensitivity = 1.75f;
+  s.ghost = false;
   ASSERT_TRUE(s.Save(File(), &log_));  // makes the folder
   fl::Settings back = fl::Settings::Load(File(), &log_);
   EXPECT_NEAR(back.musicVolume, 0.3f, 1e-6);
@@ -73,7 +75,8 @@ TEST_F(SettingsTest, WrongKindsKeepTheirDefaultAndRangesAreEnforced) {
   Write(
       "[audio]\nmusic = \"loud\"\neffects = 4\n"
       "[window]\nfullscreen = 1\nwidth = 10\nheight = 99999\n"
-      "[controls]\ntouch = true\ntilt_sensitivity = -2.0\n");
+      "[controls]\ntouch = true\ntilt_sensitivity = -2.0\n"
+      "[race]\nghost = \"no\"\n");
   fl::Settings s = fl::Settings::Load(File(), &log_);
   EXPECT_FLOAT_EQ(s.musicVolume, 1.0f);    // wrong kind: default
   EXPECT_FLOAT_EQ(s.effectsVolume, 1.0f);  // whole number read, brought down to 1
@@ -84,6 +87,8 @@ TEST_F(SettingsTest, WrongKindsKeepTheirDefaultAndRangesAreEnforced) {
   EXPECT_FLOAT_EQ(s.tiltSensitivity, fl::Settings::kMinTilt);
   EXPECT_TRUE(Warned("\"music\" has the wrong kind"));
   EXPECT_TRUE(Warned("\"fullscreen\" has the wrong kind"));
+  EXPECT_TRUE(s.ghost);
+  EXPECT_TRUE(Warned("\"ghost\" has the wrong kind"));
   EXPECT_TRUE(Warned("out of range"));
 }
 
