@@ -13,6 +13,9 @@
 
 void PausePanel::Describe(fl::ClassBuilder<PausePanel>& c) {
   c.Field("panel", &PausePanel::panel)
+      .Field("backdrop", &PausePanel::backdrop)
+      .Field("backdropTop", &PausePanel::backdropTop)
+      .Field("backdropMargin", &PausePanel::backdropMargin)
       .Field("resumeButton", &PausePanel::resumeButton)
       .Field("restartButton", &PausePanel::restartButton)
       .Field("checkpointButton", &PausePanel::checkpointButton)
@@ -110,6 +113,11 @@ void PausePanel::Arrange() {
     for (int i = 0; i < t.ChildCount(); ++i)
       for (fl::UIWidget* w : t.GetChild(i)->Object().GetComponents<fl::UIWidget>()) w->offset.y = y;
     y -= buttonStep;
+  }
+  if (fl::UIWidget* plate = backdrop ? backdrop->GetComponent<fl::UIWidget>() : nullptr) {
+    const float bottom = y + buttonStep - backdropMargin;
+    plate->size.y = backdropTop - bottom;
+    plate->offset.y = (backdropTop + bottom) / 2;
   }
 }
 

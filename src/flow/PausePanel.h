@@ -29,6 +29,10 @@ class PausePanel : public fl::Behaviour {
   static constexpr int kStartButton = 7;
 
   fl::Ref<fl::SceneObject> panel;
+  // The plate behind the heading and the buttons: its bottom follows the last button shown.
+  fl::Ref<fl::SceneObject> backdrop;
+  float backdropTop = 230;
+  float backdropMargin = 60;
   // The panel's buttons, top to bottom; the hidden ones leave no gap.
   fl::Ref<fl::SceneObject> resumeButton, restartButton, checkpointButton, levelsButton, settingsButton;
   // The HUD's own buttons, put away while the panel shows so the menu focus walks the panel only.

@@ -219,6 +219,9 @@ TEST(PausePanelTest, TheCheckpointButtonShowsOnceOneIsPassedAndTheButtonsCloseUp
     EXPECT_EQ(r.t->Find(std::string(kPanel) + "/Levels/Label")->GetComponent<fl::UILabel>()->offset.y,
               offsetY(r, "Levels"));
     EXPECT_NE(r.t->Find(std::string(kPanel) + "/Settings"), nullptr) << "the main scene has its settings";
+    // The plate behind ends a margin below the last button.
+    auto* plate = r.t->Find(std::string(kPanel) + "/Panel")->GetComponent<fl::UITexture>();
+    EXPECT_FLOAT_EQ(plate->offset.y - plate->size.y / 2, offsetY(r, "Settings") - p->backdropMargin);
   }
 }
 

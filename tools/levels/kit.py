@@ -327,7 +327,8 @@ def pause_panel():
 
 def pause_component():
     fields = {f"{name[0].lower()}{name[1:]}Button": f"InGameGUI/Pause/{name}" for name, _, _, _ in PAUSE_BUTTONS}
-    return {"type": "PausePanel", "panel": "InGameGUI/Pause", **fields, "pauseButton": "InGameGUI/PauseButton",
+    return {"type": "PausePanel", "panel": "InGameGUI/Pause", "backdrop": "InGameGUI/Pause/Panel",
+            "backdropTop": 230, "backdropMargin": 60, **fields, "pauseButton": "InGameGUI/PauseButton",
             "menuButton": "InGameGUI/MenuButton", "hudRestartButton": "InGameGUI/RestartButton",
             "firstButtonY": PAUSE_FIRST_Y, "buttonStep": PAUSE_STEP}
 
