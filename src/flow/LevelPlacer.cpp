@@ -13,7 +13,6 @@ void LevelPlacer::BeginFrame(fl::Runtime& rt) {
     MenuManager* menu = MenuManager::Instance.Get();
     if (!menu || !menu->_LevelSelect) return;
     toLevelSelect_ = false;
-    left_ = true;
     // As the main menu's back button would leave it: the level select, without the first-play
     // rules of the PLAY button (this player has played).
     if (auto* mainMenu = menu->_MainMenu.Get()) mainMenu->SetActive(false);

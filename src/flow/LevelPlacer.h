@@ -17,9 +17,12 @@ class LevelPlacer final : public fl::EngineModule {
 
   void BeginFrame(fl::Runtime& rt) override;
 
-  // The player left the level for the main scene's level select: the level is not placed again,
-  // and once a menu manager with a level select is up, its level select shows.
-  void LeaveForLevelSelect() { toLevelSelect_ = true; }
+  // The player left the level for a level select: the level is not placed again. With
+  // menuLevelSelect, once a menu manager with a level select is up, its level select shows.
+  void LeaveForLevelSelect(bool menuLevelSelect) {
+    left_ = true;
+    toLevelSelect_ = menuLevelSelect;
+  }
 
   int Level() const { return level_; }
   int Placements() const { return placements_; }

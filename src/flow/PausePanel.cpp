@@ -189,10 +189,9 @@ void PausePanel::Levels() {
     }
     return;
   }
-  // This scene has no level select (the level runner): the main scene's shows instead, and a
-  // level given on the command line is not put in play there again.
-  if (LevelPlacer* placer = rt.Module<LevelPlacer>(); placer && levelSelectScene == 0)
-    placer->LeaveForLevelSelect();
+  // This scene has no level select of the menus (the level runner, the classic screens): the
+  // scene of one shows instead, and a level given on the command line is not put in play again.
+  if (LevelPlacer* placer = rt.Module<LevelPlacer>()) placer->LeaveForLevelSelect(levelSelectScene == 0);
   rt.LoadScene(levelSelectScene);
 }
 

@@ -361,19 +361,28 @@ TEST(PausePanelTest, ControllerBackRestartsAndYGoesToTheCheckpointAfterACrash) {
   EXPECT_TRUE(fl::Bindings::Reserved(fl::KeyCode::P));
 }
 
-TEST(PausePanelTest, TheLevelRunnerLeavesForTheMainLevelSelectAndHasNoSettings) {
-  Ride r(3, false, "LevelRunner");
-  ASSERT_NE(r.Level(), nullptr);
-  r.Key(fl::KeyCode::P);
-  ASSERT_TRUE(r.PanelUp());
-  EXPECT_EQ(r.t->Find(std::string(kPanel) + "/Settings"), nullptr);
-  r.Click(std::string(kPanel) + "/Levels");
-  r.t.Frames(3);
-  EXPECT_EQ(r.t->ActiveSceneIndex(), r.t->Build().IndexOf("Main"));
-  EXPECT_NE(r.t->Find("GUI/LevelSelect"), nullptr);
-  EXPECT_EQ(r.t->Find("GUI/MainMenu"), nullptr);
-  EXPECT_EQ(r.Level(), nullptr) << "the level of the command line is not put in play again";
-  EXPECT_FALSE(r.t->Paused());
+TEST(PausePanelTest, ScenesWithoutALevelSelectLeaveForOneAndHaveNoSettings) {
+  struct Case {
+    const char* scene;
+    const char* arrives;  // the scene LEVELS loads
+  };
+  for (const Case& c : {Case{"LevelRunner", "Main"}, Case{"ClassicLevel3", "ClassicLevelSelect"}}) {
+    SCOPED_TRACE(c.scene);
+    Ride r(3, false, c.scene);
+    ASSERT_NE(r.Level(), nullptr);
+    r.Key(fl::KeyCode::P);
+    ASSERT_TRUE(r.PanelUp());
+    EXPECT_EQ(r.t->Find(std::string(kPanel) + "/Settings"), nullptr);
+    r.Click(std::string(kPanel) + "/Levels");
+    r.t.Frames(3);
+    EXPECT_EQ(r.t->ActiveSceneIndex(), r.t->Build().IndexOf(c.arrives));
+    EXPECT_FALSE(r.t->Paused());
+    EXPECT_EQ(r.Level(), nullptr) << "the level of the command line is not put in play again";
+    if (std::string(c.arrives) == "Main") {
+      EXPECT_NE(r.t->Find("GUI/LevelSelect"), nullptr);
+      EXPECT_EQ(r.t->Find("GUI/MainMenu"), nullptr);
+    }
+  }
 }
 
 }  // namespace
