@@ -33,7 +33,8 @@ TEST(PauseRunTest, PPausesARideMidwayAndItGoesOnWhereItStopped) {
     std::string timeline;
   };
   GameRun runs[2];
-  const Run kinds[2] = {{"plain", std::string(kRide) + kQuit}, {"paused", std::string(kRide) + kPause + kQuit}};
+  const Run kinds[2] = {{"plain", std::string(kRide) + kQuit},
+                        {"paused", std::string(kRide) + kPause + kQuit}};
   for (int i = 0; i < 2; ++i) {
     const auto file = dir / (std::string(kinds[i].name) + ".jsonl");
     std::ofstream(file) << kinds[i].timeline;
