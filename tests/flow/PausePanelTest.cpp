@@ -24,6 +24,7 @@
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITexture.h"
+#include "riding/Autopilot.h"
 #include "riding/Motorcycle_Controller.h"
 #include "riding/TouchControls.h"
 #include "support/TestRuntime.h"
@@ -182,6 +183,19 @@ TEST(PausePanelTest, ALostFocusShowsThePanelAndTheRideWaitsForResume) {
   r.Click("InGameGUI/Pause/Resume");
   r.t.Frames(1);
   EXPECT_GT(r.t->Time(), at);
+}
+
+TEST(PausePanelTest, TheAutopilotsRidesNeverPause) {
+  Ride r;
+  AutopilotOptions options;
+  options.level = 3;
+  AddAutopilot(r.t.rt(), options);
+  r.t.Frames(10);
+  r.Key(fl::KeyCode::P);
+  r.t->SetPaused("window", true);
+  r.t.Frames(2);
+  EXPECT_FALSE(r.Panel()->Holding());
+  EXPECT_FALSE(r.PanelUp());
 }
 
 TEST(PausePanelTest, NoPanelOverACrashedOrFinishedRide) {
