@@ -127,7 +127,7 @@ void PausePanel::Release() {
   holding_ = false;
   rt.SetPaused(kPauseReason, false);
   for (Motorcycle_Controller* bike : rt.FindObjectsOfType<Motorcycle_Controller>(true))
-    bike->HoldInputs(false);
+    if (bike->InputsHeld()) bike->HoldInputs(false);
   Show(panel, false);
   int i = 0;
   for (const fl::Ref<fl::SceneObject>* b : {&pauseButton, &menuButton, &hudRestartButton})
@@ -141,7 +141,7 @@ void PausePanel::OnDisable() {
     holding_ = false;
     Rt().SetPaused(kPauseReason, false);
     for (Motorcycle_Controller* bike : Rt().FindObjectsOfType<Motorcycle_Controller>(true))
-      bike->HoldInputs(false);
+      if (bike->InputsHeld()) bike->HoldInputs(false);
   }
 }
 
