@@ -9,6 +9,17 @@ LevelPlacer& AddLevelPlacer(fl::Runtime& rt, int level) {
 }
 
 void LevelPlacer::BeginFrame(fl::Runtime& rt) {
+  if (toLevelSelect_) {
+    MenuManager* menu = MenuManager::Instance.Get();
+    if (!menu || !menu->_LevelSelect) return;
+    toLevelSelect_ = false;
+    // As the main menu's back button would leave it: the level select, without the first-play
+    // rules of the PLAY button (this player has played).
+    if (auto* mainMenu = menu->_MainMenu.Get()) mainMenu->SetActive(false);
+    menu->_LevelSelect->SetActive(true);
+    return;
+  }
+  if (left_) return;
   // A level in play (this one, or the next one the menu moved on to) is left alone.
   if (failed_ || rt.FindWithTag("Level")) return;
   const std::string name = "Level" + std::to_string(level_);

@@ -17,6 +17,13 @@ class LevelPlacer final : public fl::EngineModule {
 
   void BeginFrame(fl::Runtime& rt) override;
 
+  // The player left the level for a level select: the level is not placed again. With
+  // menuLevelSelect, once a menu manager with a level select is up, its level select shows.
+  void LeaveForLevelSelect(bool menuLevelSelect) {
+    left_ = true;
+    toLevelSelect_ = menuLevelSelect;
+  }
+
   int Level() const { return level_; }
   int Placements() const { return placements_; }
 
@@ -24,6 +31,8 @@ class LevelPlacer final : public fl::EngineModule {
   int level_;
   int placements_ = 0;
   bool failed_ = false;
+  bool toLevelSelect_ = false;  // on the way to the level select
+  bool left_ = false;           // the player has left the level
 };
 
 LevelPlacer& AddLevelPlacer(fl::Runtime& rt, int level);

@@ -58,6 +58,7 @@ SettingsService& SettingsMenu::Service() {
 void SettingsMenu::OnEnable() { Refresh(); }
 
 void SettingsMenu::Open() {
+  backTo.Reset();
   if (auto* m = mainMenu.Get()) m->SetActive(false);
   if (auto* c = controlsPage.Get()) c->SetActive(false);
   if (auto* p = settingsPage.Get()) p->SetActive(true);
@@ -65,8 +66,18 @@ void SettingsMenu::Open() {
   Refresh();
 }
 
+void SettingsMenu::OpenOver(fl::SceneObject* back) {
+  Open();
+  backTo = back;
+}
+
 void SettingsMenu::Close() {
   Object().SetActive(false);
+  if (fl::SceneObject* back = backTo.Get()) {
+    backTo.Reset();
+    back->SetActive(true);
+    return;
+  }
   if (auto* m = mainMenu.Get()) m->SetActive(true);
 }
 

@@ -29,12 +29,16 @@ class SettingsMenu : public fl::Behaviour {
   fl::Ref<fl::SceneObject> touchValue;
   fl::Ref<fl::SceneObject> tiltValue;
   fl::Ref<fl::SceneObject> ghostValue;
+  // Where Close goes back to when the screen was opened over another one.
+  fl::Ref<fl::SceneObject> backTo;
 
   void OnEnable() override;
 
   // Screens.
-  void Open();          // from the main menu
-  void Close();         // back to the main menu
+  void Open();   // from the main menu
+  void Close();  // back to the main menu, or to the screen it was opened over
+  // Opens over another screen (the pause panel of a ride): closing shows that one again.
+  void OpenOver(fl::SceneObject* back);
   void ShowControls();  // the controls page
   void HideControls();  // back to the settings page
   // Values.

@@ -15,6 +15,7 @@
 #include "flow/MenuBackdrop.h"
 #include "flow/MenuManager.h"
 #include "flow/PageArrow.h"
+#include "flow/PausePanel.h"
 #include "flow/Persistent.h"
 #include "flow/SceneButton.h"
 #include "flow/ScreenSwitch.h"
@@ -61,6 +62,7 @@ void RegisterGameComponents(fl::ComponentRegistry& registry) {
   registry.Register<ResetDynamicObject>();
   registry.Register<FinishedLine>();
   registry.Register<MenuManager>();
+  registry.Register<PausePanel>();
   registry.Register<LevelSelectButtonPress>();
   registry.Register<LevelButtonScript>();
   registry.Register<MenuBackdrop>();

@@ -4,6 +4,7 @@
 
 #include "flow/LevelPlacer.h"
 #include "flow/MusicDirector.h"
+#include "flow/PausePanel.h"
 #include "flow/Progress.h"
 #include "flow/SettingsService.h"
 #include "flow/StoredKeys.h"
@@ -89,6 +90,16 @@ void WireGhostRace(fl::Runtime& rt) {
 
 }  // namespace
 
+bool GameMenusUp(const fl::Runtime& rt) {
+  // A paused ride's panel is a menu.
+  if (PausePanel::AnyHolding(rt)) return true;
+  Motorcycle_Controller* bike = rt.FindObjectOfType<Motorcycle_Controller>();
+  if (!bike || !bike->IsActiveAndEnabled()) return true;
+  for (const char* screen : {"GUI/GameOverScreen", "GUI/WinScreen"})
+    if (fl::SceneObject* s = rt.FindAny(screen); s && s->ActiveInHierarchy()) return true;
+  return false;
+}
+
 void AddGamePhysics(fl::Runtime& rt) {
   fl::PhysicsWorld& physics = fl::AddPhysicsModule(rt);
   for (const auto& [a, b] : rt.Build().IgnoredLayerPairs()) physics.IgnoreLayerCollision(a, b, true);
@@ -143,13 +154,7 @@ void InstallGame(fl::Runtime& rt, fl::InputTimeline* timeline, const GameOptions
     fl::InputRouter& input = fl::AddInputRouter(rt, display->Lists(), {.headless = options.headless});
     if (timeline) input.AddTimelineHandlers(*timeline);
     // A game controller steers the menus' focus while no ride is under way.
-    input.SetMenusUp([&rt] {
-      Motorcycle_Controller* bike = rt.FindObjectOfType<Motorcycle_Controller>();
-      if (!bike || !bike->IsActiveAndEnabled()) return true;
-      for (const char* screen : {"GUI/GameOverScreen", "GUI/WinScreen"})
-        if (fl::SceneObject* s = rt.FindAny(screen); s && s->ActiveInHierarchy()) return true;
-      return false;
-    });
+    input.SetMenusUp([&rt] { return GameMenusUp(rt); });
   }
   if (options.audio) fl::AddAudioModule(rt, options.headless);
   // Nobody hears a headless run: it plays no music and no clicks.

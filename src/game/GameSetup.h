@@ -44,6 +44,10 @@ struct GameOptions {
 
 void InstallGame(fl::Runtime& rt, fl::InputTimeline* timeline, const GameOptions& options);
 
+// Whether menus are what the player is looking at, so a keyboard or a game controller steers
+// their focus: no ride under way, or the ride is over (crashed, finished) or paused.
+bool GameMenusUp(const fl::Runtime& rt);
+
 // The physics module with the build list's layer rules (the rider's parts never collide with
 // each other). Part of InstallGame; tests that need only physics call it alone.
 void AddGamePhysics(fl::Runtime& rt);

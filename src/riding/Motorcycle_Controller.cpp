@@ -155,6 +155,26 @@ void Motorcycle_Controller::SetControlFlags(bool throttle, bool brakeOn, bool le
   leftORright = leanBack || leanForward;
 }
 
+void Motorcycle_Controller::ReadRidingKeys(const fl::Input& in) {
+  float h = in.GetAxisRaw("Horizontal");
+  float v = in.GetAxisRaw("Vertical");
+  leftORright = h != 0;
+  right = h > 0;
+  left = h < 0;
+  accelerate = v > 0 || in.GetActionButton(fl::Action::Throttle);
+  brake = v < 0 || in.GetActionButton(fl::Action::Brake);
+}
+
+void Motorcycle_Controller::HoldInputs(bool held) {
+  inputsHeld = held;
+  if (held) {
+    SetControlFlags(false, false, false, false);
+  } else if (isControllable && !forMobile) {
+    // The keys as they are now, whichever runs first in the frame the ride goes on.
+    ReadRidingKeys(Rt().GetInput());
+  }
+}
+
 void Motorcycle_Controller::ScoreFlips(float z) {
   if (z > 210 && z < 220) flip = true;
   if (z > 320 && flip) {
@@ -190,15 +210,7 @@ void Motorcycle_Controller::Update() {
   const float dt = rt.DeltaTime();
 
   if (isControllable) {
-    if (!forMobile) {
-      float h = in.GetAxisRaw("Horizontal");
-      float v = in.GetAxisRaw("Vertical");
-      leftORright = h != 0;
-      right = h > 0;
-      left = h < 0;
-      accelerate = v > 0 || in.GetActionButton(fl::Action::Throttle);
-      brake = v < 0 || in.GetActionButton(fl::Action::Brake);
-    }
+    if (!forMobile && !inputsHeld) ReadRidingKeys(in);
     ScoreFlips(ChassisAngle());
     combo.Tick(!inAir, dt);
     if (leftORright) {
@@ -221,6 +233,7 @@ void Motorcycle_Controller::Update() {
   pitch = ClampPitch(pitch - 2 * dt);
   if (auto* a = audioSource.Get()) a->pitch = pitch;
 
+  if (inputsHeld) return;
   const bool firstTouchBegan = in.TouchCount() > 0 && in.GetTouch(0).phase == fl::TouchPhase::Began;
   if (in.GetActionDown(fl::Action::Restart) || (in.TouchCount() >= 2 && firstTouchBegan)) {
     if (crashed) {

@@ -20,6 +20,10 @@
 #include "platform/render/ScreenTexture.h"
 #include "riding/FlipCombo.h"
 
+namespace fl {
+class Input;
+}
+
 class Motorcycle_Controller : public fl::Behaviour, public CourseRider {
   FL_COMPONENT(Motorcycle_Controller)
 
@@ -88,6 +92,12 @@ class Motorcycle_Controller : public fl::Behaviour, public CourseRider {
   // The control flags as the keyboard mapping sets them; the autopilot drives through here.
   void SetControlFlags(bool throttle, bool brakeOn, bool leanBack, bool leanForward);
 
+  // While a pause holds the ride, the player's keys, taps and on-screen controls are not read
+  // (a press on the pause panel never restarts or respawns) and the controls let go, so nothing
+  // held or let go during the pause acts on the ride: it reads the input afresh when it goes on.
+  void HoldInputs(bool held);
+  bool InputsHeld() const { return inputsHeld; }
+
   // What the course does to the bike.
   bool ForMobile() const override { return forMobile; }
   void LockRearWheel() override;
@@ -100,6 +110,8 @@ class Motorcycle_Controller : public fl::Behaviour, public CourseRider {
 
  private:
   void ShowAdFunction();
+  // Throttle, brake and lean from the keys and the controller.
+  void ReadRidingKeys(const fl::Input& in);
   void CrashReaction();
   // R after a crash with a level placed by the single-scene menu: restarts that level; false
   // when no such level is placed.
@@ -121,4 +133,5 @@ class Motorcycle_Controller : public fl::Behaviour, public CourseRider {
   bool accelerate = false, brake = false, left = false, right = false, leftORright = false;
   bool jumpAgian = false;
   bool showAd = false;
+  bool inputsHeld = false;
 };

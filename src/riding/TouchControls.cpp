@@ -47,7 +47,8 @@ void TouchControls::Update() {
     fl::ScreenTexture* tex = textures_[i].Get();
     if (!tex) continue;
     tex->SetEnabled(show);
-    bool now = show && Pressed(*tex);
+    // A paused ride lets its controls go; a touch on the pause panel presses none of them.
+    bool now = show && !bike->InputsHeld() && Pressed(*tex);
     const Control& c = controls[i];
     if (bike && now != held_[i]) {
       if (*c.pressMethod) rt.CallByName(*bike, c.pressMethod, now);

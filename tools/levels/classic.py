@@ -113,6 +113,14 @@ def classic_level_scene(level, kit_path=None):
         prefix = kit_path + "/" if kit_path else ""  # "" when the template is the kit itself
         inst["overrides"] = [{"path": prefix + "InGameGUI/MenuButton", "active": False},
                              {"path": prefix + "InGameGUI/RestartButton", "active": False},
+                             # A paused ride's LEVELS goes back to this generation's level select;
+                             # its pause button stands beside undo.
+                             {"path": prefix + "InGameGUI", "component": "PausePanel",
+                              "fields": {"levelSelectScene": SELECT_SCENE}},
+                             {"path": prefix + "InGameGUI/PauseButton", "component": "UITexture",
+                              "fields": {"offset": [-160, -22]}},
+                             {"path": prefix + "InGameGUI/PauseButton/Label", "component": "UILabel",
+                              "fields": {"offset": [-160, -22]}},
                              {"path": prefix + "InGameGUI/score text", "component": "ScreenText",
                               "fields": {"anchor": [0.5, 0], "pivot": [0.5, 0], "pixelOffset": [0, 14]}}]
     cam = camera(framing=False)

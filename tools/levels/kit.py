@@ -226,7 +226,7 @@ TEXT_SHADOW = "#0000008c"
 # button: the head-up display is drawn on every frame of a ride.
 HUD_PLATE = "textures/hud_plate.png"
 HUD_TEXTS = ("score text", "win text", "crash text", "flip popup", "checkpoint popup", "ride clock", "ride faults")
-HUD_BUTTONS = ("MenuButton", "RestartButton")
+HUD_BUTTONS = ("MenuButton", "RestartButton", "PauseButton")
 
 
 def hud_button_texture(look):
@@ -322,6 +322,49 @@ def ride_result():
             "children": [text]}
 
 
+# The pause panel: the menus' button art on a panel in the middle of the screen, over the ride.
+PAUSE_BUTTONS = (("Resume", "RESUME", "Resume", (48, 170, 90, 255)),
+                 ("Restart", "RESTART", "Restart", (240, 140, 40, 255)),
+                 ("Checkpoint", "LAST CHECKPOINT", "LastCheckpoint", (40, 120, 220, 255)),
+                 ("Levels", "LEVELS", "Levels", (90, 98, 112, 255)),
+                 ("Settings", "SETTINGS", "Settings", (90, 98, 112, 255)))
+PAUSE_FIRST_Y = 110
+PAUSE_STEP = 72
+
+
+def pause_panel():
+    """The panel a paused ride shows (PausePanel on the InGameGUI shows it and stacks the buttons
+    it shows from the top), hidden until then."""
+    def widget(name, texture, tint, offset, size, depth, press=None):
+        return {"name": name, "components": [{"type": "UITexture", "texture": texture, "tint": list(tint),
+                                              "anchor": [0.5, 0.5], "pivot": [0.5, 0.5], "offset": list(offset),
+                                              "size": list(size), "depth": depth, "onPress": press or []}]}
+    # The panel art's fill is a grey of 0.6, which the tint multiplies.
+    children = [widget("Dim", None, (8, 12, 20, 150), (0, 0), (2400, 1400), 20),
+                widget("Panel", "textures/panel.png", (27, 37, 60, 230), (0, -20), (420, 500), 21),
+                {"name": "Heading", "components": [
+                    {"type": "UILabel", "text": "PAUSED", "fontSize": 44, "bold": True, "color": "#ffe14d",
+                     "anchor": [0.5, 0.5], "pivot": [0.5, 0.5], "offset": [0, 180], "size": [400, 60], "depth": 23,
+                     "shadowColor": TEXT_SHADOW}]}]
+    for i, (name, text, method, tint) in enumerate(PAUSE_BUTTONS):
+        y = PAUSE_FIRST_Y - i * PAUSE_STEP
+        b = widget(name, "textures/button_wide.png", tint, (0, y), (320, 60), 22,
+                   [{"object": "InGameGUI", "method": method}])
+        b["children"] = [{"name": "Label", "components": [
+            {"type": "UILabel", "text": text, "fontSize": 26, "bold": True, "color": "#ffffff", "anchor": [0.5, 0.5],
+             "pivot": [0.5, 0.5], "offset": [0, y], "size": [320, 60], "depth": 23, "shadowColor": TEXT_SHADOW}]}]
+        children.append(b)
+    return {"name": "Pause", "active": False, "children": children}
+
+
+def pause_component():
+    fields = {f"{name[0].lower()}{name[1:]}Button": f"InGameGUI/Pause/{name}" for name, _, _, _ in PAUSE_BUTTONS}
+    return {"type": "PausePanel", "panel": "InGameGUI/Pause", "backdrop": "InGameGUI/Pause/Panel",
+            "backdropTop": 230, "backdropMargin": 60, **fields, "pauseButton": "InGameGUI/PauseButton",
+            "menuButton": "InGameGUI/MenuButton", "hudRestartButton": "InGameGUI/RestartButton",
+            "firstButtonY": PAUSE_FIRST_Y, "buttonStep": PAUSE_STEP}
+
+
 def level_kit():
     """The bike, its head-up display, its touch controls and the flip particles."""
     # The texts grow with the window as the buttons do. The canvas follows the height and fits
@@ -330,7 +373,7 @@ def level_kit():
     hud = {"name": "InGameGUI",
            "components": [{"type": "UICanvas", "referenceResolution": [840, 720], "matchWidthOrHeight": 1,
                            "fitInside": True},
-                          {"type": "LevelSelectButtonPress"}],
+                          {"type": "LevelSelectButtonPress"}, pause_component()],
            "children": [
                screen_text("score text", "SCORE : 0", [0, 1], [0, 1], [24, -18], 34, scaled=True, plate=(14, 2)),
                screen_text("win text", "LEVEL COMPLETE", [0.5, 0.5], [0.5, 0.5], [0, 150], 54, color="#ffe14d",
@@ -341,7 +384,9 @@ def level_kit():
                          [{"object": "InGameGUI", "method": "ButtonPress"}], font=24),
                ui_button("RestartButton", hud_button_texture("meadow"), [1, 1], [1, 1], [-180, -16], [150, 56],
                          "RESTART", [{"object": "InGameGUI", "method": "RestartPress"}], font=24),
-           ] + feedback_popups() + ride_clock_texts()}
+               ui_button("PauseButton", hud_button_texture("meadow"), [1, 1], [1, 1], [-340, -16], [72, 56], "II",
+                         [{"object": "InGameGUI", "method": "Pause"}], font=24),
+           ] + feedback_popups() + ride_clock_texts() + [pause_panel()]}
     controls = {"name": "mobile buttons", "components": [{"type": "TouchControls"}],
                 "children": [
                     touch_control("left", "textures/touch_left.png", [0, 0], {"x": 30, "y": 30, "width": 120, "height": 120}),

@@ -17,8 +17,8 @@ const ActionInfo kActionInfo[] = {
     {"brake", {{KeyCode::DownArrow, KeyCode::S}, 1}},
     {"lean_back", {{KeyCode::LeftArrow, KeyCode::A}, -1}},
     {"lean_forward", {{KeyCode::RightArrow, KeyCode::D}, -1}},
-    {"restart", {{KeyCode::R, KeyCode::None}, -1}},
-    {"checkpoint", {{KeyCode::C, KeyCode::None}, -1}},
+    {"restart", {{KeyCode::R, KeyCode::None}, 6}},
+    {"checkpoint", {{KeyCode::C, KeyCode::None}, 3}},
     {"continue", {{KeyCode::Space, KeyCode::None}, -1}},
     {"press", {{KeyCode::LeftControl, KeyCode::None}, -1}},
 };
@@ -59,7 +59,7 @@ const char* Bindings::ReservedFor(KeyCode key) {
     case KeyCode::F12:
       return "the screenshot";
     case KeyCode::P:
-      return "later use";
+      return "pausing";
     case KeyCode::Tab:
     case KeyCode::Return:
       return "the menus";

@@ -2,8 +2,8 @@
 // Which keys and which game-controller button do each of the rider's actions. Every action has
 // two key slots and one controller button; a key or button belongs to one action at most, so
 // giving it to another takes it away from the first. Escape, F3, F11, F12, P, Tab and Enter
-// keep their own jobs (leaving, the debug overlay, full screen, the screenshot, the menus) and
-// are never bound. The defaults are the keys the game has always read.
+// keep their own jobs (leaving, the debug overlay, full screen, the screenshot, pausing, the
+// menus) and are never bound. The defaults are the keys the game has always read.
 
 #include <array>
 #include <cstddef>
@@ -32,7 +32,7 @@ class Bindings {
   static constexpr int kButtons = 20;  // the joystick buttons the input knows
 
   // The keys the game has always read: arrows and WASD, R, C, Space, left Ctrl; controller X
-  // throttles and B brakes.
+  // throttles, B brakes, Back restarts and Y goes to the last checkpoint.
   static const Bindings& Defaults();
   // The action's name in the settings file ("throttle", "lean_back"...), and back (nullopt when
   // unknown).

@@ -166,7 +166,8 @@ static bool CheckEvent(const std::string& kind, const Json& e, std::string& why)
 
 bool InputTimeline::LoadText(const std::string& text, const std::string& sourceName, std::string& error) {
   events_.clear();
-  next_ = 0;
+  realEvents_.clear();
+  next_ = nextReal_ = 0;
   std::size_t pos = 0;
   int lineNo = 0;
   while (pos < text.size()) {
@@ -177,6 +178,7 @@ bool InputTimeline::LoadText(const std::string& text, const std::string& sourceN
     auto fail = [&](const std::string& why) {
       error = sourceName + ":" + std::to_string(lineNo) + ": " + why;
       events_.clear();
+      realEvents_.clear();
       return false;
     };
     if (line.size() > kMaxLineBytes) return fail("line too long");
@@ -193,25 +195,34 @@ bool InputTimeline::LoadText(const std::string& text, const std::string& sourceN
       return fail("every event has a time \"t\" of 0 or more seconds");
     std::string kind;
     for (auto it = e.begin(); it != e.end(); ++it) {
-      if (it.key() == "t" || it.key() == "down") continue;
+      if (it.key() == "t" || it.key() == "down" || it.key() == "real") continue;
       if (handlers_.count(it.key())) {
         kind = it.key();
         break;
       }
     }
     if (kind.empty()) return fail("no known event in this line");
+    if (e.contains("real") && !e["real"].is_boolean()) return fail("\"real\" is true or false");
     std::string why;
     if (!CheckEvent(kind, e, why)) return fail(why);
-    if (events_.size() >= kMaxEvents) return fail("too many events");
-    events_.push_back({e["t"].get<double>(), kind, std::move(e)});
+    if (events_.size() + realEvents_.size() >= kMaxEvents) return fail("too many events");
+    const bool real = e.value("real", false);
+    (real ? realEvents_ : events_).push_back({e["t"].get<double>(), kind, std::move(e)});
   }
-  std::stable_sort(events_.begin(), events_.end(), [](const Event& a, const Event& b) { return a.t < b.t; });
+  auto byTime = [](const Event& a, const Event& b) { return a.t < b.t; };
+  std::stable_sort(events_.begin(), events_.end(), byTime);
+  std::stable_sort(realEvents_.begin(), realEvents_.end(), byTime);
   return true;
 }
 
 void InputTimeline::ApplyDue(Runtime& rt, double now) {
-  while (next_ < events_.size() && events_[next_].t <= now + 1e-9) {
-    const Event& e = events_[next_++];
+  ApplyList(rt, events_, next_, now);
+  ApplyList(rt, realEvents_, nextReal_, rt.RealTime());
+}
+
+void InputTimeline::ApplyList(Runtime& rt, const std::vector<Event>& events, std::size_t& next, double now) {
+  while (next < events.size() && events[next].t <= now + 1e-9) {
+    const Event& e = events[next++];
     auto it = handlers_.find(e.kind);
     if (it == handlers_.end()) continue;
     try {

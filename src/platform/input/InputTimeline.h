@@ -3,6 +3,8 @@
 //   {"t":0.5,"key":"UpArrow","down":true}
 //   {"t":1,"call":{"object":"GUI","method":"LoadLevelSelect"}}
 //   {"t":2,"quit":true}
+// An event marked "real" is timed on the real clock instead, which runs on while the game clock
+// is paused (a pause panel waits for it): {"t":4,"real":true,"key":"P"}.
 // Each event kind is handled by whoever owns it (keys by the input, presses by the UI...), so
 // modules add their kinds with AddHandler.
 
@@ -30,10 +32,11 @@ class InputTimeline {
   void AddHandler(const std::string& kind, Handler handler) { handlers_[kind] = std::move(handler); }
   bool Knows(const std::string& kind) const { return handlers_.count(kind) > 0; }
 
-  // Applies every event due at or before game time `now`, in order.
+  // Applies every event due at or before game time `now`, in order, then those on the real
+  // clock due at the runtime's real time.
   void ApplyDue(Runtime& rt, double now);
-  bool Finished() const { return next_ >= events_.size(); }
-  std::size_t EventCount() const { return events_.size(); }
+  bool Finished() const { return next_ >= events_.size() && nextReal_ >= realEvents_.size(); }
+  std::size_t EventCount() const { return events_.size() + realEvents_.size(); }
 
  private:
   struct Event {
@@ -41,8 +44,11 @@ class InputTimeline {
     std::string kind;
     Json body;
   };
+  void ApplyList(Runtime& rt, const std::vector<Event>& events, std::size_t& next, double now);
+
   std::vector<Event> events_;
-  std::size_t next_ = 0;
+  std::vector<Event> realEvents_;  // timed on the real clock
+  std::size_t next_ = 0, nextReal_ = 0;
   std::map<std::string, Handler> handlers_;
 };
 

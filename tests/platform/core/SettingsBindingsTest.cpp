@@ -57,7 +57,7 @@ TEST_F(SettingsBindingsTest, RebindingsReadBackAsSaved) {
   fl::Settings back = fl::Settings::Load(File(), &log_);
   EXPECT_EQ(back, s);
   EXPECT_EQ(back.bindings.Of(Action::Throttle), (fl::ActionBinding{{KeyCode::UpArrow, KeyCode::None}, 4}));
-  EXPECT_EQ(back.bindings.Of(Action::Restart), (fl::ActionBinding{{KeyCode::W, KeyCode::None}, -1}));
+  EXPECT_EQ(back.bindings.Of(Action::Restart), (fl::ActionBinding{{KeyCode::W, KeyCode::None}, 6}));
   EXPECT_EQ(back.bindings.Of(Action::Brake), (fl::ActionBinding{{KeyCode::DownArrow, KeyCode::Q}, 0}));
   EXPECT_EQ(Warnings(), "");
 }
@@ -68,10 +68,10 @@ TEST_F(SettingsBindingsTest, AFileWithoutBindingsGivesTheDefaults) {
   EXPECT_EQ(Warnings(), "");
   // Parts left out keep their defaults: keys alone, a button alone, no keys at all.
   s = LoadText(
-      "[bindings.throttle]\nkeys = [\"E\"]\n[bindings.brake]\nbutton = 3\n[bindings.restart]\nkeys = []\n");
+      "[bindings.throttle]\nkeys = [\"E\"]\n[bindings.brake]\nbutton = 5\n[bindings.restart]\nkeys = []\n");
   EXPECT_EQ(s.bindings.Of(Action::Throttle), (fl::ActionBinding{{KeyCode::E, KeyCode::None}, 2}));
-  EXPECT_EQ(s.bindings.Of(Action::Brake), (fl::ActionBinding{{KeyCode::DownArrow, KeyCode::S}, 3}));
-  EXPECT_EQ(s.bindings.Of(Action::Restart), (fl::ActionBinding{{KeyCode::None, KeyCode::None}, -1}));
+  EXPECT_EQ(s.bindings.Of(Action::Brake), (fl::ActionBinding{{KeyCode::DownArrow, KeyCode::S}, 5}));
+  EXPECT_EQ(s.bindings.Of(Action::Restart), (fl::ActionBinding{{KeyCode::None, KeyCode::None}, 6}));
   EXPECT_EQ(Warnings(), "");
 }
 

@@ -114,6 +114,32 @@ TEST(InputTimelineTest, CallsReachObjectsByPathEvenInactiveOnes) {
   EXPECT_TRUE(t->Log().Contains("timeline: no object \"Nowhere\""));
 }
 
+TEST(InputTimelineTest, RealClockEventsComeWhileTheGameClockIsPaused) {
+  // The game clock stops at 0.5 s; an event at game time 1 waits for it, one at real time 1 does not.
+  fltest::EngineTestRuntime t;
+  t->Registry().Register<Target>();
+  t.Build({{"name", "T"}, {"components", {{{"type", "Target"}}}}});
+  fl::InputTimeline tl;
+  std::string err;
+  ASSERT_TRUE(
+      tl.LoadText("{\"t\":1,\"call\":{\"object\":\"T\",\"method\":\"Hit\"}}\n"
+                  "{\"t\":1,\"real\":true,\"call\":{\"object\":\"T\",\"method\":\"Set\",\"argument\":7}}\n",
+                  "real", err))
+      << err;
+  EXPECT_EQ(tl.EventCount(), 2u);
+  Target* target = t->Find("T")->GetComponent<Target>();
+  Play(t, tl, 30);
+  t->SetPaused("test", true);
+  Play(t, tl, 40);
+  EXPECT_EQ(target->value, 7) << "real time is past 1 s";
+  EXPECT_EQ(target->hits, 0) << "game time stands at 0.5 s";
+  EXPECT_FALSE(tl.Finished());
+  t->SetPaused("test", false);
+  Play(t, tl, 40);
+  EXPECT_EQ(target->hits, 1);
+  EXPECT_TRUE(tl.Finished());
+}
+
 TEST(InputTimelineTest, BadLinesAreRefusedWithTheirNumber) {
   struct Case {
     std::string text, expected;
@@ -127,6 +153,7 @@ TEST(InputTimelineTest, BadLinesAreRefusedWithTheirNumber) {
            {"{\"t\":0,\"call\":{\"object\":3}}\n", "f:1: a call is"},
            {"{\"t\":0,\"touch\":{\"phase\":\"wiggle\"}}\n", "f:1: a touch is"},
            {"{\"t\":0,\"accel\":[1,2]}\n", "f:1: accel is"},
+           {"{\"t\":0,\"real\":1,\"quit\":true}\n", "f:1: \"real\" is true or false"},
        }) {
     fl::InputTimeline tl;
     std::string err;
