@@ -4,6 +4,7 @@
 
 #include "flow/StoredKeys.h"
 #include "platform/core/Runtime.h"
+#include "platform/input/Input.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/services/AdRequest.h"
 #include "platform/services/BannerView.h"
@@ -185,6 +186,9 @@ void AdmobManager::RequestInterstitial(bool showInstantly) {
 bool AdmobManager::IsInterstitialReady() { return interstitial && interstitial->IsLoaded(); }
 
 void AdmobManager::ShowInterstitial() {
+  // A replay (a proof ride watched, a recorded ride played back) is nobody's ride, and no
+  // opportunity for an advertisement: the ride it shows had its own, in the frames it recorded.
+  if (Rt().GetInput().Fed()) return;
   fl::KeyValueStore& store = Rt().Store();
   const int passed = store.GetInt(keys::kShowAd, 0);
   if (passed < 2) {

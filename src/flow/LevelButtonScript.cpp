@@ -69,8 +69,9 @@ void LevelButtonScript::LoadLevel() {
     SayLocked();
     return;
   }
+  // Ridden, raced or watched, as the level select's choice says.
   if (MenuManager* m = MenuManager::Instance.Get())
-    m->LoadLevel(LevelName);
+    m->PressLevel(LevelName);
   else
     Rt().Log().Warning("no menu manager in this scene");
 }

@@ -9,6 +9,7 @@
 #include "platform/input/Input.h"
 #include "platform/net/LinkHandler.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/ui/UITexture.h"
 #include "promo/ZPX_Manager.h"
 #include "riding/Motorcycle_Controller.h"
 #include "timetrial/ProofRides.h"
@@ -36,6 +37,10 @@ void MenuManager::Describe(fl::ClassBuilder<MenuManager>& c) {
       .Method("ChooseRide", &MenuManager::ChooseRide)
       .Method("ChooseShowMe", &MenuManager::ChooseShowMe)
       .Method("ChooseRaceProof", &MenuManager::ChooseRaceProof)
+      .Method("ToggleShowMe", &MenuManager::ToggleShowMe)
+      .Method("ToggleRaceProof", &MenuManager::ToggleRaceProof)
+      .Field("_ShowMeButton", &MenuManager::_ShowMeButton)
+      .Field("_RaceProofButton", &MenuManager::_RaceProofButton)
       .Method("Restart", &MenuManager::Restart)
       .Method("LoadNextLevel", &MenuManager::LoadNextLevel)
       .Method("Crashed", &MenuManager::Crashed)
@@ -181,16 +186,38 @@ void MenuManager::LoadLevel(int levelNumber) {
   SetSplinesPaused(false);
 }
 
-void MenuManager::ChooseRide() {
-  if (ProofRides* proofs = ProofRides::Of(Rt())) proofs->SetChoice(LevelChoice::Ride);
+void MenuManager::Choose(int choice) {
+  ProofRides* proofs = ProofRides::Of(Rt());
+  if (!proofs) return;
+  const auto c = static_cast<LevelChoice>(choice);
+  proofs->SetChoice(c);
+  auto light = [](const fl::Ref<fl::SceneObject>& button, bool on) {
+    if (fl::SceneObject* b = button.Get())
+      if (auto* t = b->GetComponent<fl::UITexture>())
+        t->SetTint(on ? fl::Color32{48, 170, 90, 255} : fl::Color32{90, 98, 112, 255});
+  };
+  light(_ShowMeButton, c == LevelChoice::Watch);
+  light(_RaceProofButton, c == LevelChoice::Race);
 }
 
-void MenuManager::ChooseShowMe() {
-  if (ProofRides* proofs = ProofRides::Of(Rt())) proofs->SetChoice(LevelChoice::Watch);
+void MenuManager::ChooseRide() { Choose(static_cast<int>(LevelChoice::Ride)); }
+void MenuManager::ChooseShowMe() { Choose(static_cast<int>(LevelChoice::Watch)); }
+void MenuManager::ChooseRaceProof() { Choose(static_cast<int>(LevelChoice::Race)); }
+
+void MenuManager::ToggleShowMe() {
+  const ProofRides* proofs = ProofRides::Of(Rt());
+  if (proofs && proofs->Choice() == LevelChoice::Watch)
+    ChooseRide();
+  else
+    ChooseShowMe();
 }
 
-void MenuManager::ChooseRaceProof() {
-  if (ProofRides* proofs = ProofRides::Of(Rt())) proofs->SetChoice(LevelChoice::Race);
+void MenuManager::ToggleRaceProof() {
+  const ProofRides* proofs = ProofRides::Of(Rt());
+  if (proofs && proofs->Choice() == LevelChoice::Race)
+    ChooseRide();
+  else
+    ChooseRaceProof();
 }
 
 void MenuManager::PressLevel(int levelNumber) {

@@ -36,11 +36,16 @@ class MenuManager : public fl::Behaviour {
   void LastPage();
   void AdjustLevelSelection();
   void LoadLevel(int levelNumber);
+  // The level select's choice buttons: green while their choice is on.
+  fl::Ref<fl::SceneObject> _ShowMeButton, _RaceProofButton;
+
   // What the level select's buttons do next: ride the level (the default), watch its proof ride
-  // ("SHOW ME"), or race the proof ride's ghost.
+  // ("SHOW ME"), or race the proof ride's ghost. A toggle turns its choice on, or back to riding.
   void ChooseRide();
   void ChooseShowMe();
   void ChooseRaceProof();
+  void ToggleShowMe();
+  void ToggleRaceProof();
   // A level button: the level is ridden, raced, or its proof ride watched, as chosen.
   void PressLevel(int levelNumber);
   void Restart();
@@ -58,6 +63,7 @@ class MenuManager : public fl::Behaviour {
 
  private:
   void SetSplinesPaused(bool paused);
+  void Choose(int choice);
   void InterstitialOpportunity();
   // Replaces the placed level by a fresh copy of a template; false (and nothing changed) when
   // the template cannot be placed.

@@ -38,6 +38,8 @@ std::uint64_t LevelHash(const std::filesystem::path& gameDataDir, int level) {
       else
         ++it;
     }
+    // A level without other components hashes as one that never had medal times.
+    if (components.empty()) levelData.erase("components");
   }
   return HashBytes(bike.dump(), HashBytes(levelData.dump()));
 }

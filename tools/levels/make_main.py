@@ -169,6 +169,12 @@ level_select = screen("LevelSelect", [
     locked_message(),
     button("Back", "BACK", (0, -310), (220, 60), [{"object": "GUI/LevelSelect/Back", "method": "Switch"}], tint=GREY,
            font=24, extra=[{"type": "ScreenSwitch", "show": "GUI/MainMenu", "hide": "GUI/LevelSelect"}]),
+    # What a level button does next: the autopilot's proof ride shown ("SHOW ME"), or raced as a
+    # ghost; each press turns its choice on or off (green while on), neither means ride.
+    button("ShowMe", "SHOW ME", (-290, -310), (240, 60), [{"object": GUI, "method": "ToggleShowMe"}], tint=GREY,
+           font=24),
+    button("RaceProof", "RACE THE PROOF", (290, -310), (270, 60), [{"object": GUI, "method": "ToggleRaceProof"}],
+           tint=GREY, font=22),
 ] + backscreen_tiles("GUI/LevelSelect", -162))
 
 load_screen = screen("LoadScreen", [label("Loading", "LOADING...", (0.5, 0.5), (0, 0), (600, 80), 54)])
@@ -357,7 +363,9 @@ PORTRAIT = {
     "GUI/LevelSelect/Previous": ((0.5, 0.5), (-220, -200), (100, 100)),
     "GUI/LevelSelect/Next": ((0.5, 0.5), (220, -200), (100, 100)),
     **{f"GUI/LevelSelect/Tile{n}": ((0.5, 0.5), ((n - 2) * 150, -340), (120, 120)) for n in range(1, 4)},
-    "GUI/LevelSelect/Back": ((0.5, 0.5), (0, -470), (240, 66)),
+    "GUI/LevelSelect/ShowMe": ((0.5, 0.5), (-165, -430), (300, 54)),
+    "GUI/LevelSelect/RaceProof": ((0.5, 0.5), (165, -430), (300, 54)),
+    "GUI/LevelSelect/Back": ((0.5, 0.5), (0, -502), (240, 60)),
     # The game-over panel stands lower than on a landscape screen, clear of the crash text.
     "GUI/GameOverScreen/Panel": ((0.5, 0.5), (0, -170), (600, 400)),
     "GUI/GameOverScreen/Heading": ((0.5, 0.5), (0, -20), (600, 70)),
@@ -422,6 +430,7 @@ gui = {"name": "GUI",
            {"type": "MenuManager", "LevelPage1": "GUI/LevelSelect/Page1", "LevelPage2": "GUI/LevelSelect/Page2",
             "LevelPage3": "GUI/LevelSelect/Page3", "_MainMenu": "GUI/MainMenu", "_LevelSelect": "GUI/LevelSelect",
             "_LoadScreen": "GUI/LoadScreen", "_GameOverScreen": "GUI/GameOverScreen", "_WinScreen": "GUI/WinScreen",
+            "_ShowMeButton": "GUI/LevelSelect/ShowMe", "_RaceProofButton": "GUI/LevelSelect/RaceProof",
             "premiumLink": "https://play.google.com/store/apps/details?id=com.fliplinegames.flipline.premium"}],
        # The game-over screen is the first child: a crash shows it.
        "children": [game_over, main_menu, level_select, load_screen, win_screen, settings_screen]}

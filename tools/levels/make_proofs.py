@@ -2,7 +2,8 @@
 """Writes the proof ride of every level: the autopilot's finishing ride, recorded by the game itself
 (`flipline --headless --scene Main --level N --autopilot --record ...`), shipped as
 data/replays/levelN.flr so a player can watch it from the level select ("SHOW ME") and race it as a
-ghost, and its ride-clock time in data/replays/proof-times.json, from which the medal times are set.
+ghost, and its ride-clock time in data/replays/proof-times.json, from which the medal times of every
+level are then set (make_levels.py, see medal_times.py).
 
 A proof is only a proof on the build and the levels it was made with: run this again after a change
 to the physics, the bike, the autopilot or a level (a test fails when a shipped proof no longer
@@ -74,6 +75,10 @@ def main(argv):
     with open(TIMES, "w") as f:
         json.dump({k: times[k] for k in sorted(times, key=int)}, f, indent=2)
         f.write("\n")
+    # The medal times follow from the proof times; the levels' hash leaves them out, so writing
+    # them does not make the proofs old.
+    subprocess.run([sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)), "make_levels.py")],
+                   check=True, stdout=subprocess.DEVNULL)
 
 
 if __name__ == "__main__":
