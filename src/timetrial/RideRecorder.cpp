@@ -1,6 +1,7 @@
 #include "timetrial/RideRecorder.h"
 
 #include <cctype>
+#include <chrono>
 
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
@@ -30,7 +31,11 @@ RideRecorder::RideRecorder(fl::Runtime& rt, RideRecorderOptions options)
 }
 
 RideRecorder::~RideRecorder() {
-  if (recording_) Keep(false);
+  if (recording_) {
+    Keep(false);
+    Write(std::move(replay_));
+  }
+  ReportWrites(true);
 }
 
 std::filesystem::path RideRecorder::LastRidePath(const std::filesystem::path& dir, int level) {
@@ -84,6 +89,7 @@ void RideRecorder::SamplePoses(std::size_t index) {
 }
 
 void RideRecorder::EndFrame(fl::Runtime& rt) {
+  ReportWrites(false);
   fl::Input& in = rt.GetInput();
   bool placed = false;
   if (!level_ || level_->IsBeingDestroyed()) {
@@ -150,8 +156,8 @@ void RideRecorder::Begin(fl::Runtime& rt, int level) {
   h.simulationRevision = kSimulationRevision;
   h.scene = rt.ActiveSceneName();
   h.level = level;
-  h.levelHash =
-      LevelHash(options_.gameDataDir.empty() ? rt.Options().gameDataDir : options_.gameDataDir, level);
+  // The level's hash is worked out when the ride is written (reading the level's data takes a
+  // frame's worth of time); the game's data does not change while it runs.
   h.screenWidth = fl::Screen::Width(rt);
   h.screenHeight = fl::Screen::Height(rt);
   const fl::Input& in = rt.GetInput();
@@ -171,6 +177,8 @@ void RideRecorder::End(fl::Runtime&, bool finished) {
   recording_ = false;
   goneSince_.reset();
   if (onRideEnd) onRideEnd(replay_);
+  Write(std::move(replay_));
+  replay_ = {};
 }
 
 void RideRecorder::Keep(bool finished) {
@@ -181,15 +189,44 @@ void RideRecorder::Keep(bool finished) {
     h.faults = clock->Faults();
   }
   h.finalPoseHash = lastPoseHash_;
-  std::string error;
-  if (!options_.recordTo.empty() && !replay_.Save(options_.recordTo, error)) rt_.Log().Warning(error);
-  if (options_.replaysDir.empty() || replay_.frames.empty()) return;
-  if (!replay_.Save(LastRidePath(options_.replaysDir, h.level), error)) rt_.Log().Warning(error);
-  if (!finished) return;
-  const std::filesystem::path best = BestRidePath(options_.replaysDir, h.level);
-  Replay old;
-  std::string ignored;
-  const bool beaten =
-      !Replay::Load(best, old, ignored) || !old.header.finished || h.rideMs < old.header.rideMs;
-  if (beaten && !replay_.Save(best, error)) rt_.Log().Warning(error);
+}
+
+std::filesystem::path RideRecorder::GameData() const {
+  return options_.gameDataDir.empty() ? rt_.Options().gameDataDir : options_.gameDataDir;
+}
+
+void RideRecorder::Write(Replay ride) {
+  // Reading the level's data for its hash, packing the ride and writing it out take milliseconds:
+  // not in a frame (a finish would hitch) but on a thread of their own, one ride after the other
+  // so that the best is judged against the last one written. What went wrong is told at the next
+  // frame.
+  std::future<std::string> before = std::move(writing_);
+  writing_ = std::async(std::launch::async, [ride = std::move(ride), data = GameData(),
+                                             dir = options_.replaysDir, to = options_.recordTo,
+                                             before = std::move(before)]() mutable {
+    std::string errors = before.valid() ? before.get() : std::string();
+    ride.header.levelHash = LevelHash(data, ride.header.level);
+    auto save = [&](const std::filesystem::path& path) {
+      std::string error;
+      if (!ride.Save(path, error)) errors += error + "\n";
+    };
+    if (!to.empty()) save(to);
+    if (dir.empty() || ride.frames.empty()) return errors;
+    save(LastRidePath(dir, ride.header.level));
+    if (!ride.header.finished) return errors;
+    const std::filesystem::path best = BestRidePath(dir, ride.header.level);
+    Replay old;
+    std::string ignored;
+    if (!Replay::Load(best, old, ignored) || !old.header.finished || ride.header.rideMs < old.header.rideMs)
+      save(best);
+    return errors;
+  });
+}
+
+void RideRecorder::ReportWrites(bool wait) {
+  if (!writing_.valid()) return;
+  if (!wait && writing_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  const std::string errors = writing_.get();
+  for (std::size_t start = 0, end; (end = errors.find('\n', start)) != std::string::npos; start = end + 1)
+    rt_.Log().Warning(errors.substr(start, end - start));
 }

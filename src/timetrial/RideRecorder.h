@@ -11,6 +11,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <future>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -42,7 +44,7 @@ class RideRecorder final : public fl::EngineModule {
   void EndFrame(fl::Runtime& rt) override;
 
   bool Recording() const { return recording_; }
-  // The ride under way (or the last one that ended).
+  // The ride under way (empty between rides).
   const Replay& Current() const { return replay_; }
   // Called with each ride that ended, after it was kept.
   std::function<void(const Replay&)> onRideEnd;
@@ -57,6 +59,9 @@ class RideRecorder final : public fl::EngineModule {
   void Begin(fl::Runtime& rt, int level);
   void End(fl::Runtime& rt, bool finished);
   void Keep(bool finished);
+  void Write(Replay ride);
+  std::filesystem::path GameData() const;
+  void ReportWrites(bool wait);
   void SamplePoses(std::size_t index);
 
   fl::Runtime& rt_;
@@ -75,6 +80,8 @@ class RideRecorder final : public fl::EngineModule {
   double endTime_ = 0, endAccumulator_ = 0;
   std::vector<fl::KeyCode> keysHeld_;
   std::vector<int> buttonsHeld_;
+  std::map<int, std::uint64_t> levelHashes_;
+  std::future<std::string> writing_;  // the rides being written; what went wrong, line by line
 };
 
 // Added after the ride clock, whose steps it samples the poses by.
