@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/core/ClassInfo.h"
 #include "support/EngineTestRuntime.h"
 #include "support/RunCommand.h"
 #include "support/WindowedRun.h"
@@ -111,10 +112,16 @@ TEST(ReplayRunTest, AReplayOfAChangedLevelSaysSoAndStillPlays) {
               (dir / "ride.flr").string() + " --data-dir " + (dir / "player").string());
   ASSERT_EQ(ride.exitCode, 0) << ride.out;
   const fs::path data = DataWithLevelChanged(dir, 2);
-  const auto played = PlayBack(dir / "ride.flr", "--game-data " + data.string());
+  const auto played =
+      PlayBack(dir / "ride.flr", "--game-data " + data.string() + " --dump " + (dir / "dump.json").string());
   EXPECT_EQ(played.exitCode, 1) << played.out;
   EXPECT_NE(played.out.find("proves nothing: level 2 has changed since it was recorded"), std::string::npos)
       << played.out;
+  // ... and the ride as it was ridden is shown as a ghost beside the one it gives now.
+  std::ifstream in(dir / "dump.json");
+  const fl::Json dump = fl::Json::parse(in, nullptr, false);
+  ASSERT_TRUE(dump.is_object());
+  EXPECT_EQ(dump["state"]["Ghost"].value("racing", false), true) << dump["state"].dump();
   // The same file on the shipped data is a proof.
   EXPECT_TRUE(Reproduced(PlayBack(dir / "ride.flr"), 2));
   fs::remove_all(dir);
