@@ -133,7 +133,10 @@ void RideRecorder::EndFrame(fl::Runtime& rt) {
 
   if (recording_ && level_) {
     if (bike_.Find(rt) && bike_.Read(poses_)) lastPoseHash_ = PoseHash(poses_);
-    if (const RideClock* clock = RideClock::Of(rt); clock && clock->Finished()) {
+    const RideClock* clock = RideClock::Of(rt);
+    clockMs_ = clock ? clock->Millis() : 0;
+    clockFaults_ = clock ? clock->Faults() : 0;
+    if (clock && clock->Finished()) {
       replay_.poses.finishMs = clock->Millis();
       End(rt, true);
     }
@@ -184,10 +187,9 @@ void RideRecorder::End(fl::Runtime&, bool finished) {
 void RideRecorder::Keep(bool finished) {
   ReplayHeader& h = replay_.header;
   h.finished = finished;
-  if (const RideClock* clock = RideClock::Of(rt_)) {
-    h.rideMs = clock->Millis();
-    h.faults = clock->Faults();
-  }
+  // As of the last frame: at the game's end the clock may be gone already.
+  h.rideMs = clockMs_;
+  h.faults = clockFaults_;
   h.finalPoseHash = lastPoseHash_;
 }
 

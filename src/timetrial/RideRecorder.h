@@ -74,6 +74,8 @@ class RideRecorder final : public fl::EngineModule {
   RidePoses bike_;
   std::vector<PartPose> poses_;
   std::uint64_t lastPoseHash_ = 0;
+  long long clockMs_ = 0;  // the ride clock as the last frame left it
+  int clockFaults_ = 0;
   long long sampledSteps_ = -1;
   // The clock and the held keys as the last frame left them: where a ride starting in the next
   // frame begins.

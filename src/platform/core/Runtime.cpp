@@ -38,6 +38,12 @@ Runtime::~Runtime() {
   objects_.clear();
   ++objectsVersion_;
   behaviours_.clear();
+  // In the order they were added; each leaves the lookup before it goes, so one that asks for
+  // another on its way out finds none rather than a module already gone.
+  for (auto& m : modules_) {
+    std::erase_if(modulesByType_, [&m](const auto& entry) { return entry.second == m.get(); });
+    m.reset();
+  }
   modules_.clear();
 }
 
