@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string error;
   const bool ok = Replay::Decode(std::string_view(reinterpret_cast<const char*>(data), size), replay, error);
   // A refused file says why; an accepted one says nothing.
-  if (ok == error.empty()) __builtin_trap();
+  if (ok != error.empty()) __builtin_trap();
   if (!ok) return 0;
   Replay again;
   if (!Replay::Decode(replay.Encode(), again, error) || again.frames.size() != replay.frames.size() ||
