@@ -58,7 +58,6 @@ class Application {
   static constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
 
  private:
-  bool ReachedEnd(const Runtime& rt) const;
   AppOptions options_;
 };
 
