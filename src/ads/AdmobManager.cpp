@@ -1,8 +1,7 @@
 #include "ads/AdmobManager.h"
 
-#include <charconv>
-
 #include "flow/StoredKeys.h"
+#include "platform/core/NumberText.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
 #include "platform/services/AdNetwork.h"
@@ -25,12 +24,7 @@ auto Bind(AdmobManager* self, void (AdmobManager::*fn)(fl::AdObject*, const Args
   };
 }
 
-// The shortest text that reads back as the same double: 10 for 10.0, 2.5 for 2.5.
-std::string GeneralNumber(double v) {
-  char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
-}
+std::string GeneralNumber(double v) { return fl::ShortestNumberText(v); }
 
 }  // namespace
 

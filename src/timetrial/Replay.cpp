@@ -7,6 +7,7 @@
 #include <iterator>
 #include <numbers>
 
+#include "platform/core/BitCast.h"
 #include "platform/core/ClassInfo.h"
 #include "platform/core/Deflate.h"
 #include "platform/store/LocalFiles.h"
@@ -41,7 +42,7 @@ void WriteDelta(ByteWriter& w, double delta) {
     w.Varint(static_cast<std::uint64_t>(micros) << 1);
   } else {
     w.Varint(1);
-    w.Fixed(std::bit_cast<std::uint64_t>(delta));
+    w.Fixed(fl::BitCast<std::uint64_t>(delta));
   }
 }
 
@@ -51,7 +52,7 @@ bool ReadDelta(ByteReader& r, double& delta) {
   if (tag & 1) {
     std::uint64_t bits = 0;
     if (tag != 1 || !r.Fixed(bits)) return false;
-    delta = std::bit_cast<double>(bits);
+    delta = fl::BitCast<double>(bits);
   } else {
     if ((tag >> 1) > 1'000'000'000) return false;
     delta = static_cast<double>(tag >> 1) / 1e6;
@@ -68,7 +69,7 @@ void WriteFrames(ByteWriter& w, const std::vector<ReplayFrame>& frames) {
   fl::Vector3 tilt;
   for (const ReplayFrame& f : frames) {
     unsigned flags = static_cast<unsigned>(std::min(f.steps, kMaxSteps));
-    const bool newDelta = std::bit_cast<std::uint64_t>(f.delta) != std::bit_cast<std::uint64_t>(delta);
+    const bool newDelta = fl::BitCast<std::uint64_t>(f.delta) != fl::BitCast<std::uint64_t>(delta);
     const bool newStick = f.stick.x != stick.x || f.stick.y != stick.y;
     const bool newTilt = TiltStep(f.tilt.x) != TiltStep(tilt.x) || TiltStep(f.tilt.y) != TiltStep(tilt.y) ||
                          TiltStep(f.tilt.z) != TiltStep(tilt.z);
@@ -351,8 +352,8 @@ fl::Json HeaderJson(const ReplayHeader& h, std::size_t frames) {
           {"bindings", bindings},
           {"keysHeld", held},
           {"buttonsHeld", h.buttonsHeld},
-          {"startTime", Hex(std::bit_cast<std::uint64_t>(h.startTime))},
-          {"startAccumulator", Hex(std::bit_cast<std::uint64_t>(h.startAccumulator))},
+          {"startTime", Hex(fl::BitCast<std::uint64_t>(h.startTime))},
+          {"startAccumulator", Hex(fl::BitCast<std::uint64_t>(h.startAccumulator))},
           {"finished", h.finished},
           {"attempts", h.attempts},
           {"rideMs", h.rideMs},
@@ -442,10 +443,10 @@ bool ReadHeader(const fl::Json& j, ReplayHeader& h, std::size_t& frames, std::st
   }
   std::uint64_t bits = 0;
   if (!hex("startTime", bits)) return bad("start time");
-  h.startTime = std::bit_cast<double>(bits);
+  h.startTime = fl::BitCast<double>(bits);
   if (!std::isfinite(h.startTime) || h.startTime < 0) return bad("start time");
   if (!hex("startAccumulator", bits)) return bad("start time");
-  h.startAccumulator = std::bit_cast<double>(bits);
+  h.startAccumulator = fl::BitCast<double>(bits);
   if (!std::isfinite(h.startAccumulator) || h.startAccumulator < 0 || h.startAccumulator > 1)
     return bad("start time");
   if (!flag("finished", h.finished)) return bad("finish");

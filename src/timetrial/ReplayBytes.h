@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/BitCast.h"
+
 namespace replaybytes {
 
 class ByteWriter {
@@ -28,7 +30,7 @@ class ByteWriter {
   void Fixed(T v) {
     for (std::size_t i = 0; i < sizeof(T); ++i) Byte(static_cast<unsigned>(v >> (8 * i)));
   }
-  void Float(float f) { Fixed(std::bit_cast<std::uint32_t>(f)); }
+  void Float(float f) { Fixed(fl::BitCast<std::uint32_t>(f)); }
   void Text(const std::string& s) {
     Varint(s.size());
     out_ += s;
@@ -82,7 +84,7 @@ class ByteReader {
   bool Float(float& f) {
     std::uint32_t u = 0;
     if (!Fixed(u)) return false;
-    f = std::bit_cast<float>(u);
+    f = fl::BitCast<float>(u);
     return std::isfinite(f);
   }
   bool Text(std::string& s, std::size_t max) {

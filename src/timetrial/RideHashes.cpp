@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/core/BitCast.h"
 #include "platform/core/ClassInfo.h"
 
 std::uint64_t HashBytes(std::string_view bytes, std::uint64_t h) {
@@ -50,7 +51,7 @@ std::uint64_t PoseHash(const std::vector<PartPose>& poses) {
     const float v[7] = {p.position.x, p.position.y, p.position.z, p.rotation.x,
                         p.rotation.y, p.rotation.z, p.rotation.w};
     for (float f : v) {
-      const auto bits = std::bit_cast<std::uint32_t>(f);
+      const auto bits = fl::BitCast<std::uint32_t>(f);
       const char b[4] = {static_cast<char>(bits), static_cast<char>(bits >> 8), static_cast<char>(bits >> 16),
                          static_cast<char>(bits >> 24)};
       h = HashBytes(std::string_view(b, 4), h);

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <chrono>
 
+#include "platform/core/BuildThreads.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
@@ -202,10 +203,10 @@ void RideRecorder::Write(Replay ride) {
   // not in a frame (a finish would hitch) but on a thread of their own, one ride after the other
   // so that the best is judged against the last one written. What went wrong is told at the next
   // frame.
+  // Without threads (the web build) it is written here and now.
   std::future<std::string> before = std::move(writing_);
-  writing_ = std::async(std::launch::async, [ride = std::move(ride), data = GameData(),
-                                             dir = options_.replaysDir, to = options_.recordTo,
-                                             before = std::move(before)]() mutable {
+  auto write = [ride = std::move(ride), data = GameData(), dir = options_.replaysDir, to = options_.recordTo,
+                before = std::move(before)]() mutable {
     std::string errors = before.valid() ? before.get() : std::string();
     ride.header.levelHash = LevelHash(data, ride.header.level);
     auto save = [&](const std::filesystem::path& path) {
@@ -222,7 +223,14 @@ void RideRecorder::Write(Replay ride) {
     if (!Replay::Load(best, old, ignored) || !old.header.finished || ride.header.rideMs < old.header.rideMs)
       save(best);
     return errors;
-  });
+  };
+  if (fl::kBuildHasThreads) {
+    writing_ = std::async(std::launch::async, std::move(write));
+  } else {
+    std::promise<std::string> written;
+    written.set_value(write());
+    writing_ = written.get_future();
+  }
 }
 
 void RideRecorder::ReportWrites(bool wait) {

@@ -7,10 +7,11 @@
 //   co_await OtherTask();          runs another task to its end, then goes on
 // and ends when it returns or when its owner is destroyed.
 
-#include <coroutine>
 #include <exception>
 #include <functional>
 #include <utility>
+
+#include "platform/core/Coroutine.h"
 
 namespace fl {
 

@@ -1,18 +1,13 @@
 #include "platform/services/RewardBasedVideoAd.h"
 
-#include <charconv>
-
+#include "platform/core/NumberText.h"
 #include "platform/core/Runtime.h"
 #include "platform/services/AdNetwork.h"
 
 namespace fl {
 
 namespace {
-std::string Number(double v) {
-  char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
-}
+std::string Number(double v) { return fl::ShortestNumberText(v); }
 }  // namespace
 
 RewardBasedVideoAd::RewardBasedVideoAd(AdNetwork& network)

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "PhysicsTestScene.h"
+#include "platform/core/BitCast.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
@@ -473,7 +474,7 @@ std::uint64_t RunScene(int steps, const HalfWay& halfWay = nullptr) {
   t.Build(Pendulum({{"useLimits", true}, {"limits", {{"min", -60}, {"max", 20}}}}));
   std::uint64_t hash = 1469598103934665603ull;
   auto mix = [&hash](float f) {
-    hash ^= std::bit_cast<std::uint32_t>(f);
+    hash ^= fl::BitCast<std::uint32_t>(f);
     hash *= 1099511628211ull;
   };
   if (halfWay) {
