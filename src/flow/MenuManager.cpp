@@ -4,6 +4,7 @@
 #include "course/SplineAnimator.h"
 #include "flow/Progress.h"
 #include "flow/StoredKeys.h"
+#include "platform/core/QuitPolicy.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/TemplateLibrary.h"
 #include "platform/input/Input.h"
@@ -88,10 +89,14 @@ void MenuManager::Update() {
   if (!Rt().GetInput().GetKeyDown(fl::KeyCode::Escape)) return;
   bool inMenus =
       (_LevelSelect && _LevelSelect->ActiveInHierarchy()) || (_MainMenu && _MainMenu->ActiveInHierarchy());
-  if (inMenus)
-    Rt().Quit();
-  else
+  if (!inMenus) {
     Rt().LoadScene(Rt().ActiveSceneIndex());
+  } else if (fl::GameCanQuitItself()) {
+    Rt().Quit();
+  } else if (_LevelSelect && _LevelSelect->ActiveInHierarchy()) {
+    // A browser page cannot close itself: the level select goes back to the main menu, which stays.
+    Rt().LoadScene(Rt().ActiveSceneIndex());
+  }
 }
 
 void MenuManager::InterstitialOpportunity() { AdmobManager::ShowInterstitialOnInstance(Rt()); }

@@ -1,5 +1,6 @@
 #include "screens/menu_bg_resize.h"
 
+#include "platform/core/QuitPolicy.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
@@ -31,5 +32,5 @@ void menu_bg_resize::Update() {
     fl::WidgetPressSignal::Send(rt);
     rt.LoadScene(inGameMenuManager::kLevelSelectScene);
   }
-  if (in.GetKeyDown(fl::KeyCode::Escape)) rt.Quit();
+  if (in.GetKeyDown(fl::KeyCode::Escape) && fl::GameCanQuitItself()) rt.Quit();
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/core/TouchScreen.h"
 #include "platform/input/Bindings.h"
 
 namespace fl {
@@ -26,7 +27,7 @@ class Settings {
   bool fullscreen = false;
   int windowWidth = 1280;
   int windowHeight = 720;
-  bool touchControls = false;
+  bool touchControls = DeviceHasTouchScreen();  // on by default only where the screen is touched
   float tiltSensitivity = 1.0f;  // a scale on the accelerometer; 1 leaves it as the device reports
   bool ghost = true;             // race a recorded ride of the level (its best, or the proof ride)
   // One table an action under [bindings]: keys = ["UpArrow", "W"], button = 2 (-1 for none).

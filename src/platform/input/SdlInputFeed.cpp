@@ -3,8 +3,11 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <array>
+#include <optional>
 
 #include "platform/input/InputRouter.h"
+#include "platform/input/PageTilt.h"
 
 namespace fl {
 
@@ -247,10 +250,7 @@ bool SdlInputFeed::Handle(const SDL_Event& e) {
     }
     case SDL_SENSORUPDATE: {
       if (e.sensor.which != accelerometerId_) return true;
-      // The window system reports m/s^2 with a resting device pushing up (+y upright); the game
-      // reads gravity in g pointing down, as phones report it to games.
-      const float g = SDL_STANDARD_GRAVITY;
-      input_.SetAcceleration({-e.sensor.data[0] / g, -e.sensor.data[1] / g, -e.sensor.data[2] / g});
+      SetAccelerometer(e.sensor.data);
       return true;
     }
     default:
@@ -258,7 +258,17 @@ bool SdlInputFeed::Handle(const SDL_Event& e) {
   }
 }
 
+void SdlInputFeed::SetAccelerometer(const float* data) {
+  // The window system reports m/s^2 with a resting device pushing up (+y upright); the game
+  // reads gravity in g pointing down, as phones report it to games.
+  const float g = SDL_STANDARD_GRAVITY;
+  input_.SetAcceleration({-data[0] / g, -data[1] / g, -data[2] / g});
+}
+
 void SdlInputFeed::AfterEvents() {
+  // A browser page's tilt comes as the page saw it last (the web build; never on the desktop).
+  if (openDevices_)
+    if (std::optional<std::array<float, 3>> tilt = ReadPageTilt()) SetAccelerometer(tilt->data());
   if (!controller_) return;
   float x = static_cast<float>(dpadRight_) - static_cast<float>(dpadLeft_);
   float y = static_cast<float>(dpadUp_) - static_cast<float>(dpadDown_);

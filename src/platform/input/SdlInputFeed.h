@@ -40,6 +40,8 @@ class SdlInputFeed {
   int FingerId(std::int64_t sdlFinger, bool allocate);
   void OpenController(int deviceIndex);
   void CloseController();
+  // An accelerometer reading in m/s^2, as the window system (or a page) reports it.
+  void SetAccelerometer(const float* data);
 
   InputRouter& router_;
   Input& input_;

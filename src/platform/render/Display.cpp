@@ -351,7 +351,9 @@ std::filesystem::path Display::TakeScreenshot() {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   std::filesystem::path file = dir / ScreenshotFolder::FileName(std::time(nullptr));
-  return SaveScreenshot(file) ? file : std::filesystem::path();
+  if (!SaveScreenshot(file)) return {};
+  ScreenshotFolder::HandOver(file);
+  return file;
 }
 
 void Display::BeginFrame(Runtime&) {

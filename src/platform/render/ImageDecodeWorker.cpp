@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/core/BuildThreads.h"
+
 namespace fl {
 
 DecodedPixels ImageDecodeWorker::Job::Take() {
@@ -12,11 +14,7 @@ DecodedPixels ImageDecodeWorker::Job::Take() {
 }
 
 ImageDecodeWorker::Mode ImageDecodeWorker::BuildMode() {
-#if defined(__EMSCRIPTEN__) || defined(FLIPLINE_SINGLE_THREADED)
-  return Mode::Inline;
-#else
-  return Mode::Worker;
-#endif
+  return kBuildHasThreads ? Mode::Worker : Mode::Inline;
 }
 
 std::shared_ptr<ImageDecodeWorker> ImageDecodeWorker::Shared() {

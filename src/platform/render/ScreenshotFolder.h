@@ -16,6 +16,9 @@ class ScreenshotFolder {
   static std::string FileName(std::time_t when);
   // What xdg-user-dir says, or empty when it is missing or names the home folder itself.
   static std::filesystem::path DesktopPictures();
+  // Gives the player a screenshot just written: on the desktop it stays where it was written; a
+  // browser page offers it as a download (the page's own folder is out of the player's reach).
+  static void HandOver(const std::filesystem::path& file);
 };
 
 }  // namespace fl

@@ -11,9 +11,12 @@
 #include <sched.h>
 #endif
 
+#include "platform/core/BuildThreads.h"
+
 namespace fl {
 
 int SkyWorkers::Count() {
+  if (!kBuildHasThreads) return 1;
   int n = 0;
 #ifdef __linux__
   // The processors this program is allowed on (a pinned program gets only those), not all the
@@ -55,7 +58,7 @@ void Spread(std::vector<std::thread>& helpers) {
 
 void SkyWorkers::Run(int jobs, const std::function<void(int)>& job, int threads) {
   if (jobs <= 0) return;
-  threads = std::clamp(threads, 1, std::min(jobs, kMaxThreads));
+  threads = kBuildHasThreads ? std::clamp(threads, 1, std::min(jobs, kMaxThreads)) : 1;
   std::atomic<int> next{0};
   auto work = [&] {
     for (int i = next.fetch_add(1); i < jobs; i = next.fetch_add(1)) job(i);

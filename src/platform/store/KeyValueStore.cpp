@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/core/BuildThreads.h"
 #include "platform/core/DebugLog.h"
 #include "platform/store/StoreBatch.h"
 #include "platform/store/StoreConnection.h"
@@ -16,11 +17,7 @@ constexpr int kOpenWaitMs = 500;
 }  // namespace
 
 KeyValueStore::SaveMode KeyValueStore::BackgroundMode() {
-#if defined(__EMSCRIPTEN__) || defined(FLIPLINE_SINGLE_THREADED)
-  return SaveMode::Sliced;
-#else
-  return SaveMode::Worker;
-#endif
+  return kBuildHasThreads ? SaveMode::Worker : SaveMode::Sliced;
 }
 
 KeyValueStore::KeyValueStore(DebugLog* log) : log_(log), rules_(std::make_shared<StoreKeyRules>()) {}

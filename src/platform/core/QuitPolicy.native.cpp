@@ -1,0 +1,7 @@
+#include "platform/core/QuitPolicy.h"
+
+namespace fl {
+
+bool GameCanQuitItself() { return true; }
+
+}  // namespace fl

@@ -1,0 +1,7 @@
+#include "platform/core/TouchScreen.h"
+
+namespace fl {
+
+bool DeviceHasTouchScreen() { return false; }
+
+}  // namespace fl

@@ -1,0 +1,7 @@
+#include "platform/render/ScreenshotFolder.h"
+
+namespace fl {
+
+void ScreenshotFolder::HandOver(const std::filesystem::path&) {}
+
+}  // namespace fl
