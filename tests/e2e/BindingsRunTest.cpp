@@ -6,6 +6,7 @@
 
 #include <fstream>
 
+#include "support/GameBinary.h"
 #include "support/RunCommand.h"
 #include "support/TestRuntime.h"
 
@@ -19,7 +20,7 @@ TEST(BindingsRunTest, TheAutopilotRidesWithTheGamesKeysWhateverThePlayerBound) {
                           << "[bindings.lean_back]\nkeys = [\"A\"]\n"
                           << "[bindings.lean_forward]\nkeys = [\"D\"]\n"
                           << "[bindings.restart]\nkeys = [\"Escape\"]\n";
-  const std::string command = std::string(FLIPLINE_BINARY) + " --headless --log-level warning --data-dir " +
+  const std::string command = fltest::GameBinary() + " --headless --log-level warning --data-dir " +
                               (dir / "player").string() + " --settings " + settings.string() +
                               " --scene Main --level 1 --autopilot --seconds 120 2>&1";
   const fltest::CommandResult r = fltest::RunCommand(command);

@@ -7,6 +7,7 @@
 
 #include <fstream>
 
+#include "support/GameBinary.h"
 #include "support/RunCommand.h"
 #include "support/TestRuntime.h"
 
@@ -38,7 +39,7 @@ TEST(CommandLineTest, UnusableArgumentsStopWithTheirMessage) {
            {"--frames 1 --dump /dev/full" + player, 1, "cannot write the dump to"},
        }) {
     const auto r =
-        fltest::RunCommand(std::string(FLIPLINE_BINARY) + " --headless --scene Sandbox " + c.args + " 2>&1");
+        fltest::RunCommand(fltest::GameBinary() + " --headless --scene Sandbox " + c.args + " 2>&1");
     EXPECT_EQ(r.exitCode, c.exitCode) << c.args << "\n" << r.out;
     EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << " gave: " << r.out;
   }
@@ -99,7 +100,7 @@ TEST(CommandLineTest, EveryUsageErrorExitsTwoSayingWhatIsAllowed) {
     // A small scene to start in, unless the case is about the scene.
     const std::string scene = c.args.find("--scene") == std::string::npos ? " --scene Sandbox " : " ";
     const auto r =
-        fltest::RunCommand(std::string(FLIPLINE_BINARY) + " --headless" + player + scene + c.args + " 2>&1");
+        fltest::RunCommand(fltest::GameBinary() + " --headless" + player + scene + c.args + " 2>&1");
     EXPECT_EQ(r.exitCode, 2) << c.args << "\n" << r.out;
     for (const std::string& part : c.message)
       EXPECT_NE(r.out.find(part), std::string::npos)
@@ -113,7 +114,7 @@ TEST(CommandLineTest, EveryUsageErrorExitsTwoSayingWhatIsAllowed) {
 // --help and --version are not mistakes; --help lists the player's options before the ones for
 // measuring and testing.
 TEST(CommandLineTest, HelpGroupsThePlayersOptionsFirst) {
-  const auto help = fltest::RunCommand(std::string(FLIPLINE_BINARY) + " --help 2>&1");
+  const auto help = fltest::RunCommand(fltest::GameBinary() + " --help 2>&1");
   EXPECT_EQ(help.exitCode, 0) << help.out;
   const auto playing = help.out.find("Playing:");
   const auto testing = help.out.find("Measuring and testing:");
@@ -131,7 +132,7 @@ TEST(CommandLineTest, HelpGroupsThePlayersOptionsFirst) {
        {"--headless", "--seconds", "--frames", "--dump", "--autopilot", "--unpaced", "--ads"})
     EXPECT_TRUE(in(option, testing, std::string::npos)) << option << " not among the testing options:\n"
                                                         << help.out;
-  const auto version = fltest::RunCommand(std::string(FLIPLINE_BINARY) + " --version 2>&1");
+  const auto version = fltest::RunCommand(fltest::GameBinary() + " --version 2>&1");
   EXPECT_EQ(version.exitCode, 0);
   EXPECT_EQ(version.out.rfind("flipline ", 0), 0u) << version.out;
 }

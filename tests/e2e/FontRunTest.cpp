@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/GameBinary.h"
 #include "support/RunCommand.h"
 #include "support/TestRuntime.h"
 #include "support/WindowedRun.h"
@@ -22,8 +23,8 @@ TEST(FontRunTest, AMissingOrDamagedFontFallsBackOrStopsTheGame) {
   std::ofstream(damaged) << "this is not a font";
   // Windowed runs draw into an invisible window and read no settings of the player's.
   const std::string windowed = fltest::WindowedRunPrefix() + "XDG_CONFIG_HOME=" + (dir / "config").string() +
-                               " " + FLIPLINE_BINARY + " --frames 3";
-  const std::string headless = std::string(FLIPLINE_BINARY) + " --headless --frames 3";
+                               " " + fltest::GameBinary() + " --frames 3";
+  const std::string headless = fltest::GameBinary() + " --headless --frames 3";
   struct Case {
     std::string fonts;
     std::string run;  // the program and how it runs

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/ClassInfo.h"
+#include "support/GameBinary.h"
 #include "support/RunCommand.h"
 #include "support/TestRuntime.h"
 
@@ -28,8 +29,8 @@ struct GameRun {
 inline GameRun RunGame(const std::string& args, const std::filesystem::path& playerDir) {
   GameRun r;
   std::filesystem::path dumpFile = playerDir / "dump.json";
-  std::string cmd = std::string(FLIPLINE_BINARY) + " --headless --log-level off --data-dir " +
-                    playerDir.string() + " --dump " + dumpFile.string() + " " + args + " 2>&1";
+  std::string cmd = fltest::GameBinary() + " --headless --log-level off --data-dir " + playerDir.string() +
+                    " --dump " + dumpFile.string() + " " + args + " 2>&1";
   const CommandResult ran = RunCommand(cmd);
   r.exitCode = ran.exitCode;
   r.output = ran.out;

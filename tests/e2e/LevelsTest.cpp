@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/core/ClassInfo.h"
+#include "support/GameBinary.h"
 #include "support/RunCommand.h"
 #include "support/TestRuntime.h"
 
@@ -50,7 +51,7 @@ Ride RideLevel(int level, const std::string& scene, const std::string& extra = "
   const auto dump = dir / "dump.json";
   const auto recording = dir / "ride.flr";
   const std::string record = replay ? " --record " + recording.string() : "";
-  const std::string cmd = std::string(FLIPLINE_BINARY) + " --headless --scene " + scene + " --level " +
+  const std::string cmd = fltest::GameBinary() + " --headless --scene " + scene + " --level " +
                           std::to_string(level) + " --autopilot " + extra + record +
                           " --ads nofill --log-level off --seconds " + std::to_string(kTimeLimit + 10) +
                           " --data-dir " + (dir / "player").string() + " --dump " + dump.string() + " 2>&1";
@@ -62,7 +63,7 @@ Ride RideLevel(int level, const std::string& scene, const std::string& extra = "
   if (in) ride.dump = fl::Json::parse(in, nullptr, false);
   if (replay) {
     const fltest::CommandResult played =
-        fltest::RunCommand(std::string(FLIPLINE_BINARY) + " --headless --log-level off --replay " +
+        fltest::RunCommand(fltest::GameBinary() + " --headless --log-level off --replay " +
                            recording.string() + " --data-dir " + (dir / "watcher").string() + " 2>&1");
     ride.replayExit = played.exitCode;
     ride.replayOut = played.out;
@@ -152,7 +153,7 @@ TEST(LevelsNoviceTest, FinishesTheFirstFiveLevelsEachNoEasierThanTheLast) {
 // the report line; fails the test when the line is not the one of a cut-short run.
 float CutShortAt(double seconds, const std::string& extra = "") {
   auto dir = fltest::MakeTempDir("level_cut");
-  const std::string cmd = std::string(FLIPLINE_BINARY) +
+  const std::string cmd = fltest::GameBinary() +
                           " --headless --scene LevelRunner --level 1 --autopilot --ads nofill --log-level off"
                           " --seconds " +
                           std::to_string(seconds) + " " + extra + " --data-dir " + (dir / "player").string() +

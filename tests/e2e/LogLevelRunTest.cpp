@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "support/GameBinary.h"
 #include "support/RunCommand.h"
 #include "support/TestRuntime.h"
 #include "support/WindowedRun.h"
@@ -28,7 +29,7 @@ TEST(LogLevelRunTest, AWindowPrintsOnlyWarningsUnlessALevelIsAskedFor) {
                         Case{"headless, no level", " --headless", false, true}}) {
     SCOPED_TRACE(c.what);
     const std::string command = (c.windowed ? fltest::WindowedRunPrefix() : std::string()) +
-                                std::string(FLIPLINE_BINARY) + " --data-dir " + (dir / "player").string() +
+                                fltest::GameBinary() + " --data-dir " + (dir / "player").string() +
                                 " --settings " + (dir / "settings.toml").string() + " --input " +
                                 timeline.string() + c.options + " --seconds 3 2>&1";
     const fltest::CommandResult r = fltest::RunCommand(command);

@@ -9,6 +9,7 @@
 
 #include "platform/core/ClassInfo.h"
 #include "support/EngineTestRuntime.h"
+#include "support/GameBinary.h"
 #include "support/RunCommand.h"
 #include "timetrial/Replay.h"
 
@@ -37,8 +38,8 @@ TEST_P(ProofRidesTest, FinishesAndReproducesOnThisBuild) {
 
   const fs::path watcher = fltest::MakeTempDir("proof");
   const fltest::CommandResult played =
-      fltest::RunCommand(std::string(FLIPLINE_BINARY) + " --headless --log-level off --replay " +
-                         file.string() + " --data-dir " + watcher.string() + " 2>&1");
+      fltest::RunCommand(fltest::GameBinary() + " --headless --log-level off --replay " + file.string() +
+                         " --data-dir " + watcher.string() + " 2>&1");
   EXPECT_EQ(played.exitCode, 0) << played.out;
   EXPECT_NE(played.out.find("replay: level " + std::to_string(level) + " reproduced ("), std::string::npos)
       << played.out << "(make the proofs again: tools/levels/make_proofs.py)";
@@ -60,7 +61,7 @@ TEST(ProofRidesWatchTest, ShowMeInTheRunningGamePlaysTheProofAndOpensNothing) {
                 "\n";
   }
   const fltest::CommandResult run = fltest::RunCommand(
-      std::string(FLIPLINE_BINARY) + " --headless --log-level info --scene Main --seconds 45 --input " +
+      fltest::GameBinary() + " --headless --log-level info --scene Main --seconds 45 --input " +
       (dir / "watch.jsonl").string() + " --data-dir " + (dir / "player").string() + " --dump " +
       (dir / "dump.json").string() + " 2>&1");
   ASSERT_EQ(run.exitCode, 0) << run.out;

@@ -10,6 +10,7 @@
 
 #include "platform/core/ClassInfo.h"
 #include "support/EngineTestRuntime.h"
+#include "support/GameBinary.h"
 #include "support/RunCommand.h"
 #include "support/WindowedRun.h"
 #include "timetrial/Replay.h"
@@ -18,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Program() { return std::string(FLIPLINE_BINARY); }
+std::string Program() { return fltest::GameBinary(); }
 
 fltest::CommandResult RunGame(const std::string& args) {
   return fltest::RunCommand(Program() + " --log-level off " + args + " 2>&1");

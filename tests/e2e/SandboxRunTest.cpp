@@ -10,6 +10,7 @@
 
 #include "platform/core/ClassInfo.h"
 #include "platform/store/KeyValueStore.h"
+#include "support/GameBinary.h"
 #include "support/RunCommand.h"
 #include "support/TestRuntime.h"
 
@@ -18,7 +19,7 @@ namespace {
 using RunResult = fltest::CommandResult;
 
 RunResult RunGame(const std::string& args) {
-  return fltest::RunCommand(std::string(FLIPLINE_BINARY) + " " + args + " 2>/dev/null");
+  return fltest::RunCommand(fltest::GameBinary() + " " + args + " 2>/dev/null");
 }
 
 TEST(SandboxRunTest, HeadlessDumpHasEveryPart) {

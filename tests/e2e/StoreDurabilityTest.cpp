@@ -19,6 +19,7 @@
 #include "platform/core/DataPaths.h"
 #include "platform/core/DebugLog.h"
 #include "platform/store/KeyValueStore.h"
+#include "support/GameBinary.h"
 #include "support/TestRuntime.h"
 
 namespace {
@@ -38,6 +39,7 @@ KilledRun RunAndKill(const fs::path& playerDir, std::chrono::microseconds lifeti
   KilledRun run;
   int pipeFds[2];
   if (pipe(pipeFds) != 0) return run;
+  const std::string binary = fltest::GameBinary();
   pid_t pid = fork();
   if (pid == 0) {
     dup2(pipeFds[1], STDERR_FILENO);
@@ -45,7 +47,7 @@ KilledRun RunAndKill(const fs::path& playerDir, std::chrono::microseconds lifeti
     close(pipeFds[0]);
     close(pipeFds[1]);
     std::string data = std::string(FLIPLINE_TEST_DATA_DIR) + "/durability";
-    execl(FLIPLINE_BINARY, FLIPLINE_BINARY, "--headless", "--game-data", data.c_str(), "--data-dir",
+    execl(binary.c_str(), binary.c_str(), "--headless", "--game-data", data.c_str(), "--data-dir",
           playerDir.c_str(), "--scene", "Ticker", "--log-level", "info", static_cast<char*>(nullptr));
     _exit(127);
   }

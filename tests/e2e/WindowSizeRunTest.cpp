@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/GameBinary.h"
 #include "support/RunCommand.h"
 #include "support/TestRuntime.h"
 #include "support/WindowedRun.h"
@@ -42,7 +43,7 @@ TEST(WindowSizeRunTest, TheCommandLineSizeWinsOverTheSettingsFile) {
   for (const Case& c : std::vector<Case>{{"800x600", 800, 600}, {"", 1024, 640}}) {
     SCOPED_TRACE(c.size.empty() ? "no --size" : "--size " + c.size);
     std::filesystem::remove(dir / "shot.png");
-    const std::string command = fltest::WindowedRunPrefix() + std::string(FLIPLINE_BINARY) + " --data-dir " +
+    const std::string command = fltest::WindowedRunPrefix() + fltest::GameBinary() + " --data-dir " +
                                 (dir / "player").string() + " --settings " + settings.string() + " --input " +
                                 timeline.string() + (c.size.empty() ? "" : " --size " + c.size) +
                                 " --seconds 5 2>&1";

@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "GameBinary.h"
+
 extern char** environ;
 
 namespace fltest {
@@ -44,7 +46,7 @@ class GameProcess {
     posix_spawnattr_setsigmask(&attr, &none);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
-    const std::string binary = FLIPLINE_BINARY;
+    const std::string binary = GameBinary();
     std::vector<const char*> argv = {binary.c_str()};
     for (const auto& a : args) argv.push_back(a.c_str());
     argv.push_back(nullptr);

@@ -15,18 +15,17 @@
 #include <string>
 #include <vector>
 
+#include "GameBinary.h"
+
 namespace fltest {
 
 class WatchedGame {
  public:
   using Clock = std::chrono::steady_clock;
 
-  // Starts FLIPLINE_BINARY with these arguments (stdin from /dev/null). FLIPLINE_GAME_BINARY in
-  // the environment names another build of the game to replay the same cases against (an older
-  // one, to see what they did before a fix).
+  // Starts the game (GameBinary()) with these arguments (stdin from /dev/null).
   explicit WatchedGame(const std::vector<std::string>& args) {
-    const char* other = std::getenv("FLIPLINE_GAME_BINARY");
-    std::vector<std::string> argv{other && *other ? other : FLIPLINE_BINARY};
+    std::vector<std::string> argv{GameBinary()};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargs;
     for (auto& a : argv) cargs.push_back(a.data());
