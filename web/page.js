@@ -130,7 +130,14 @@
   Module.postRun = Module.postRun || [];
   Module.postRun.push(function () { showStatus(''); });
 
+  // Where the game stands: game seconds and frames run (-1 before the first frame and after the
+  // end), e.g. for a test that pauses the page's frames to look at one.
+  page.gameTime = function () { return Module._flipline_game_time ? Module._flipline_game_time() : -1; };
+  page.frames = function () { return Module._flipline_frames ? Module._flipline_frames() : -1; };
+  page.ended = null;
+
   Module.onRunEnded = function (code) {
+    page.ended = code;
     console.log('flipline: the game ended with status ' + code);
     persist();
   };

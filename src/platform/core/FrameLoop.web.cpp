@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/core/AppSession.h"
+#include "platform/core/Runtime.h"
 #include "platform/core/WebPage.h"
 
 namespace fl {
@@ -56,4 +57,13 @@ int RunFrameLoop(std::unique_ptr<AppSession> session) {
 // The page calls this when it goes out of sight or away.
 extern "C" EMSCRIPTEN_KEEPALIVE void flipline_save_now() {
   if (fl::current) fl::current->session->SaveNow();
+}
+
+// Where the run stands, for the page (and for a test driving it): game seconds and frames run,
+// -1 before the first frame or after the end.
+extern "C" EMSCRIPTEN_KEEPALIVE double flipline_game_time() {
+  return fl::current ? fl::current->session->Rt().Time() : -1.0;
+}
+extern "C" EMSCRIPTEN_KEEPALIVE double flipline_frames() {
+  return fl::current ? static_cast<double>(fl::current->session->Rt().FrameCount()) : -1.0;
 }

@@ -18,6 +18,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ModelCache.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/PlatformWindow.h"
 #include "platform/render/RendererChoice.h"
 #include "platform/render/ScreenText.h"
 #include "platform/render/ScreenTexture.h"
@@ -215,7 +216,8 @@ Display::Display(Runtime& rt, DisplaySettings settings)
     if (!m.video) {
       rt.Log().Error(std::string("display: no video: ") + SDL_GetError());
     } else {
-      Uint32 flags = SDL_WINDOW_RESIZABLE | (settings_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+      Uint32 flags = SDL_WINDOW_RESIZABLE | (settings_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) |
+                     PlatformWindowFlags();
       m.window = SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   settings_.width, settings_.height, flags);
       m.fullscreen = settings_.fullscreen;
