@@ -294,7 +294,7 @@ def level20():
     c.flat(60).kicker(11, 3.4, gap=16, land_drop=3.0, land_length=20).flat(25)
     c.gate(20, 4, 0.4).flat(20).sweeper(20, 0.35, offset=0.2).flat(30)
     c.checkpoint()
-    c.steps(5, 0.32, 3.5, max_speed=8).flat(15).wall(6.0, run=13).flat(15).drop(7.6, land_length=18).flat(25)
+    c.steps(5, 0.32, 3.5, max_speed=6).flat(15).wall(6.0, run=13).flat(15).drop(7.6, land_length=18).flat(25)
     c.kicker(11, 3.6, land_drop=6.0, land_length=24, flip="back").flat(30)
     c.checkpoint()
     c.flat(10)

@@ -99,12 +99,17 @@ void GroundStripSlabs::ForEachIn(double lo, double hi, F&& f) const {
 bool GroundStripSlabs::Raycast(const Vector2& origin, const Vector2& dir, float maxDistance, float& distance,
                                Vector2& normal) const {
   const double r = GroundStrip::kMargin;
-  const double end = static_cast<double>(origin.x) + static_cast<double>(dir.x) * maxDistance;
+  // A direction made unit in float is so only to a rounding: made unit again in double, a ray that
+  // grazes a rounded corner still meets it where the circle is, and the normal there stays unit.
+  const double dirLength = std::sqrt(Dot(dir.x, dir.y, dir.x, dir.y));
+  if (!(dirLength > 0)) return false;
+  const double dx = dir.x / dirLength, dy = dir.y / dirLength;
+  const double end = static_cast<double>(origin.x) + dx * maxDistance;
   bool found = false;
   Hit best;
   ForEachIn(std::min<double>(origin.x, end) - r, std::max<double>(origin.x, end) + r, [&](const Slab& s) {
     Hit h;
-    if (RayIntoGrownSlab(s, origin.x, origin.y, dir.x, dir.y, r, found ? best.t : maxDistance, h) &&
+    if (RayIntoGrownSlab(s, origin.x, origin.y, dx, dy, r, found ? best.t : maxDistance, h) &&
         (!found || h.t < best.t)) {
       best = h;
       found = true;
