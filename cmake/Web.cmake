@@ -47,4 +47,9 @@ function(flipline_web_programs sources)
   set_target_properties(flipline_node PROPERTIES OUTPUT_NAME flipline SUFFIX .js
     RUNTIME_OUTPUT_DIRECTORY ${FLIPLINE_WEB_DIR}/node)
   target_link_options(flipline_node PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+  # build/web/node/flipline: starts it as a program of its own.
+  file(MAKE_DIRECTORY ${FLIPLINE_WEB_DIR}/node)
+  file(COPY_FILE ${CMAKE_SOURCE_DIR}/web/flipline-node.sh.in ${FLIPLINE_WEB_DIR}/node/flipline)
+  file(CHMOD ${FLIPLINE_WEB_DIR}/node/flipline PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+       GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 endfunction()
