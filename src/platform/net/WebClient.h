@@ -40,6 +40,10 @@ class WebClient {
   // that a cache file named after a downloaded image can always be read back.
   static std::string FileUrl(std::string_view absolutePath);
 
+  // The local path a "file:///" URL (as FileUrl makes them) names, percent-escapes decoded, query and
+  // fragment dropped; nothing when it does not decode to a usable path (an escaped NUL, a bad escape).
+  static std::optional<std::string> FilePathOf(const std::string& url);
+
   // Origin ("https://host:port") of the web page the game runs in; empty on a desktop, under
   // node, and for a page not served over http or https.
   static std::string PageOrigin();
@@ -51,9 +55,6 @@ class WebClient {
   // file, a file URL that names another host. False with the reason in *why; *file tells a
   // local file from a web address.
   static bool Acceptable(const std::string& url, bool* file, std::string* why);
-  // The local path a "file:///" URL names, percent-escapes decoded, query and fragment dropped;
-  // nothing when it does not decode to a usable path (an escaped NUL, a bad escape).
-  static std::optional<std::string> FilePathOf(const std::string& url);
   static std::string BodyTooLarge(std::size_t cap);
 
   static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user);
