@@ -100,6 +100,7 @@ EM_JS(int, fl_web_start,
               return;
             }
             var connected = false;
+            var started = Date.now();
             var connectTimer = timer(
                 connectMs,
                 function() { return "Connection timed out after " + connectMs + " milliseconds"; });
@@ -165,7 +166,9 @@ EM_JS(int, fl_web_start,
                 "error", function(e) {
                   var where = u.hostname + " port " + (u.port || (u.protocol === "https:" ? 443 : 80));
                   if (e.code === "ECONNREFUSED") {
-                    finish(2, "Failed to connect to " + where + ": Connection refused");
+                    // In libcurl's words, as a desktop game logs it.
+                    finish(2, "Failed to connect to " + where + " after " + (Date.now() - started) +
+                                  " ms: Couldn't connect to server");
                   } else if (e.code === "ENOTFOUND" || e.code === "EAI_AGAIN") {
                     finish(2, "Could not resolve host: " + u.hostname);
                   } else if (connected) {
