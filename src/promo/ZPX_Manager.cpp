@@ -11,6 +11,7 @@
 #include "promo/BannerSelection.h"
 #include "promo/InstalledPackages.h"
 #include "promo/JarLoader.h"
+#include "promo/PromoAddress.h"
 #include "promo/PromoFeed.h"
 
 fl::Ref<ZPX_Manager> ZPX_Manager::Instance;
@@ -187,7 +188,7 @@ std::shared_ptr<fl::WebRequest> ZPX_Manager::RequestFeed(const std::string& url,
                        ") not requested: the runtime has no web module");
     return nullptr;
   }
-  return web->Get(url);
+  return web->Get(PromoAddress::ForThisGame(url));
 }
 
 void ZPX_Manager::FeedRequestFailed(const char* set, const fl::WebRequest& request) {
@@ -411,7 +412,7 @@ void ZPX_Manager::CleanOldCacheData() {
 std::shared_ptr<fl::ImageRequest> ZPX_Manager::RequestImage(const std::string& url) {
   auto* web = Rt().Module<fl::WebModule>();
   if (!web) return fl::ImageRequest::Refused(url, "the runtime has no web module");
-  return fl::ImageRequest::Get(web->Client(), url, kBannerCaps);
+  return fl::ImageRequest::Get(web->Client(), PromoAddress::ForThisGame(url), kBannerCaps);
 }
 
 fl::Task ZPX_Manager::LoadBannerImage(std::string imageURL, const ZPX_ImageTexts& texts, ImageLoad& load) {
@@ -514,7 +515,7 @@ void ZPX_Manager::ProcessRequest(const std::string& URL) {
                        std::string(web ? "not an http or https URL" : "no web module"));
     return;
   }
-  StartTask(ReleaseWhenDone(web->Get(URL)));
+  StartTask(ReleaseWhenDone(web->Get(PromoAddress::ForThisGame(URL))));
 }
 
 fl::Task ZPX_Manager::ReleaseWhenDone(std::shared_ptr<fl::WebRequest> request) {

@@ -37,6 +37,7 @@ class ZPX_Manager : public fl::Behaviour {
  public:
   static void Describe(fl::ClassBuilder<ZPX_Manager>& c);
 
+  // The development promotion server; a game in a web page asks its page's server (PromoAddress).
   static constexpr const char* kDefaultFeedURL = "http://127.0.0.1:8642/ad/1.json";
   static constexpr const char* kDefaultBundleID = "com.fliplinestudio.flipline";
   static constexpr const char* kReRunNote = "(This is a re-run to include apps already installed)";

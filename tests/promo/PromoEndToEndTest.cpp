@@ -22,6 +22,7 @@
 #include "platform/net/WebModule.h"
 #include "platform/services/AndroidBridgeModule.h"
 #include "platform/services/FakeAndroidBridge.h"
+#include "promo/CrossOriginCheck.h"
 #include "promo/JarLoader.h"
 #include "promo/ZPX_Manager.h"
 #include "support/PromoServerProcess.h"
@@ -61,7 +62,18 @@ class Nginx {
         << "/proxy;\n  fastcgi_temp_path " << d << "/fastcgi;\n  uwsgi_temp_path " << d
         << "/uwsgi;\n  scgi_temp_path " << d << "/scgi;\n"
         << "  types { application/json json; image/png png; }\n"
-        << "  server { listen 127.0.0.1:" << port_ << "; root " << d << "/root; }\n}\n";
+        << "  server {\n    listen 127.0.0.1:" << port_ << ";\n    root " << d
+        << "/root;\n"
+        // Open to pages of any origin, as the promotion server is; "always" puts the header on
+        // error answers too, and a preflight is answered without a body.
+        << "    location / {\n"
+        << "      add_header Access-Control-Allow-Origin * always;\n"
+        << "      if ($request_method = OPTIONS) {\n"
+        << "        add_header Access-Control-Allow-Origin * always;\n"
+        << "        add_header Access-Control-Allow-Methods \"GET, HEAD, OPTIONS\" always;\n"
+        << "        add_header Access-Control-Allow-Headers * always;\n"
+        << "        add_header Access-Control-Max-Age 600 always;\n"
+        << "        return 204;\n      }\n    }\n  }\n}\n";
     const std::string conf = (dir_ / "nginx.conf").string();
     const char* argv[] = {binary, "-p", d.c_str(), "-c", conf.c_str(), "-g", "daemon off;", nullptr};
     if (posix_spawn(&pid_, binary, nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) pid_ = 0;
@@ -76,6 +88,7 @@ class Nginx {
     }
   }
   bool Running() const { return pid_ > 0 && Accepts(port_); }
+  int Port() const { return port_; }
   std::string FeedUrl(const std::string& name) const {
     return "http://127.0.0.1:" + std::to_string(port_) + "/ad/" + name;
   }
@@ -149,6 +162,15 @@ void ExpectAllImages(const ZPX_Manager& m) {
     EXPECT_EQ(link.find(ZPX_Manager::kDefaultBundleID), std::string::npos);  // never this game itself
     EXPECT_EQ(link.find("com.fliplinestudio.hopper"), std::string::npos);    // installed
   }
+}
+
+TEST(PromoEndToEndTest, TheStaticServerAnswersPagesOfOtherOrigins) {
+  const char* binary = NginxBinary();
+  if (!binary) GTEST_SKIP() << "nginx is not installed";
+  const fs::path dir = fltest::MakeTempDir("promo-cors");
+  Nginx server(binary, dir);
+  ASSERT_TRUE(server.Running()) << server.ErrorLog();
+  fltest::ExpectOpenToOtherOrigins(server.Port());
 }
 
 TEST(PromoEndToEndTest, BannersComeFromTheServerOnceAndFromTheCacheFilesAfterARestart) {

@@ -17,6 +17,7 @@
 
 #include "platform/render/ImageDecoder.h"
 #include "promo/BannerSelection.h"
+#include "promo/CrossOriginCheck.h"
 #include "promo/PromoFeed.h"
 #include "promo/ZPX_Manager.h"
 #include "support/PromoServerProcess.h"
@@ -111,6 +112,20 @@ TEST(PromoServerTest, ServesTheFolderRefusesWaysOutLogsAndStops) {
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(requests, expected);
   EXPECT_EQ(server.Lines().back(), "promo-server: stopped");
+}
+
+TEST(PromoServerTest, AnswersPagesOfOtherOrigins) {
+  if (!fs::exists(PromoServerProcess::Binary())) GTEST_SKIP() << "promo-server is not built";
+  PromoServerProcess server(kPromo, "");
+  ASSERT_GT(server.Port(), 0);
+  fltest::ExpectOpenToOtherOrigins(server.Port());
+  // An injected error still lets the page read its status.
+  PromoServerProcess failing(kPromo, "error");
+  httplib::Client client("127.0.0.1", failing.Port());
+  const auto r = client.Get("/ad/1.json", {{"Origin", "http://game.example:8080"}});
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, 500);
+  EXPECT_EQ(r->get_header_value("Access-Control-Allow-Origin"), "*");
 }
 
 TEST(PromoServerTest, FaultsBreakResponsesTheWayTheyAreNamed) {

@@ -260,6 +260,16 @@ void Install(httplib::Server& server, const fs::path& canonicalRoot, Fault fault
   // Headers and body go out as separate writes; without TCP_NODELAY every response after the
   // first on a kept-open connection waits for the peer's delayed ACK (about 40 ms a picture).
   server.set_tcp_nodelay(true);
+  // The feed and the pictures are public: a game in a web page on another origin may read them.
+  // Every answer says so, errors included, so that the page sees the status and not a CORS error.
+  server.set_default_headers({{"Access-Control-Allow-Origin", "*"}});
+  // A browser's preflight, for a page that sends more than a plain GET.
+  server.Options(".*", [](const httplib::Request&, httplib::Response& res) {
+    res.status = 204;
+    res.set_header("Access-Control-Allow-Methods", "GET, HEAD, OPTIONS");
+    res.set_header("Access-Control-Allow-Headers", "*");
+    res.set_header("Access-Control-Max-Age", "600");
+  });
   server.Get(".*", [canonicalRoot, fault, &stopping](const httplib::Request& req, httplib::Response& res) {
     Respond(req, res, canonicalRoot, fault, stopping);
   });

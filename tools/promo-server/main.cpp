@@ -3,6 +3,7 @@
 //   slow|error|truncated|invalid|notimage|hang|drip|huge|hugechunked|wrongtypes|bomb]
 // Port 0 lets the system choose one. The first line on stdout tells where it listens; after that
 // every request gives one access-log line: method, path, status. SIGINT or SIGTERM stops it.
+// Every answer allows pages of any origin to read it (CORS), so a game in a web page can.
 
 #include <httplib.h>
 #include <pthread.h>

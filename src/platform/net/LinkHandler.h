@@ -1,7 +1,9 @@
 #pragma once
 // Opens a link with the system: a store app or the browser. Only web links and the stores'
 // own schemes are opened; anything else is refused and logged. On a desktop the link goes to
-// xdg-open as one argument (never through a shell); headless runs only log and record it.
+// xdg-open as one argument (never through a shell); in a web page it opens in a new tab that
+// cannot reach back into the game's page. Headless runs, and the web build under node, only log
+// and record it.
 
 #include <sys/types.h>
 
@@ -16,7 +18,7 @@ class Runtime;
 
 class LinkHandler : public EngineModule {
  public:
-  // headless: log and record only; otherwise start xdg-open.
+  // headless: log and record only; otherwise start xdg-open (open a tab in a web page).
   explicit LinkHandler(bool headless) : headless_(headless) {}
   ~LinkHandler() override;
   // Adds a link handler to the runtime, with the list of opened links in the dump.

@@ -1,9 +1,13 @@
 #pragma once
 // The engine's web requests: GETs of http, https and file:/// URLs, run side by side and driven by
 // Poll() once a frame, so a slow server or a dead network never stalls a frame. Main thread only.
+// The desktop transport is libcurl; in a web page (or under node) it is the browser's fetch or
+// node's http modules, with the same results at the same point of a frame. file:/// URLs are
+// always read from the game's own file system.
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,8 +40,22 @@ class WebClient {
   // that a cache file named after a downloaded image can always be read back.
   static std::string FileUrl(std::string_view absolutePath);
 
+  // The local path a "file:///" URL (as FileUrl makes them) names, percent-escapes decoded, query and
+  // fragment dropped; nothing when it does not decode to a usable path (an escaped NUL, a bad escape).
+  static std::optional<std::string> FilePathOf(const std::string& url);
+
+  // Origin ("https://host:port") of the web page the game runs in; empty on a desktop, under
+  // node, and for a page not served over http or https.
+  static std::string PageOrigin();
+
  private:
   struct Impl;
+
+  // What every transport refuses alike: a NUL in the URL, a scheme other than http, https or
+  // file, a file URL that names another host. False with the reason in *why; *file tells a
+  // local file from a web address.
+  static bool Acceptable(const std::string& url, bool* file, std::string* why);
+  static std::string BodyTooLarge(std::size_t cap);
 
   static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user);
 

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -359,6 +360,31 @@ TEST(WebClientFileUrl, EscapesReservedCharacters) {
   EXPECT_EQ(WebClient::FileUrl("/data/racer_1500.png"), "file:///data/racer_1500.png");
   EXPECT_EQ(WebClient::FileUrl("/my games/a#b?c%d.png"), "file:///my%20games/a%23b%3Fc%25d.png");
   EXPECT_EQ(WebClient::FileUrl("relative.png"), "file:///relative.png");
+}
+
+// The web build reads file URLs itself: every path FileUrl writes must come back as it was, and
+// what does not name a plain path must be refused rather than read as some other file.
+TEST(WebClientFileUrl, FilePathOfReadsBackWhatFileUrlWrites) {
+  for (const char* path : {"/data/racer_1500.png", "/my games/a#b?c%d.png", "/x/%41/\u00e9\t+&=;", "/"}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(WebClient::FilePathOf(WebClient::FileUrl(path)), std::optional<std::string>(path));
+  }
+  const struct {
+    const char* url;
+    std::optional<std::string> path;
+  } cases[] = {
+      {"file:///a/b.png?1500#top", "/a/b.png"},
+      {"file:///a%2Fb", "/a/b"},
+      {"file:///a%2fb", "/a/b"},
+      {"file:///a%00b", std::nullopt},
+      {"file:///a%4", std::nullopt},
+      {"file:///a%zz", std::nullopt},
+      {"file://", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    EXPECT_EQ(WebClient::FilePathOf(c.url), c.path);
+  }
 }
 
 }  // namespace
