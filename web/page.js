@@ -99,7 +99,7 @@
 
   // What the desktop saves at quit, saved when the page goes out of sight or away.
   function saveNow() {
-    if (Module._flipline_save_now) {
+    if (Module.calledRun) {
       try {
         Module._flipline_save_now();
       } catch (e) {
@@ -128,12 +128,17 @@
     });
   });
   Module.postRun = Module.postRun || [];
-  Module.postRun.push(function () { showStatus(''); });
+  Module.postRun.push(function () {
+    showStatus('');
+    // The window is made at the settings' size and then takes the page's, but a page taller
+    // than that size is only seen at the next resize: one is told now.
+    window.dispatchEvent(new Event('resize'));
+  });
 
   // Where the game stands: game seconds and frames run (-1 before the first frame and after the
   // end), e.g. for a test that pauses the page's frames to look at one.
-  page.gameTime = function () { return Module._flipline_game_time ? Module._flipline_game_time() : -1; };
-  page.frames = function () { return Module._flipline_frames ? Module._flipline_frames() : -1; };
+  page.gameTime = function () { return Module.calledRun ? Module._flipline_game_time() : -1; };
+  page.frames = function () { return Module.calledRun ? Module._flipline_frames() : -1; };
   page.ended = null;
 
   Module.onRunEnded = function (code) {

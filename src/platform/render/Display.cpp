@@ -223,7 +223,18 @@ Display::Display(Runtime& rt, DisplaySettings settings)
       m.fullscreen = settings_.fullscreen;
       if (!m.window) rt.Log().Error(std::string("display: no window: ") + SDL_GetError());
       if (m.window) {
-        const RendererChoice::Made made = RendererChoice::Make(m.window, settings_.vsync);
+        RendererChoice::Made made = RendererChoice::Make(m.window, settings_.vsync);
+        // Drawn on the CPU, a frame has the window's size in points, whatever the device's pixel
+        // ratio: a window that asked for all its pixels (a browser page's) is made again without.
+        SDL_RendererInfo chosen{};
+        if (made.renderer && (SDL_GetWindowFlags(m.window) & SDL_WINDOW_ALLOW_HIGHDPI) &&
+            SDL_GetRendererInfo(made.renderer, &chosen) == 0 && (chosen.flags & SDL_RENDERER_SOFTWARE)) {
+          SDL_DestroyRenderer(made.renderer);
+          SDL_DestroyWindow(m.window);
+          m.window = SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      settings_.width, settings_.height, flags & ~SDL_WINDOW_ALLOW_HIGHDPI);
+          made = m.window ? RendererChoice::Make(m.window, settings_.vsync) : RendererChoice::Made{};
+        }
         m.renderer = made.renderer;
         SDL_RendererInfo info{};
         if (m.renderer && SDL_GetRendererInfo(m.renderer, &info) == 0) {
