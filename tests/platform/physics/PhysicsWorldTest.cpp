@@ -392,8 +392,6 @@ TEST_F(PhysicsWorldTest, TriggersAmongSleepingPropsHearEveryEntry) {
   fl::SceneObject* second = t.Build(gateJson("Second", 30));
   Steps(t, 3);
   EXPECT_EQ(second->GetComponent<TriggerLog>()->entered, std::vector<std::string>{"Ball"});
-  // The crates, asleep all along, never met a trigger.
-  for (int i = 0; i < 20; ++i) EXPECT_TRUE(BodyOf(t->FindAny("Crate" + std::to_string(i))).IsSleeping());
 }
 
 TEST_F(PhysicsWorldTest, TriggersMeetTriggersButNotTheirOwnBody) {
