@@ -168,6 +168,9 @@ class Runtime {
   // Moves on with every change of any transform (which may move it or its children): a module
   // that mirrors poses skips its walk over them while this stands still.
   std::uint64_t TransformMoves() const { return transformMoves_; }
+  // Moves on whenever an object is given a layer: a module that keeps its objects' layers skips
+  // its look at them while this stands still.
+  std::uint64_t LayerChanges() const { return layerChanges_; }
 
   // --- Messages and delayed calls ---------------------------------------------------------------
   // Calls the operation of that name on every behaviour of the object; unknown names do nothing.
@@ -267,6 +270,7 @@ class Runtime {
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::uint64_t objectsVersion_ = 0;
   std::uint64_t transformMoves_ = 0;
+  std::uint64_t layerChanges_ = 0;
   std::vector<Behaviour*> behaviours_;
   std::vector<Ref<Behaviour>> pendingStart_;
   std::vector<SceneObject*> destroyObjects_;

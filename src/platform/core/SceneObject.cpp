@@ -20,6 +20,11 @@ std::string SceneObject::Path() const {
   return p;
 }
 
+void SceneObject::SetLayer(int layer) {
+  layer_ = layer;
+  ++runtime_->layerChanges_;
+}
+
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;

@@ -73,7 +73,7 @@ BulletScene::BulletScene(Runtime& rt) : rt_(rt), dt_(rt.FixedDeltaTime()) {
   pools.m_defaultMaxPersistentManifoldPoolSize = 256;
   pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
   config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
-  dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  dispatcher_ = std::make_unique<Dispatcher>(config_.get());
   dispatcher_->setNearCallback(&NearCallback);
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   // New pairs are looked for once per step, tree against tree, and not again for every body
@@ -270,19 +270,24 @@ void BulletScene::StartAfresh() {
 }
 
 void BulletScene::CheckLayersAndScales() {
-  std::vector<const Actor*> refresh;
-  for (auto& c : colliders_) {
-    if (!c->placed) continue;
-    const int layer = c->object->Layer();
-    if (layer != c->layer) {
-      c->layer = layer;
-      if (c->ownActor)
-        refresh.push_back(c->ownActor.get());
-      else if (c->body)
-        refresh.push_back(&c->body->actor);
+  // No object was given a layer since the last look (nor a collider placed, which reads its
+  // layer then): every collider is still on the layer its proxy was filtered for.
+  if (rt_.LayerChanges() != checkedLayers_) {
+    checkedLayers_ = rt_.LayerChanges();
+    std::vector<const Actor*> refresh;
+    for (auto& c : colliders_) {
+      if (!c->placed) continue;
+      const int layer = c->object->Layer();
+      if (layer != c->layer) {
+        c->layer = layer;
+        if (c->ownActor)
+          refresh.push_back(c->ownActor.get());
+        else if (c->body)
+          refresh.push_back(&c->body->actor);
+      }
     }
+    RefreshProxies(refresh);
   }
-  RefreshProxies(refresh);
 
   // Nothing moved, scaled or re-parented since the last look: nothing to rebuild.
   if (rt_.TransformMoves() == checkedMoves_) return;

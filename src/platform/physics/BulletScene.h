@@ -90,6 +90,19 @@ class BulletScene {
   static constexpr int kGroup = 1;
   static constexpr int kMask = -1;
 
+  // Bullet's dispatcher that also keeps the contact manifolds with a trigger on one side, so the
+  // trigger walk after a step looks at those alone and not at every resting prop's contact.
+  class Dispatcher final : public btCollisionDispatcher {
+   public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    btPersistentManifold* getNewManifold(const btCollisionObject* b0, const btCollisionObject* b1) override;
+    void releaseManifold(btPersistentManifold* manifold) override;
+    const std::vector<btPersistentManifold*>& TriggerManifolds() const { return triggerManifolds_; }
+
+   private:
+    std::vector<btPersistentManifold*> triggerManifolds_;
+  };
+
   struct Filter : btOverlapFilterCallback {
     const CollisionRules* rules = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
@@ -122,7 +135,7 @@ class BulletScene {
   Runtime& rt_;
   float dt_ = 0.02f;
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
-  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<Dispatcher> dispatcher_;
   std::unique_ptr<btDbvtBroadphase> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
@@ -146,6 +159,8 @@ class BulletScene {
   std::uint64_t pushedMoves_ = kNotPushed;
   // The same for CheckLayersAndScales: the moves when it last looked for rebuilt shapes.
   std::uint64_t checkedMoves_ = kNotPushed;
+  // The runtime's layer changes when CheckLayersAndScales last compared the colliders' layers.
+  std::uint64_t checkedLayers_ = kNotPushed;
   std::vector<std::unique_ptr<JointRecord>> joints_;
   std::uint64_t bodyOrder_ = 0;
   int kinematicBodies_ = 0;  // bodies given to Bullet as kinematic

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Runtime.h"
@@ -81,11 +82,33 @@ bool BulletScene::Raycast(const Vector3& origin, const Vector3& direction, float
 
 // --- Trigger overlaps ------------------------------------------------------------------------
 
+namespace {
+
+bool HasTrigger(const btCollisionObject* a, const btCollisionObject* b) {
+  const Actor* x = ActorOf(a);
+  const Actor* y = ActorOf(b);
+  return (x && x->kind == ActorKind::Trigger) || (y && y->kind == ActorKind::Trigger);
+}
+
+}  // namespace
+
+btPersistentManifold* BulletScene::Dispatcher::getNewManifold(const btCollisionObject* b0,
+                                                              const btCollisionObject* b1) {
+  btPersistentManifold* m = btCollisionDispatcher::getNewManifold(b0, b1);
+  if (HasTrigger(b0, b1)) triggerManifolds_.push_back(m);
+  return m;
+}
+
+void BulletScene::Dispatcher::releaseManifold(btPersistentManifold* manifold) {
+  // By the pointer alone: the actors of its objects may be gone by the time it is let go.
+  if (!triggerManifolds_.empty()) std::erase(triggerManifolds_, manifold);
+  btCollisionDispatcher::releaseManifold(manifold);
+}
+
 void BulletScene::CollectTriggerPairs() {
+  // The pairs found go into a map by collider ids, so the manifolds' order does not matter.
   decltype(overlaps_) now;
-  const int manifolds = dispatcher_->getNumManifolds();
-  for (int i = 0; i < manifolds; ++i) {
-    const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+  for (const btPersistentManifold* m : dispatcher_->TriggerManifolds()) {
     // Triggers never sleep: a pair of sleeping objects holds none.
     if (!m->getBody0()->isActive() && !m->getBody1()->isActive()) continue;
     const Actor* a = ActorOf(m->getBody0());

@@ -49,6 +49,43 @@ TEST_F(PhysicsWorldTest, LayerRulesStopAndAllowContactsAtRunTime) {
   EXPECT_NEAR(rb.Position().y, -9.5f, 0.05f);
 }
 
+// A layer given long after the last change of any is still seen: a crate asleep on the floor
+// moved to a layer that passes through it falls, one given a layer and its own again before the
+// step stays, and so does its sleeping neighbour either way.
+TEST_F(PhysicsWorldTest, ALayerChangedOnASleepingSceneTakesEffectAtTheNextStep) {
+  struct Case {
+    const char* name;
+    bool backAgain;  // given a layer and its old one again before the step
+    bool falls;
+  };
+  const Case cases[] = {
+      {"to a layer the floor ignores", false, true},
+      {"there and back", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EngineTestRuntime rt;
+    fl::PhysicsWorld& w = World(rt);
+    const int props = rt->NameToLayer("Props"), ground = rt->NameToLayer("Ground");
+    w.IgnoreLayerCollision(props, ground);
+    rt.Build(Floor());
+    fl::SceneObject* crate = rt.Build(Box("Crate", {0, 0.6f, 0}));
+    fl::SceneObject* other = rt.Build(Box("Other", {5, 0.6f, 0}));
+    Steps(rt, 300);
+    ASSERT_TRUE(BodyOf(crate).IsSleeping());
+    ASSERT_TRUE(BodyOf(other).IsSleeping());
+    const int before = crate->Layer();
+    crate->SetLayer(props);
+    if (c.backAgain) crate->SetLayer(before);
+    Steps(rt, 40);
+    if (c.falls)
+      EXPECT_LT(BodyOf(crate).Position().y, -1.0f);
+    else
+      EXPECT_TRUE(BodyOf(crate).IsSleeping());  // its proxy was left as it was
+    EXPECT_NEAR(BodyOf(other).Position().y, 0.5f, 0.03f);
+  }
+}
+
 TEST_F(PhysicsWorldTest, ALayerIgnoredWithItselfLetsItsBodiesOverlap) {
   t.Build(Floor());
   fl::SceneObject* low = t.Build(Box("Low", {0, 0.5f, 0}));
@@ -324,6 +361,38 @@ TEST_F(PhysicsWorldTest, TriggerEnterReachesBothObjectsOncePerEntry) {
   gate->GetTransform().SetPosition({0, 0, 0});
   Steps(t, 100);
   EXPECT_EQ(gateLog.entered.size(), 3u);
+}
+
+// Among props asleep on the floor, a trigger still hears each entry: put over a sleeping prop,
+// taken away and put back, destroyed while overlapping and replaced by another.
+TEST_F(PhysicsWorldTest, TriggersAmongSleepingPropsHearEveryEntry) {
+  t.Build(Floor());
+  for (int i = 0; i < 20; ++i) t.Build(Box("Crate" + std::to_string(i), {-20.0f + 2 * i, 0.6f, 0}));
+  fl::SceneObject* ball = t.Build(Wheel("Ball", {30, 0.3f, 0}, 0.25f));
+  Steps(t, 300);
+  ASSERT_TRUE(BodyOf(ball).IsSleeping());
+  auto gateJson = [](const std::string& name, float x) -> fl::Json {
+    return {
+        {"name", name},
+        {"position", {x, 0.5, 0}},
+        {"components",
+         {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {1, 1, 1}}}, {{"type", "TriggerLog"}}}}};
+  };
+  fl::SceneObject* gate = t.Build(gateJson("Gate", 30));
+  Steps(t, 3);
+  EXPECT_EQ(gate->GetComponent<TriggerLog>()->entered, std::vector<std::string>{"Ball"});
+
+  gate->GetTransform().SetPosition({40, 0.5f, 0});
+  Steps(t, 3);
+  gate->GetTransform().SetPosition({30, 0.5f, 0});
+  Steps(t, 3);
+  EXPECT_EQ(gate->GetComponent<TriggerLog>()->entered.size(), 2u);
+
+  t->Destroy(gate);
+  Steps(t, 3);
+  fl::SceneObject* second = t.Build(gateJson("Second", 30));
+  Steps(t, 3);
+  EXPECT_EQ(second->GetComponent<TriggerLog>()->entered, std::vector<std::string>{"Ball"});
 }
 
 TEST_F(PhysicsWorldTest, TriggersMeetTriggersButNotTheirOwnBody) {
