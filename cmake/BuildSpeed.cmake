@@ -106,11 +106,17 @@ function(flipline_speed_up_targets)
   flipline_precompile(flipline_tests TESTS)
   flipline_unity(flipline_platform ${CMAKE_SOURCE_DIR})
   flipline_unity(flipline_game ${CMAKE_SOURCE_DIR})
-  # The longest tests start first (ctest reads this after the test program's tests are listed).
+  # The longest tests start first: those of the test program are in TestCosts.cmake (ctest reads
+  # it after the program's tests are listed), the packaging tests, listed last, are here.
   if(TARGET flipline_tests)
     set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY TEST_INCLUDE_FILES
                  ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/TestCosts.cmake)
   endif()
+  foreach(test PackageInstall PackageValidators)
+    if(TEST ${test})
+      set_tests_properties(${test} PROPERTIES COST 30)
+    endif()
+  endforeach()
 endfunction()
 if(PROJECT_NAME STREQUAL "flipline")
   cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL flipline_speed_up_targets)

@@ -1,0 +1,10 @@
+# Read by ctest once the test program's tests are listed. ctest starts the tests it expects to take
+# longest first, but a fresh build folder has no record of how long they took, so it would start
+# them in the order they are listed, and a long one listed late runs alone at the end of a
+# parallel run while the other cores have nothing left to do. These are the tests that take more
+# than a few seconds, with their seconds in the sanitized build (only the order matters; a build
+# folder that has run the tests before goes by its own record). A test renamed or removed here
+# is simply no longer started early.
+set_tests_properties(
+  StoreDurability.KillsAtRandomMomentsNeverLoseAFinishedSave
+  PROPERTIES COST 160)
