@@ -106,6 +106,16 @@ function(flipline_speed_up_targets)
   flipline_precompile(flipline_tests TESTS)
   flipline_unity(flipline_platform ${CMAKE_SOURCE_DIR})
   flipline_unity(flipline_game ${CMAKE_SOURCE_DIR})
+  # The sanitized build runs the whole test suite and the soak ride, and nearly all of that time
+  # is spent in the engine and the game (the end-to-end tests run the game itself). Those are
+  # compiled at -O1, the level the sanitizers are meant to be used with: every check stays, and
+  # the assertions too (it is still a Debug build). The tests' own files stay unoptimised, where
+  # optimising would cost more compile time than it saves.
+  if(FLIPLINE_SANITIZE)
+    foreach(target flipline_platform flipline_game flipline)
+      target_compile_options(${target} PRIVATE -O1)
+    endforeach()
+  endif()
   # The longest tests start first: those of the test program are in TestCosts.cmake (ctest reads
   # it after the program's tests are listed), the packaging tests, listed last, are here.
   if(TARGET flipline_tests)
@@ -122,9 +132,3 @@ if(PROJECT_NAME STREQUAL "flipline")
   cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL flipline_speed_up_targets)
 endif()
 
-# The sanitized build runs the whole test suite and the soak ride. At -O1, the level the
-# sanitizers are meant to be used with, that code runs several times faster than unoptimised
-# code; every check stays, and the assertions too (it is still a Debug build).
-if(FLIPLINE_SANITIZE)
-  add_compile_options(-O1)
-endif()
