@@ -1,11 +1,13 @@
-# Build speed. Nearly every file of the game and its tests reads the same standard headers, and
-# every test file reads gtest; parsing them again for each of some four hundred files was most
-# of a clean build. (The JSON library comes into most files with the engine's class headers.) They are precompiled once per target instead. The linker is lld when the
-# compiler can use it: it links the test program several times faster than the default one.
-# Nothing here changes what is compiled or tested, only how fast.
+# Build and test speed, for a clean build on a small machine (CI has two cores and no compiler
+# cache). Nearly every file reads the same standard headers and the JSON library (it comes with
+# the engine's class headers), and every test file reads gtest: they are precompiled once per
+# target. The engine and the game are compiled a few files to a unit, so what those files share
+# is compiled once per unit. The linker is lld when the compiler can use it. None of this changes
+# what the code does. The sanitized build's engine and game are optimised a little (below), so
+# its tests run faster; the checks are the same.
 #
 # Included from the top CMakeLists.txt (before the targets are made) and from the fuzz project.
-# FLIPLINE_PCH=OFF builds without the precompiled headers, as a check that every file still
+# FLIPLINE_PCH=OFF and FLIPLINE_UNITY=OFF build every file on its own, as a check that each still
 # includes what it uses.
 include_guard(GLOBAL)
 include(CheckLinkerFlag)
