@@ -4,12 +4,13 @@
 # parallel run while the other cores have nothing left to do. These are the tests that take more
 # than a few seconds, with their seconds in the sanitized build (only the order matters; a build
 # folder that has run the tests before goes by its own record). A test renamed or removed here
-# is simply no longer started early.
+# is simply no longer started early. A parameterised test's name ends in its parameter, as
+# listed by ctest -N.
 set_tests_properties(StoreDurability.KillsAtRandomMomentsNeverLoseAFinishedSave PROPERTIES COST 32)
-set_tests_properties(Faults/PromoFaultTest.FramesNeverWaitTheSetStaysIncompleteAndOnlyTheCacheIsWritten/FeedDrips PROPERTIES COST 15)
-set_tests_properties(Faults/PromoFaultTest.FramesNeverWaitTheSetStaysIncompleteAndOnlyTheCacheIsWritten/NoAnswer PROPERTIES COST 15)
+set_tests_properties([=[Faults/PromoFaultTest.FramesNeverWaitTheSetStaysIncompleteAndOnlyTheCacheIsWritten/FeedDrips  # GetParam() = FeedDrips]=] PROPERTIES COST 15)
+set_tests_properties([=[Faults/PromoFaultTest.FramesNeverWaitTheSetStaysIncompleteAndOnlyTheCacheIsWritten/NoAnswer  # GetParam() = NoAnswer]=] PROPERTIES COST 15)
 set_tests_properties(Soak.EveryLevelStaysSoundAndMemoryStaysFlat PROPERTIES COST 13)
-set_tests_properties(Faults/PromoFaultTest.FramesNeverWaitTheSetStaysIncompleteAndOnlyTheCacheIsWritten/SlowButWhole PROPERTIES COST 11)
+set_tests_properties([=[Faults/PromoFaultTest.FramesNeverWaitTheSetStaysIncompleteAndOnlyTheCacheIsWritten/SlowButWhole  # GetParam() = SlowButWhole]=] PROPERTIES COST 11)
 set_tests_properties(LevelsNoviceTest.FinishesTheFirstFiveLevelsEachNoEasierThanTheLast PROPERTIES COST 7)
 set_tests_properties(ReplayRunTest.ARideInAWindowReplaysHeadlessToTheBit PROPERTIES COST 6)
 set_tests_properties(LevelCheckTest.EveryShippedLevelHasItsThemesScenery PROPERTIES COST 4)
