@@ -6,8 +6,8 @@ namespace fl::WebPage {
 
 // (EM_ASM code is C++ tokens made into text: "!==" would come out as "!=", so plain != it is.)
 bool InBrowser() {
-  return EM_ASM_INT(
-             { return (typeof window != 'undefined' && typeof document != 'undefined') ? 1 : 0; }) != 0;
+  return EM_ASM_INT({ return (typeof window != 'undefined' && typeof document != 'undefined') ? 1 : 0; }) !=
+         0;
 }
 
 void RunEnded(int exitCode) {
