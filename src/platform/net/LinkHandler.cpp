@@ -26,14 +26,30 @@ bool LinkHandler::IsAllowed(const std::string& url) {
   return false;
 }
 
-bool LinkHandler::Open(Runtime& rt, const std::string& url) {
-  if (auto* h = rt.Module<LinkHandler>()) return h->OpenLink(rt, url);
-  if (!IsAllowed(url)) {
+namespace {
+
+// The allow-list and the log line every link goes through, opened or only checked.
+bool Accept(Runtime& rt, const std::string& url) {
+  if (!LinkHandler::IsAllowed(url)) {
     rt.Log().Warning("refused to open a link that is not a web or store link");
     return false;
   }
   rt.Log().Info("open link: " + url);
   return true;
+}
+
+}  // namespace
+
+bool LinkHandler::Open(Runtime& rt, const std::string& url) {
+  if (auto* h = rt.Module<LinkHandler>()) return h->OpenLink(rt, url);
+  return Accept(rt, url);
+}
+
+bool LinkHandler::OpenLink(Runtime& rt, const std::string& url) {
+  if (!Accept(rt, url)) return false;
+  opened_.push_back(url);
+  if (headless_) return true;
+  return OpenWithSystem(rt, url);
 }
 
 LinkHandler& LinkHandler::AddTo(Runtime& rt, bool headless) {

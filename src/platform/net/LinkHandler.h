@@ -37,6 +37,9 @@ class LinkHandler : public EngineModule {
   void EndFrame(Runtime& rt) override;
 
  private:
+  // Hands an accepted link to the system: xdg-open on the desktop, a new tab in a web page.
+  bool OpenWithSystem(Runtime& rt, const std::string& url);
+
   bool headless_;
   std::vector<std::string> opened_;
   std::vector<pid_t> children_;

@@ -25,14 +25,7 @@ LinkHandler::~LinkHandler() {
   }
 }
 
-bool LinkHandler::OpenLink(Runtime& rt, const std::string& url) {
-  if (!IsAllowed(url)) {
-    rt.Log().Warning("refused to open a link that is not a web or store link");
-    return false;
-  }
-  rt.Log().Info("open link: " + url);
-  opened_.push_back(url);
-  if (headless_) return true;
+bool LinkHandler::OpenWithSystem(Runtime& rt, const std::string& url) {
   // An argument vector, so nothing in the link is ever read by a shell.
   char* argv[] = {const_cast<char*>("xdg-open"), const_cast<char*>(url.c_str()), nullptr};
   pid_t pid = 0;

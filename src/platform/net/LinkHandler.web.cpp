@@ -24,14 +24,7 @@ void LinkHandler::EndFrame(Runtime&) {}
 
 LinkHandler::~LinkHandler() = default;
 
-bool LinkHandler::OpenLink(Runtime& rt, const std::string& url) {
-  if (!IsAllowed(url)) {
-    rt.Log().Warning("refused to open a link that is not a web or store link");
-    return false;
-  }
-  rt.Log().Info("open link: " + url);
-  opened_.push_back(url);
-  if (headless_) return true;
+bool LinkHandler::OpenWithSystem(Runtime&, const std::string& url) {
   // Under node there is nothing to open a tab in: the link is logged and recorded, as headless.
   fl_open_link_in_tab(url.c_str());
   return true;
