@@ -150,14 +150,21 @@ double AppSession::NextFrameLength(std::optional<double> realSeconds) {
 
 bool AppSession::Frame(std::optional<double> realSeconds) {
   Runtime& rt = *rt_;
-  if (ended_ || rt.QuitRequested() || ReachedEnd()) return !(ended_ = true);
+  // The run ends where the last frame left it quitting or at its asked length, on a quit signal,
+  // or on a quit the input timeline asks for before this frame.
+  const auto end = [this] {
+    ended_ = true;
+    return false;
+  };
+  if (ended_) return false;
+  if (rt.QuitRequested() || ReachedEnd()) return end();
   if (quitSignals_->Raised()) {
     rt.Log().Info(std::string("quitting on ") + QuitSignals::Name(quitSignals_->Signal()));
     rt.Quit();
-    return !(ended_ = true);
+    return end();
   }
   timeline_->ApplyDue(rt, rt.Time());
-  if (rt.QuitRequested()) return !(ended_ = true);
+  if (rt.QuitRequested()) return end();
   const double dt = NextFrameLength(realSeconds);
   const bool timeFrames = !options_.frameTimesFile.empty();
   const auto start = timeFrames ? Clock::now() : Clock::time_point{};
