@@ -158,6 +158,17 @@ try {
   figure('main menu, browser against desktop', `PSNR ${db.toFixed(1)} dB`);
   check(db >= 30, `the browser's main menu looks like the desktop's (PSNR ${db.toFixed(1)} dB, at least 30)`);
 
+  // F12 hands the player a screenshot as a download.
+  const downloads = path.join(outDir, 'downloads');
+  fs.rmSync(downloads, { recursive: true, force: true });
+  fs.mkdirSync(downloads, { recursive: true });
+  const session = await browser.target().createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  await menu.page.keyboard.press('F12');
+  const shot = await until('the screenshot download', () => fs.readdirSync(downloads).find((f) => /^flipline-.*\.png$/.test(f)), 15000)
+    .catch(() => null);
+  check(!!shot, `F12 gives a screenshot as a download (${shot || 'none'})`);
+
   // 2. The page follows its own resize.
   await menu.page.setViewport({ width: 1000, height: 600, deviceScaleFactor: 1 });
   await sleep(1000);
