@@ -188,6 +188,10 @@
   page.hasTouchScreen = function () {
     return (navigator.maxTouchPoints || 0) > 0 || 'ontouchstart' in window;
   };
+  // On a touch screen held upright the page asks to turn it (the shell's style says how).
+  function markTouch() { document.body.classList.toggle('touch', page.hasTouchScreen()); }
+  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', markTouch);
+  else markTouch();
 
   // ---- A file of the player's, handed over as a download (a screenshot) ----------------------------
   page.download = function (path) {

@@ -218,6 +218,8 @@ try {
     await until(`the ${name} page's ride`, async () => (await gameTime(phone.page)) >= 2.0, 60000);
     const canvas = await canvasSize(phone.page);
     await phone.page.screenshot({ path: path.join(outDir, `phone-${name}.png`) });
+    const asksToTurn = await phone.page.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none');
+    check(asksToTurn === (height > width), `${name}: the page ${asksToTurn ? 'asks' : 'does not ask'} to turn the phone sideways`);
     const dump = JSON.parse(await until(`the ${name} page's dump`, () => readFile(phone.page, '/tmp/dump.json'), 30000));
     // All the phone's pixels where a GPU draws; drawn on the CPU (as here, with no GPU), the
     // page's own size, which the browser scales up.
