@@ -188,6 +188,10 @@ try {
   check(code.c === 0, `the ride ended with status 0 (${code.c})`);
   const finish = game.log.find((l) => /autopilot: level \d+ finished/.test(l));
   check(/crashes 0/.test(finish), `the ride finished without a crash: "${finish}"`);
+  // The finish's save reached the browser's storage while the page was still in sight (written
+  // through, not only at pagehide).
+  const kept = await game.page.evaluate(() => [Module.flipline.persisted, Module.flipline.persistErrors]);
+  check(kept[0] > 0 && kept[1] === 0, `the ride's saves were written through to IndexedDB (${kept[0]} syncs, ${kept[1]} failed)`);
   const times = (await readFile(game.page, '/tmp/frame-times.txt') || '').split('\n').filter((l) => l).map(Number);
   const ride = times.slice(framesBeforeRide);
   figure('frame time of the ride, median', `${(median(ride) / 1000).toFixed(2)} ms over ${ride.length} frames`);
